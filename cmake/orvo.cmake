@@ -1,0 +1,37 @@
+# orvo_layer(NAME DIR [RECURSE]): a static library of every .cpp under DIR.
+# New source files are picked up at the next build without editing any list.
+function(orvo_layer name dir)
+  cmake_parse_arguments(L "RECURSE" "" "EXCLUDE" ${ARGN})
+  if(L_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  endif()
+  foreach(ex ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT srcs)
+    set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/src")
+endfunction()
+
+# orvo_test_dir(DIR): every *_test.cpp in DIR becomes one GoogleTest program
+# named after the directory; its tests are discovered into CTest.
+function(orvo_test_dir dir)
+  file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*_test.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${dir}")
+  string(REPLACE "/" "_" tname "${rel}")
+  set(tname "test_${tname}")
+  file(GLOB helpers CONFIGURE_DEPENDS "${dir}/*_fixture.cpp")
+  add_executable(${tname} ${srcs} ${helpers})
+  target_link_libraries(${tname} PRIVATE orvo_all GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${tname} PRIVATE ORVO_TESTDATA="${ORVO_TESTDATA}"
+                                                ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()

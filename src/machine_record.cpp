@@ -1,0 +1,4 @@
+#include "driver.h"
+
+static MachineInstance machine_record;
+MachineInstance* Machine = &machine_record;

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds ORVO and runs every test (slow tests too when ORVO_SLOW=1):
+#   ./test.sh
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/deps.sh
+BUILD=${BUILD:-build}
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+label=(-LE slow)
+[ "${ORVO_SLOW:-0}" = 1 ] && label=()
+ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "${label[@]}"
