@@ -86,3 +86,11 @@ struct CpuCore {
 
 // The CPU-core table, indexed by CPU type; each row carries its own type number.
 extern const CpuCore* const cpu_cores[CPU_TYPE_COUNT];
+
+// --- queries on the current CPU (the one running a slice; 0 outside) ---
+int cpu_count();
+int cpu_current();
+unsigned cpu_read_pc();
+void cpu_write_pc(unsigned pc);
+unsigned cpu_read_register(int n);
+void cpu_write_register(int n, unsigned value);

@@ -1,0 +1,124 @@
+// The CPU-core table: one row per CPU type, indexed by the type number. Cores
+// that are not built yet answer with the dummy core's operations and their own
+// bus constants, so that their systems can still be listed.
+#include "src/cpuintrf.h"
+
+namespace {
+
+int dummy_cycles_left = 0;
+
+void dummy_reset(const void*) {}
+void dummy_void() {}
+int dummy_run(int cycles) { return cycles; }
+int dummy_read_context(void*) { return 0; }
+void dummy_write_context(const void*) {}
+unsigned dummy_read_u() { return 0; }
+void dummy_write_u(unsigned) {}
+unsigned dummy_read_register(int) { return 0; }
+void dummy_write_register(int, unsigned) {}
+void dummy_nmi(int) {}
+void dummy_irq(int, int) {}
+void dummy_ack(IrqAckCallback) {}
+void dummy_internal(int) {}
+
+const char* dummy_describe(const void* context, int request) {
+  if (!context) return "";
+  switch (request) {
+    case CORE_INFO_NAME: return "Dummy";
+    case CORE_INFO_FAMILY: return "no CPU";
+    case CORE_INFO_VERSION: return "0.0";
+    case CORE_INFO_SOURCE: return "src/cpuintrf";
+    case CORE_INFO_CREDITS: return "The ORVO team";
+    default: return "";
+  }
+}
+
+unsigned dummy_disassemble(char* buffer, unsigned) {
+  buffer[0] = '?', buffer[1] = '?', buffer[2] = '?', buffer[3] = 0;
+  return 1;
+}
+
+struct Bus {
+  int (*read)(int);
+  void (*write)(int, int);
+  void (*set_opcode_base)(int);
+};
+constexpr Bus bus16{bus16_read_byte, bus16_write_byte, bus16_set_opcode_base};
+constexpr Bus bus16be{bus16be_read_byte, bus16be_write_byte, bus16be_set_opcode_base};
+constexpr Bus bus20{bus20_read_byte, bus20_write_byte, bus20_set_opcode_base};
+constexpr Bus bus21{bus21_read_byte, bus21_write_byte, bus21_set_opcode_base};
+constexpr Bus bus24{bus24_read_byte, bus24_write_byte, bus24_set_opcode_base};
+
+// A row with the dummy operations and the given constants.
+constexpr CpuCore placeholder(int type, int irq_lines, int default_vector, int none, int irq, int nmi,
+                              Bus bus, int bits, int big_endian, int align, int max_bytes, int high,
+                              int low, int skip) {
+  return CpuCore{
+      .type_id = type,
+      .reset = dummy_reset,
+      .shutdown = dummy_void,
+      .run = dummy_run,
+      .read_context = dummy_read_context,
+      .write_context = dummy_write_context,
+      .read_pc = dummy_read_u,
+      .write_pc = dummy_write_u,
+      .read_sp = dummy_read_u,
+      .write_sp = dummy_write_u,
+      .read_register = dummy_read_register,
+      .write_register = dummy_write_register,
+      .drive_nmi = dummy_nmi,
+      .drive_irq = dummy_irq,
+      .install_irq_ack = dummy_ack,
+      .internal_interrupt = dummy_internal,
+      .save_state = nullptr,
+      .load_state = nullptr,
+      .describe = dummy_describe,
+      .disassemble = dummy_disassemble,
+      .irq_lines = irq_lines,
+      .default_irq_vector = default_vector,
+      .cycles_left = &dummy_cycles_left,
+      .none_code = none,
+      .irq_code = irq,
+      .nmi_code = nmi,
+      .bus_read = bus.read,
+      .bus_write = bus.write,
+      .bus_set_opcode_base = bus.set_opcode_base,
+      .address_shift = 0,
+      .address_bits = bits,
+      .big_endian = big_endian,
+      .align_unit = align,
+      .max_instruction_bytes = max_bytes,
+      .lookup_high_bits = high,
+      .lookup_low_bits = low,
+      .lookup_skip_bits = skip,
+  };
+}
+
+//                                      type         irqs vector none  irq    nmi  bus      bits be al max  hi lo sk
+constexpr CpuCore dummy_core   = placeholder(CPU_DUMMY,   1,    0,   0,    -1,   -1, bus16,   16, 0, 1, 1,  12, 4, 0);
+constexpr CpuCore z80_row      = placeholder(CPU_Z80,     1,  255,  -1, -1000,   -2, bus16,   16, 0, 1, 4,  12, 4, 0);
+constexpr CpuCore m6502_row    = placeholder(CPU_M6502,   1,    0,   0,     1,    2, bus16,   16, 0, 1, 3,  12, 4, 0);
+constexpr CpuCore m65c02_row   = placeholder(CPU_M65C02,  1,    0,   0,     1,    2, bus16,   16, 0, 1, 3,  12, 4, 0);
+constexpr CpuCore m6510_row    = placeholder(CPU_M6510,   1,    0,   0,     1,    2, bus16,   16, 0, 1, 3,  12, 4, 0);
+constexpr CpuCore h6280_row    = placeholder(CPU_H6280,   3,    0,   0,    -1,    1, bus21,   21, 0, 1, 3,  13, 8, 0);
+constexpr CpuCore i86_row      = placeholder(CPU_I86,     1,    0,   0, -1000,    2, bus20,   20, 0, 1, 5,  12, 8, 0);
+constexpr CpuCore m6809_row    = placeholder(CPU_M6809,   2,    0,   0,     1,    4, bus16,   16, 1, 1, 4,  12, 4, 0);
+constexpr CpuCore m68000_row   = placeholder(CPU_68000,   8,   -1,   0,    -1,   -1, bus24,   24, 1, 2, 10, 15, 8, 1);
+constexpr CpuCore tms9900_row  = placeholder(CPU_TMS9900, 1,    0,  -1,    -1,   -1, bus16be, 16, 1, 2, 6,  12, 3, 1);
+constexpr CpuCore pdp1_row     = placeholder(CPU_PDP1,    0,    0,   0,    -1,   -1, bus16,   18, 0, 1, 3,  12, 4, 0);
+
+}  // namespace
+
+const CpuCore* const cpu_cores[CPU_TYPE_COUNT] = {
+    &dummy_core, &z80_row,   &m6502_row, &m65c02_row,  &m6510_row, &h6280_row,
+    &i86_row,    &m6809_row, &m68000_row, &tms9900_row, &pdp1_row,
+};
+
+// Every row must carry its own type number.
+static_assert([] {
+  const CpuCore* rows[] = {&dummy_core, &z80_row,   &m6502_row,  &m65c02_row,  &m6510_row, &h6280_row,
+                           &i86_row,    &m6809_row, &m68000_row, &tms9900_row, &pdp1_row};
+  for (int i = 0; i < CPU_TYPE_COUNT; ++i)
+    if (rows[i]->type_id != i) return false;
+  return true;
+}());
