@@ -1,0 +1,57 @@
+// Settings files: the user's changes to the controls outlive a run in two
+// files of the configuration directory, every number big-endian:
+//   "default"       magic "ORVODEF\0", then 12-byte entries {type u32,
+//                   built-in key u16, built-in joy u16, user key u16, user joy u16}
+//                   for every row of the default-input table;
+//   <system name>   magic "ORVOCFG\0", row count N (u32), the driver's own N
+//                   rows, the N rows of Machine->ports as the run left them,
+//                   4 coin counters (u32), the ticket count (u32), 32 bytes of
+//                   mixer levels.
+// A row entry is {type u32, mask u16, default u16, key u16, joy u16}.
+//
+// A file is checked before use: a wrong magic, a count or driver row that
+// does not match the system's table rejects it whole; a short file, or a
+// stored row that no longer fits the driver's row, is read only that far.
+// Every rejection is one line in the error log.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+struct InputPort;
+
+// Coin counters of slots A-D and the prize tickets dispensed; shown by the
+// bookkeeping screen, counted by the ticket dispenser, kept in the file.
+extern uint32_t coin_counters[4];
+extern uint32_t dispensed_tickets;
+
+// The mixer's stored levels: 16 default and 16 user levels. `settings_mixer_levels`
+// holds the record between the file and the mixer; the sound system installs
+// hooks to take it at load and to fill it before a save.
+inline constexpr int MIXER_LEVELS_BYTES = 32;
+extern uint8_t settings_mixer_levels[MIXER_LEVELS_BYTES];
+struct MixerLevelHooks {
+  void (*loaded)(const uint8_t* record) = nullptr;  // after a load (unread bytes are 255)
+  void (*store)(uint8_t* record) = nullptr;         // before a save
+};
+extern MixerLevelHooks settings_mixer_hooks;
+
+// How the settings files are opened: by name ("default" or the system's
+// short name). The default keeps them as <directory>/<name>.cfg and writes
+// through a temporary file that replaces the old one only when complete.
+class ConfigFileAccess {
+ public:
+  virtual ~ConfigFileAccess() = default;
+  virtual FILE* open(const char* name, bool write) = 0;
+  // Closes a file from open(); for a write, ok says whether all of it was written.
+  virtual void close(FILE* f, const char* name, bool write, bool ok) = 0;
+};
+void settings_set_file_access(ConfigFileAccess* access);  // null: the directory files
+void settings_set_directory(const char* dir);            // default "cfg"
+
+int inports_load_config();
+void inports_save_config();
+void inputs_load_defaults();
+void inputs_save_defaults();
+
+int inport_entry_read(FILE* f, InputPort* row);
+int inport_entry_write(FILE* f, const InputPort* row);
