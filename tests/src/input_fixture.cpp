@@ -1,0 +1,56 @@
+#include "input_fixture.h"
+
+#include "src/settings.h"
+
+namespace {
+const KeyCodeRow scripted_joys[] = {
+    {"MOUSE B1", JOYCODE_MOUSE_BUTTON1, STDJOY_OTHER},
+    {"J1 Stick 1 X -", uint16_t(joycode_axis(1, 1, 1, 1)), stdjoy_left(1)},
+    {"J1 Stick 1 X +", uint16_t(joycode_axis(1, 1, 1, 2)), stdjoy_right(1)},
+    {"J1 Stick 1 Y -", uint16_t(joycode_axis(1, 1, 2, 1)), stdjoy_up(1)},
+    {"J1 Stick 1 Y +", uint16_t(joycode_axis(1, 1, 2, 2)), stdjoy_down(1)},
+    {"J1 B1", uint16_t(joycode_button(1, 1)), stdjoy_button(1, 1)},
+    {"J1 B2", uint16_t(joycode_button(1, 2)), stdjoy_button(1, 2)},
+    {nullptr, 0, 0},
+};
+MachineInstance* saved_machine = nullptr;
+MachineInstance test_machine;
+}  // namespace
+
+const KeyCodeRow* ScriptedHost::joy_table() { return scripted_joys; }
+
+void InputFixture::SetUp() {
+  saved_machine = Machine;
+  test_machine = MachineInstance{};
+  Machine = &test_machine;
+  setup.frame_rate = 60;
+  setup.vblank_duration = 2500;
+  driver.name = "inputtest";
+  driver.setup = &setup;
+  Machine->setup = &setup;
+  Machine->game = &driver;
+  input_options = InputOptions{};
+  input_set_host(&host);
+  for (int i = 0; i < DEFAULT_INPUT_ROWS; i++) default_inputs[i] = builtin_default_inputs[i];
+  for (uint32_t& c : coin_counters) c = 0;
+  dispensed_tickets = 0;
+  inports_set_record_file(nullptr);
+  inports_set_playback_file(nullptr);
+  inports_reset();
+}
+
+void InputFixture::TearDown() {
+  inports_set_record_file(nullptr);
+  inports_set_playback_file(nullptr);
+  input_set_host(nullptr);
+  input_options = InputOptions{};
+  Machine = saved_machine;
+}
+
+void InputFixture::use_ports(const InputPort* rows) {
+  int n = 0;
+  while ((rows[n].type & IPT_TYPE_MASK) != IPT_ROWS_END) n++;
+  ports.assign(rows, rows + n + 1);
+  driver.port_rows = rows;
+  Machine->ports = ports.data();
+}
