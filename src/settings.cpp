@@ -219,6 +219,8 @@ bool load_system_file(const char* name, const InputPort* driver_rows, InputPort*
       size_t got = std::fread(settings_mixer_levels, 1, sizeof settings_mixer_levels, f);
       (void)got;  // a short record leaves the rest at 255
       if (settings_mixer_hooks.loaded) settings_mixer_hooks.loaded(settings_mixer_levels);
+    } else {
+      logerror("Settings file %s.cfg cut short: counters not read\n", name);
     }
   }
   files->close(f, name, false, true);
