@@ -163,25 +163,36 @@ int SDLCALL input_event_watch(void*, SDL_Event* e) {
   return 1;
 }
 
-// ---- joysticks: each SDL joystick is sticks of paired axes, then one stick per hat ----
+// ---- joysticks ----
+// A device SDL knows as a game controller gets the controller layout: stick 1
+// the left stick (whose directions also follow the d-pad, as players of
+// digital games expect), stick 2 the right stick, stick 3 the two triggers,
+// and the 11 face, menu, stick and shoulder buttons. Any other joystick is
+// sticks of paired axes, then one stick per hat, then its buttons.
 
 constexpr int MAX_JOYSTICKS = 7;  // the joystick number has 3 bits; 0 is none
 constexpr int AXIS_THRESHOLD = 16384;
 
 struct Stick {
-  int first_axis;  // SDL axis index, or -1 for a hat
+  int first_axis;  // SDL axis (a controller's SDL_GameControllerAxis), or -1 for a hat
   int hat;
   int axes;
+  const char* axis_names[2];
+  bool dpad;  // the directions also follow the controller's d-pad
   char name[24];
 };
 struct Joystick {
   SDL_Joystick* handle = nullptr;
+  SDL_GameController* pad = nullptr;
   int sticks = 0;
   Stick stick[31];  // the stick number has 5 bits
   int buttons = 0;
 };
 Joystick joysticks[MAX_JOYSTICKS];
 int num_joysticks = 0;
+
+constexpr const char* pad_button_names[] = {"A",      "B",      "X",  "Y",  "Back", "Guide",
+                                            "Start",  "LStick", "RStick", "LB", "RB"};
 
 KeyCodeRow joy_table[JOY_TABLE_ROWS];
 char joy_names[JOY_TABLE_ROWS][JOY_NAME_LENGTH + 1];
@@ -225,50 +236,83 @@ void build_joy_table() {
   add(JOYCODE_MOUSE_BUTTON3, "MOUSE B%d", 3);
   for (int j = 1; j <= num_joysticks; j++) {
     const Joystick& js = joysticks[j - 1];
-    for (int s = 1; s <= js.sticks; s++)
-      for (int a = 1; a <= js.stick[s - 1].axes; a++) {
-        const char* axis = js.stick[s - 1].axes == 1 ? "Axis" : a == 1 ? "X" : "Y";
-        add(joycode_axis(j, s, a, 1), "J%d %s %s -", j, js.stick[s - 1].name, axis);
-        add(joycode_axis(j, s, a, 2), "J%d %s %s +", j, js.stick[s - 1].name, axis);
+    for (int s = 1; s <= js.sticks; s++) {
+      const Stick& st = js.stick[s - 1];
+      for (int a = 1; a <= st.axes; a++) {
+        add(joycode_axis(j, s, a, 1), "J%d %s %s -", j, st.name, st.axis_names[a - 1]);
+        add(joycode_axis(j, s, a, 2), "J%d %s %s +", j, st.name, st.axis_names[a - 1]);
       }
-    for (int k = 1; k <= js.buttons; k++) add(joycode_button(j, k), "J%d B%d", j, k);
+    }
+    for (int k = 1; k <= js.buttons; k++) {
+      if (js.pad) add(joycode_button(j, k), "J%d %s", j, pad_button_names[k - 1]);
+      else add(joycode_button(j, k), "J%d B%d", j, k);
+    }
   }
   joy_table[n] = {nullptr, 0, 0};
 }
 
+void open_pad(Joystick& js, SDL_GameController* pad) {
+  js.pad = pad;
+  js.handle = SDL_GameControllerGetJoystick(pad);
+  js.stick[0] = {SDL_CONTROLLER_AXIS_LEFTX, -1, 2, {"X", "Y"}, true, "Left"};
+  js.stick[1] = {SDL_CONTROLLER_AXIS_RIGHTX, -1, 2, {"X", "Y"}, false, "Right"};
+  js.stick[2] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, -1, 2, {"L", "R"}, false, "Triggers"};
+  js.sticks = 3;
+  js.buttons = int(std::size(pad_button_names));
+}
+
+void open_plain(Joystick& js, SDL_Joystick* h) {
+  js.handle = h;
+  int axes = std::max(0, SDL_JoystickNumAxes(h));
+  for (int a = 0; a < axes && js.sticks < 31; a += 2) {
+    Stick& s = js.stick[js.sticks++];
+    bool single = axes - a == 1;
+    s = {a, -1, single ? 1 : 2, {single ? "Axis" : "X", "Y"}, false, {}};
+    std::snprintf(s.name, sizeof s.name, "Stick %d", js.sticks);
+  }
+  int hats = std::max(0, SDL_JoystickNumHats(h));
+  for (int t = 0; t < hats && js.sticks < 31; t++) {
+    Stick& s = js.stick[js.sticks++];
+    s = {-1, t, 2, {"X", "Y"}, false, {}};
+    std::snprintf(s.name, sizeof s.name, "Hat %d", t + 1);
+  }
+  js.buttons = std::min(63, std::max(0, SDL_JoystickNumButtons(h)));
+}
+
 void open_joysticks() {
   num_joysticks = 0;
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   dev.joystick_subsystem = true;
-  int count = std::min(SDL_NumJoysticks(), MAX_JOYSTICKS);
-  for (int i = 0; i < count; i++) {
-    SDL_Joystick* h = SDL_JoystickOpen(i);
-    if (!h) continue;
-    Joystick& js = joysticks[num_joysticks++];
-    js = {};
-    js.handle = h;
-    int axes = std::max(0, SDL_JoystickNumAxes(h));
-    for (int a = 0; a < axes && js.sticks < 31; a += 2) {
-      Stick& s = js.stick[js.sticks++];
-      s = {a, -1, std::min(2, axes - a), {}};
-      std::snprintf(s.name, sizeof s.name, "Stick %d", js.sticks);
+  int count = SDL_NumJoysticks();
+  for (int i = 0; i < count && num_joysticks < MAX_JOYSTICKS; i++) {
+    Joystick js;
+    if (SDL_IsGameController(i)) {
+      if (SDL_GameController* pad = SDL_GameControllerOpen(i)) open_pad(js, pad);
+    } else if (SDL_Joystick* h = SDL_JoystickOpen(i)) {
+      open_plain(js, h);
     }
-    int hats = std::max(0, SDL_JoystickNumHats(h));
-    for (int t = 0; t < hats && js.sticks < 31; t++) {
-      Stick& s = js.stick[js.sticks++];
-      s = {-1, t, 2, {}};
-      std::snprintf(s.name, sizeof s.name, "Hat %d", t + 1);
-    }
-    js.buttons = std::min(63, std::max(0, SDL_JoystickNumButtons(h)));
+    if (js.handle) joysticks[num_joysticks++] = js;
   }
 }
 
 // Position of axis a (1-based) of a stick, -32768..32767.
 int stick_axis_value(const Joystick& js, const Stick& s, int a) {
+  if (s.first_axis >= 0 && js.pad)
+    return SDL_GameControllerGetAxis(js.pad, SDL_GameControllerAxis(s.first_axis + a - 1));
   if (s.first_axis >= 0) return SDL_JoystickGetAxis(js.handle, s.first_axis + a - 1);
   Uint8 hat = SDL_JoystickGetHat(js.handle, s.hat);
   if (a == 1) return hat & SDL_HAT_LEFT ? -32768 : hat & SDL_HAT_RIGHT ? 32767 : 0;
   return hat & SDL_HAT_UP ? -32768 : hat & SDL_HAT_DOWN ? 32767 : 0;
+}
+
+// Direction 1 (minus: left, up) or 2 (plus: right, down) of axis a.
+bool stick_direction(const Joystick& js, const Stick& s, int a, int dir) {
+  int v = stick_axis_value(js, s, a);
+  if (dir == 1 ? v < -AXIS_THRESHOLD : v > AXIS_THRESHOLD) return true;
+  if (!s.dpad) return false;
+  SDL_GameControllerButton b = a == 1 ? (dir == 1 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                                      : (dir == 1 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  return SDL_GameControllerGetButton(js.pad, b) != 0;
 }
 
 void read_mouse_mickeys(int* x, int* y) {
@@ -305,10 +349,13 @@ void input_open_devices() {
 
 void input_close_devices() {
   if (dev.watching) SDL_DelEventWatch(input_event_watch, nullptr);
-  for (int j = 0; j < num_joysticks; j++)
-    if (joysticks[j].handle) SDL_JoystickClose(joysticks[j].handle);
+  for (int j = 0; j < num_joysticks; j++) {
+    if (joysticks[j].pad) SDL_GameControllerClose(joysticks[j].pad);
+    else if (joysticks[j].handle) SDL_JoystickClose(joysticks[j].handle);
+    joysticks[j] = Joystick{};
+  }
   num_joysticks = 0;
-  if (dev.joystick_subsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  if (dev.joystick_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (dev.watching) SDL_QuitSubSystem(SDL_INIT_EVENTS);
   dev.watching = dev.joystick_subsystem = dev.open = false;
   build_joy_table();
@@ -360,14 +407,14 @@ int osd_joy_code_active(int joycode) {
   const Joystick& js = joysticks[j - 1];
   int s = joycode >> 3 & 31;
   int n = joycode >> 8 & 63;
-  if (s == 0) return n >= 1 && n <= js.buttons ? SDL_JoystickGetButton(js.handle, n - 1) : 0;
-  if (s > js.sticks || n < 1 || n > js.stick[s - 1].axes) return 0;
-  int v = stick_axis_value(js, js.stick[s - 1], n);
-  switch (joycode >> 14 & 3) {
-    case 1: return v < -AXIS_THRESHOLD;
-    case 2: return v > AXIS_THRESHOLD;
-    default: return 0;
+  if (s == 0) {
+    if (n < 1 || n > js.buttons) return 0;
+    return js.pad ? SDL_GameControllerGetButton(js.pad, SDL_GameControllerButton(n - 1))
+                  : SDL_JoystickGetButton(js.handle, n - 1);
   }
+  if (s > js.sticks || n < 1 || n > js.stick[s - 1].axes) return 0;
+  int dir = joycode >> 14 & 3;
+  return (dir == 1 || dir == 2) && stick_direction(js, js.stick[s - 1], n, dir);
 }
 
 void osd_sample_joysticks() {

@@ -252,18 +252,13 @@ struct PortSpan {
   int begin, end, state;
 };
 
+// The table begins with PORT_START (checked by the caller).
 int port_spans(const InputPort* ports, PortSpan* spans) {
   int n = 0, state = 0, i = 0;
-  while (row_type(ports[i]) != IPT_ROWS_END) {
-    if (row_type(ports[i]) != PORT_START) {  // rows before the first PORT_START belong to no port
-      state++;
-      i++;
-      continue;
-    }
-    i++;
-    int begin = i;
+  while (row_type(ports[i]) == PORT_START) {
+    int begin = ++i;
     while (row_type(ports[i]) != IPT_ROWS_END && row_type(ports[i]) != PORT_START) i++;
-    if (n < MAX_INPUT_PORTS) spans[n++] = {begin, i, state};
+    if (n < MAX_INPUT_PORTS) spans[n++] = {begin, i, state};  // ports past the 16th are ignored
     state += i - begin;
   }
   return n;

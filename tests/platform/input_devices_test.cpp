@@ -19,7 +19,7 @@ class InputDevices : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   }
   static void TearDownTestSuite() { SDL_Quit(); }
   void TearDown() override {
@@ -160,7 +160,7 @@ TEST_F(InputDevices, WithoutJoystickTheTableHoldsTheMouseRows) {
 }
 
 TEST_F(InputDevices, VirtualJoystickGivesSticksHatsAndButtons) {
-  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 6, 1);
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 6, 1);
   ASSERT_GE(index, 0) << SDL_GetError();
   input_options.joystick_type = -1;
   input_open_devices();
@@ -203,9 +203,46 @@ TEST_F(InputDevices, VirtualJoystickGivesSticksHatsAndButtons) {
   SDL_JoystickDetachVirtual(index);
 }
 
+TEST_F(InputDevices, GameControllerGetsTheControllerLayout) {
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(index));
+  input_options.joystick_type = -1;
+  input_open_devices();
+  SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(js, nullptr);
+  const KeyCodeRow* t = osd_joy_code_table();
+  ASSERT_EQ(rows(t), 3 + 3 * 4 + 11);
+  EXPECT_STREQ(t[3].name, "J1 Left X -");
+  EXPECT_EQ(t[3].standard_code, stdjoy_left(1));
+  EXPECT_STREQ(t[14].name, "J1 Triggers R +");
+  EXPECT_STREQ(t[15].name, "J1 A");
+  EXPECT_EQ(t[15].standard_code, stdjoy_button(1, 1));
+  EXPECT_STREQ(t[25].name, "J1 RB");
+
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+  SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  osd_sample_joysticks();
+  EXPECT_EQ(osd_joy_code_active(joycode_axis(1, 1, 2, 1)), 1);  // the d-pad drives the left stick's up
+  EXPECT_EQ(osd_joy_code_active(joycode_axis(1, 1, 2, 2)), 0);
+  EXPECT_EQ(osd_joy_code_active(joycode_axis(1, 1, 1, 2)), 1);
+  EXPECT_EQ(osd_joy_code_active(joycode_button(1, 2)), 1);
+  EXPECT_EQ(osd_joy_code_active(joycode_button(1, 1)), 0);
+  EXPECT_EQ(osd_joy_code_active(joycode_axis(1, 3, 2, 2)), 1);
+  EXPECT_EQ(osd_joy_code_active(joycode_axis(1, 3, 1, 2)), 0);
+  int x, y;
+  osd_joy_analog_position(0, &x, &y);
+  EXPECT_EQ(x, 127);
+  EXPECT_EQ(y, 0);  // the d-pad is not analog
+  input_close_devices();
+  SDL_JoystickDetachVirtual(index);
+}
+
 TEST_F(InputDevices, JoystickTableNeverGrowsPastItsRows) {
   std::vector<int> attached;
-  for (int j = 0; j < 3; j++) attached.push_back(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 16, 60, 4));
+  for (int j = 0; j < 3; j++) attached.push_back(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 16, 60, 4));
   input_options.joystick_type = -1;
   input_open_devices();
   const KeyCodeRow* t = osd_joy_code_table();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,8 +43,7 @@ class SettingsFiles : public InputFixture {
   }
   void TearDown() override {
     settings_set_directory(nullptr);
-    std::string cmd = "rm -rf " + dir;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::filesystem::remove_all(dir);
     InputFixture::TearDown();
   }
   std::string path(const char* name) const { return dir + "/" + name + ".cfg"; }
