@@ -1,6 +1,5 @@
 #include "inptport.h"
 
-#include <array>
 #include <cmath>
 
 #include "cpuintrf.h"
@@ -21,10 +20,14 @@ namespace {
 constexpr uint16_t NO_KEY = STDKEY_NONE;
 constexpr uint16_t NO_JOY = STDJOY_NONE;
 
-constexpr std::array<DefaultInput, DEFAULT_INPUT_ROWS> make_default_inputs() {
-  std::array<DefaultInput, DEFAULT_INPUT_ROWS> t{};
+struct DefaultInputTable {
+  DefaultInput rows[DEFAULT_INPUT_ROWS];
+};
+
+constexpr DefaultInputTable make_default_inputs() {
+  DefaultInputTable t{};
   int n = 0;
-  auto row = [&](uint32_t type, const char* name, uint16_t key, uint16_t joy) { t[n++] = {type, name, key, joy}; };
+  auto row = [&](uint32_t type, const char* name, uint16_t key, uint16_t joy) { t.rows[n++] = {type, name, key, joy}; };
   // User interface.
   row(UIKEY_CONFIG_MENU, "Config Menu", STDKEY_TAB, NO_JOY);
   row(UIKEY_OSD, "On Screen Display", STDKEY_TILDE, NO_JOY);
@@ -148,13 +151,15 @@ constexpr std::array<DefaultInput, DEFAULT_INPUT_ROWS> make_default_inputs() {
   return t;
 }
 
-constexpr auto default_input_table = make_default_inputs();
-static_assert(default_input_table[DEFAULT_INPUT_ROWS - 2].type == IPT_OTHER);
+constexpr DefaultInputTable builtin_table = make_default_inputs();
+static_assert(builtin_table.rows[DEFAULT_INPUT_ROWS - 2].type == IPT_OTHER);
+// The live table is constant-initialised: it is valid before any code runs.
+DefaultInputTable live_table = builtin_table;
 
 }  // namespace
 
-const DefaultInput* const builtin_default_inputs = default_input_table.data();
-DefaultInput default_inputs[DEFAULT_INPUT_ROWS];  // filled from the built-in table at start
+const DefaultInput* const builtin_default_inputs = builtin_table.rows;
+DefaultInput (&default_inputs)[DEFAULT_INPUT_ROWS] = live_table.rows;
 
 namespace {
 
@@ -187,16 +192,6 @@ void reset_state() {
   st.frame = 1;
   st_ready = true;
 }
-
-void ensure_tables() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  for (int i = 0; i < DEFAULT_INPUT_ROWS; i++) default_inputs[i] = default_input_table[i];
-}
-struct TableInit {
-  TableInit() { ensure_tables(); }
-} table_init;
 
 uint32_t row_type(const InputPort& r) { return r.type & IPT_TYPE_MASK; }
 
@@ -364,7 +359,6 @@ void update_port(InputPort* ports, const PortSpan& span, int port) {
 }  // namespace
 
 void inports_reset() {
-  ensure_tables();
   reset_state();
   warned_rows = false;
 }

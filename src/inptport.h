@@ -147,7 +147,7 @@ struct DefaultInput {
   uint16_t joy;
 };
 inline constexpr int DEFAULT_INPUT_ROWS = 140;  // the end row included
-extern DefaultInput default_inputs[DEFAULT_INPUT_ROWS];
+extern DefaultInput (&default_inputs)[DEFAULT_INPUT_ROWS];
 // The table as built in, before any layout rewrite or user change.
 extern const DefaultInput* const builtin_default_inputs;
 
