@@ -26,7 +26,7 @@ constexpr const char* DEFAULTS_NAME = "default";
 
 class DirectoryFiles final : public ConfigFileAccess {
  public:
-  std::string dir = "cfg";
+  std::string dir = "CFG";
 
   FILE* open(const char* name, bool write) override {
     if (!name_ok(name)) return nullptr;
@@ -112,7 +112,7 @@ void take_pristine() {
 }  // namespace
 
 void settings_set_file_access(ConfigFileAccess* access) { files = access ? access : &directory_files; }
-void settings_set_directory(const char* dir) { directory_files.dir = dir && *dir ? dir : "cfg"; }
+void settings_set_directory(const char* dir) { directory_files.dir = dir && *dir ? dir : "CFG"; }
 
 int inport_entry_read(FILE* f, InputPort* row) {
   uint32_t type;

@@ -46,7 +46,7 @@ class ConfigFileAccess {
   virtual void close(FILE* f, const char* name, bool write, bool ok) = 0;
 };
 void settings_set_file_access(ConfigFileAccess* access);  // null: the directory files
-void settings_set_directory(const char* dir);            // default "cfg"
+void settings_set_directory(const char* dir);            // default "CFG"
 
 int inports_load_config();
 void inports_save_config();

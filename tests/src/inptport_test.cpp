@@ -1,6 +1,7 @@
 #include "src/inptport.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "input_fixture.h"
@@ -302,6 +303,47 @@ TEST_F(InputPorts, TableNotStartingWithPortStartIsAnError) {
   EXPECT_EQ(inport_read(0), 0);
   EXPECT_GT(std::ftell(log), 0);
   std::fclose(log);
+}
+
+TEST_F(InputPorts, PortsPastTheSixteenthAreIgnored) {
+  std::vector<InputPort> rows;
+  for (int p = 0; p < 18; p++) {
+    rows.push_back(port_start());
+    rows.push_back(port_bit(0x01, 0x01, IPT_OTHER, "key", STDKEY_A, KEYSEL_NONE));
+  }
+  rows.push_back(port_end());
+  use_ports(rows.data());
+  hold(KEY_A);
+  frame();
+  EXPECT_EQ(inport_read(0), 0);
+  EXPECT_EQ(inport_read(15), 0);
+  EXPECT_EQ(inport_read(16), 0);
+  EXPECT_EQ(inport_read(-1), 0);
+  release(KEY_A);
+  frame();
+  EXPECT_EQ(inport_read(15), 1);
+}
+
+TEST_F(InputPorts, TableFaultsAreLoggedAndEmulationGoesOn) {
+  std::vector<InputPort> rows = {port_start(), port_bit(0x01, 0, IPT_FIRE1 | IPF_IMPULSE),
+                                 port_bit(0x02, 0, IPT_VBLANK, IP_NAME_DEFAULT, KEYSEL_NONE, KEYSEL_NONE),
+                                 port_end()};
+  use_ports(rows.data());
+  setup.vblank_duration = 0;
+  FILE* log = std::tmpfile();
+  errorlog_attach(log);
+  hold(KEY_LCONTROL);
+  frame();
+  errorlog_attach(nullptr);
+  std::rewind(log);
+  char line[200];
+  std::vector<std::string> lines;
+  while (std::fgets(line, sizeof line, log)) lines.push_back(line);
+  std::fclose(log);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "error in input port definition: IPF_IMPULSE with length = 0\n");
+  EXPECT_EQ(lines[1].rfind("Warning: you are using IPT_VBLANK with vblank_duration = 0.", 0), 0u);
+  EXPECT_EQ(inport_read(0), 0x00);  // an impulse of length 0 drives nothing
 }
 
 }  // namespace
