@@ -380,7 +380,8 @@ int osd_key_code_active(int scancode) {
 
 int osd_await_key() {
   dev.queue_tail = dev.queue_head;  // empty the key buffer
-  if (!dev.watching) return 0;
+  // Without SDL's video there is no keyboard whose key could end the wait.
+  if (!dev.watching || !SDL_WasInit(SDL_INIT_VIDEO)) return 0;
   for (;;) {
     SDL_PumpEvents();
     if (dev.queue_tail != dev.queue_head) {

@@ -314,6 +314,7 @@ void update_port(InputPort* ports, const PortSpan& span, int port) {
       continue;
     }
     if (ipt_is_analog(t)) {
+      if (i + 1 >= span.end || row_type(ports[i + 1]) != IPT_ANALOG_EXT) continue;  // no settings row: inert
       st.analog_row[port] = i;
       if (st.analog_init[port]) {
         st.analog_init[port] = false;
@@ -332,7 +333,8 @@ void update_port(InputPort* ports, const PortSpan& span, int port) {
       bool fresh = !st.pressed[s];
       if (r.type & IPF_RESET_CPU && fresh) cpu_drive_reset_line(0, LINE_STATE_PULSE);
       if (r.type & IPF_IMPULSE) {
-        if ((r.type & IPF_IMPULSE_LENGTH) == 0) logerror("error in input port definition: IPF_IMPULSE with length = 0\n");
+        if ((r.type & IPF_IMPULSE_LENGTH) == 0)
+          logerror("error in input port definition: IPF_IMPULSE with length = 0\n");
         if (fresh) st.impulse[s] = uint8_t(r.type >> 8);
       } else if (r.type & IPF_LATCH) {
         if (fresh) {
