@@ -105,7 +105,6 @@ int key_from_scancode(SDL_Scancode sc) {
 // ---- device state, kept by the event watch ----
 
 struct Devices {
-  bool open = false;
   bool watching = false;
   bool joystick_subsystem = false;
   uint8_t key[KEY_MAX] = {};
@@ -119,7 +118,6 @@ struct Devices {
   bool mouse_second_call = false;
   int mouse_rest_x = 0, mouse_rest_y = 0;
   int led_bits = 0, led_updates = 0;
-  int calibration_index = 0;
 };
 Devices dev;
 
@@ -344,7 +342,6 @@ void input_open_devices() {
   build_joy_table();
   // The mouse needs nothing installed; without SDL's events it cannot report.
   if (input_options.mouse && !dev.watching) input_options.mouse = false;
-  dev.open = true;
 }
 
 void input_close_devices() {
@@ -357,7 +354,7 @@ void input_close_devices() {
   num_joysticks = 0;
   if (dev.joystick_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (dev.watching) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  dev.watching = dev.joystick_subsystem = dev.open = false;
+  dev.watching = dev.joystick_subsystem = false;
   build_joy_table();
 }
 
@@ -424,10 +421,7 @@ void osd_sample_joysticks() {
 
 // SDL's joysticks need no calibration: the steps list is empty.
 int osd_joy_calibration_wanted() { return input_options.joystick_type != 0; }
-int osd_joy_calibration_begin() {
-  dev.calibration_index = 0;
-  return num_joysticks > 0 ? 0 : -1;
-}
+int osd_joy_calibration_begin() { return num_joysticks > 0 ? 0 : -1; }
 const char* osd_joy_calibration_prompt() { return nullptr; }
 int osd_joy_calibration_step() { return 0; }
 void osd_joy_calibration_finish() {}

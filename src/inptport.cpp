@@ -6,7 +6,6 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "input.h"
-#include "platform/keycodes.h"
 
 // Core services the ports use. The CPU interface owns them; these stand-ins
 // only keep the input layer linkable on its own and give way to the real ones.
