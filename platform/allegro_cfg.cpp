@@ -2,6 +2,8 @@
 // behind the small interface of config_file.h. The library is started with
 // no system driver (no display, keyboard or sound), and the signal handlers
 // that its start installs are put back to what they were.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -83,7 +85,8 @@ std::vector<std::string> config_section_keys(const char* section) {
 }
 
 bool config_read_table(const char* path, const char* section, std::map<std::string, std::string>* table) {
-  if (!exists(path)) return false;
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   start_library();
   // The configuration stack keeps orvo.cfg aside while the other file is
   // read; the other file is never written, so nothing is flushed into it.
