@@ -30,6 +30,8 @@ void start_library() {
 
 }  // namespace
 
+void config_library_start() { start_library(); }
+
 void config_file_select(const char* path) {
   start_library();
   set_config_file(path);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Starts the Allegro library (once; no system driver); the signal handlers
+// are left as they were.
+void config_library_start();
 // Starts the library (once) and makes `path` the configuration file; a file
 // selected before is written out first.
 void config_file_select(const char* path);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "driver.h"
 #include "errorlog.h"
@@ -81,6 +82,9 @@ constexpr const char* value_options[] = {
     "monitor", "centerx", "centery", "romdir", "record", "playback",
 };
 
+// Every key a number, real or text reader was asked for.
+std::set<std::string> config_value_keys;
+
 bool word_is(const char* word, const char* prefix, const char* name) {
   if (!name || word[0] != '-') return false;
   size_t n = std::strlen(prefix);
@@ -94,6 +98,8 @@ bool word_names(const char* word, const char* key, const char* short_name) {
 // The value of a number, real or text option given on the command line: the
 // word after the last "-key" or "-short"; null when none.
 const char* command_line_value(const char* key, const char* short_name) {
+  config_value_keys.insert(key);
+  if (short_name) config_value_keys.insert(short_name);
   const char* value = nullptr;
   for (int i = 1; i < cmd_argc; i++)
     if (word_names(cmd_argv[i], key, short_name) && i + 1 < cmd_argc) value = cmd_argv[i + 1];
@@ -200,6 +206,8 @@ void store_command_line(int argc, char** argv, const char* system) {
 }
 
 }  // namespace
+
+const std::set<std::string>& config_value_keys_read() { return config_value_keys; }
 
 bool config_option_takes_value(const char* word) {
   if (!word || word[0] != '-') return false;

@@ -4,6 +4,7 @@
 // back, so after one run the file lists every key.
 #pragma once
 #include <cstdio>
+#include <set>
 #include <string>
 
 struct OsdFile;
@@ -100,6 +101,9 @@ std::string config_input_log_dir();
 // True when the command-line word `word` (with its dash) is an option that
 // takes the following word as its value.
 bool config_option_takes_value(const char* word);
+// The keys (and short names) that the number, real and text readers were
+// asked for so far; each must be known to config_option_takes_value.
+const std::set<std::string>& config_value_keys_read();
 
 // --- image names (the command-line words that are not options) ---
 int image_add_name(const char* name);

@@ -174,6 +174,38 @@ TEST_F(FileIoTest, ImageUpdatePasses) {
   EXPECT_EQ(dir.read("a/disk.dsk"), "DSk");
 }
 
+TEST_F(FileIoTest, RemainingNameForms) {
+  // Each row: files laid out, then one open that only that form can answer.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string zip;  // an archive with member "m.bin" = "zipped", or ""
+    const char* sys;
+    const char* file;
+    int kind;
+    const char* expect;
+  } cases[] = {
+      {"sample in the set's archive", {}, "SAMPLES/s1.zip", "s1", "m.bin", FILEKIND_SAMPLE, "zipped"},
+      {"sample in a .zip directory", {{"SAMPLES/s2.zip/m.bin", "zdir"}}, "", "s2", "m.bin", FILEKIND_SAMPLE, "zdir"},
+      {"update in the system directory", {{"ROMS/u1/d.dsk", "sysdir"}}, "", "u1", "d.dsk", FILEKIND_IMAGE_UPDATE, "sysdir"},
+      {"update in a .zip directory", {{"ROMS/u2.zip/d.dsk", "zdir"}}, "", "u2", "d.dsk", FILEKIND_IMAGE_UPDATE, "zdir"},
+      {"update zipped alone", {}, "ROMS/u3/m.zip", "u3", "m.bin", FILEKIND_IMAGE_UPDATE, "zipped"},
+      {"hiscore in HI.zip/", {{"HI.zip/h1.hi", "hz"}}, "", "h1", nullptr, FILEKIND_HISCORE, "hz"},
+      {"state in STA.zif/", {{"STA.zif/s.sta", "sz"}}, "", "s", nullptr, FILEKIND_SAVESTATE, "sz"},
+      {"input log in INP.zip/", {{"INP.zip/r.inp", "iz"}}, "", "r", nullptr, FILEKIND_INPUT_LOG, "iz"},
+      {"artwork in ARTWORK.zif/", {{"ARTWORK.zif/a.png", "az"}}, "", nullptr, "a.png", FILEKIND_ARTWORK, "az"},
+  };
+  decompose_rom_sample_path(roms.c_str(), (dir / "SAMPLES").c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [path, bytes] : c.files) dir.write(path, bytes);
+    if (!c.zip.empty()) {
+      ASSERT_TRUE(dir.zip(c.zip, {{"m.bin", "zipped"}}));
+    }
+    EXPECT_EQ(open_read(c.sys, c.file, c.kind), c.expect);
+  }
+}
+
 TEST_F(FileIoTest, FixedDirectoryKinds) {
   for (auto* d : {"HI", "CFG", "STA", "INP", "SNAP", "MEMCARD", "ARTWORK"}) dir.mkdir(d);
   struct Case {

@@ -181,6 +181,15 @@ TEST_F(OptionsTest, IgnoreCfgLeavesTheFileAlone) {
   EXPECT_EQ(dir.read("orvo.cfg"), original);
 }
 
+TEST_F(OptionsTest, EveryValueOptionIsSkippedByTheImageCollector) {
+  run({});
+  ASSERT_GT(config_value_keys_read().size(), 90u);
+  for (const std::string& key : config_value_keys_read())
+    EXPECT_TRUE(config_option_takes_value(("-" + key).c_str())) << key;
+  for (const char* word : {"-romdir", "-record", "-playback", "-SR"}) EXPECT_TRUE(config_option_takes_value(word));
+  for (const char* word : {"-nosamples", "-ignorecfg", "-640x480", "-log", "x"}) EXPECT_FALSE(config_option_takes_value(word));
+}
+
 class ImageNamesTest : public OptionsTest {
  protected:
   int collect(std::vector<std::string> words) {
