@@ -36,13 +36,13 @@ ImageList list_for(const char* name) {
 
 // An alias value comes from a file, not from the user's typing: it may name
 // files below the search directories but not climb out of them.
-bool alias_piece_allowed(const std::string& piece) {
-  if (piece.empty() || piece[0] == '/' || piece[0] == '\\') return false;
+bool alias_entry_allowed(const std::string& entry) {
+  if (entry.empty() || entry[0] == '/' || entry[0] == '\\') return false;
   size_t start = 0;
-  while (start <= piece.size()) {
-    size_t end = piece.find_first_of("/\\", start);
-    if (end == std::string::npos) end = piece.size();
-    if (piece.compare(start, end - start, "..") == 0) return false;
+  while (start <= entry.size()) {
+    size_t end = entry.find_first_of("/\\", start);
+    if (end == std::string::npos) end = entry.size();
+    if (entry.compare(start, end - start, "..") == 0) return false;
     start = end + 1;
   }
   return true;
@@ -84,14 +84,14 @@ int image_collect_names(int argc, char** argv, const char* system_name, int syst
     while (start <= alias.size()) {
       size_t end = alias.find(',', start);
       if (end == std::string::npos) end = alias.size();
-      std::string piece = alias.substr(start, end - start);
+      std::string entry = alias.substr(start, end - start);
       start = end + 1;
-      if (piece.empty()) continue;
-      if (!alias_piece_allowed(piece)) {
-        std::printf("Alias %s: image name '%s' refused\n", word, piece.c_str());
+      if (entry.empty()) continue;
+      if (!alias_entry_allowed(entry)) {
+        std::printf("Alias %s: image name '%s' refused\n", word, entry.c_str());
         continue;
       }
-      if (image_add_name(piece.c_str())) return 1;
+      if (image_add_name(entry.c_str())) return 1;
     }
   }
   return 0;

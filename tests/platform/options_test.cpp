@@ -82,6 +82,10 @@ TEST_F(OptionsTest, PriorityDefaultFileSystemSectionCommandLine) {
   EXPECT_EQ(run_options.samplerate, 44100);
   run({}, "nes");  // another system's section does not apply
   EXPECT_EQ(run_options.samplerate, 11025);
+  dir.write("orvo.cfg", std::string("[CONFIG]\nSampleRate = 8000\n[COLECO]\nSAMPLEBITS = 16\n"));
+  run({}, "coleco");  // sections and keys compare without regard to case
+  EXPECT_EQ(run_options.samplerate, 8000);
+  EXPECT_EQ(run_options.samplebits, 16);
   run({"-sr", "30000"}, "coleco");
   EXPECT_EQ(run_options.samplerate, 30000);
   run({"-samples"}, "coleco");
