@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/keycodes.h"
+#include "platform/options.h"
 #include "src/errorlog.h"
 #include "src/inptport.h"
 
@@ -328,20 +329,20 @@ void input_open_devices() {
     dev.watching = true;
   }
   num_joysticks = 0;
-  if (input_options.joystick_type != 0) {
+  if (platform_options.joystick != 0) {
     open_joysticks();
     if (num_joysticks == 0) {
       std::printf("Joystick not found.\n");
-      input_options.joystick_type = 0;
+      platform_options.joystick = 0;
     }
-    if (input_options.joystick_type != 0)
+    if (platform_options.joystick != 0)
       logerror("Installed %s %s\n", "SDL", "joystick");
     else
       logerror("Joystick not found\n");
   }
   build_joy_table();
   // The mouse needs nothing installed; without SDL's events it cannot report.
-  if (input_options.mouse && !dev.watching) input_options.mouse = false;
+  if (platform_options.use_mouse && !dev.watching) platform_options.use_mouse = 0;
 }
 
 void input_close_devices() {
@@ -416,18 +417,18 @@ int osd_joy_code_active(int joycode) {
 }
 
 void osd_sample_joysticks() {
-  if (input_options.joystick_type != 0 && dev.joystick_subsystem) SDL_JoystickUpdate();
+  if (platform_options.joystick != 0 && dev.joystick_subsystem) SDL_JoystickUpdate();
 }
 
 // SDL's joysticks need no calibration: the steps list is empty.
-int osd_joy_calibration_wanted() { return input_options.joystick_type != 0; }
+int osd_joy_calibration_wanted() { return platform_options.joystick != 0; }
 int osd_joy_calibration_begin() { return num_joysticks > 0 ? 0 : -1; }
 const char* osd_joy_calibration_prompt() { return nullptr; }
 int osd_joy_calibration_step() { return 0; }
 void osd_joy_calibration_finish() {}
 
 void osd_mouse_delta(int player, int* dx, int* dy) {
-  if (player != 0 || !input_options.mouse) {
+  if (player != 0 || !platform_options.use_mouse) {
     *dx = *dy = 0;
     return;
   }
@@ -447,7 +448,7 @@ void osd_mouse_delta(int player, int* dx, int* dy) {
 
 void osd_joy_analog_position(int player, int* x, int* y) {
   *x = *y = 0;
-  if (player < 0 || player + 1 > num_joysticks || input_options.joystick_type == 0) return;
+  if (player < 0 || player + 1 > num_joysticks || platform_options.joystick == 0) return;
   const Joystick& js = joysticks[player];
   if (js.sticks == 0) return;
   auto scale = [](int v) { return std::clamp(v / 256, -128, 128); };
@@ -456,7 +457,7 @@ void osd_joy_analog_position(int player, int* x, int* y) {
 }
 
 void osd_adjust_default_keys(DefaultInput* table) {
-  if (!input_options.hotrod) return;
+  if (!platform_options.hotrod) return;
   for (DefaultInput* d = table; d->type != IPT_ROWS_END; d++) {
     switch (d->key) {
       case STDKEY_UP: d->key = KEY_8_PAD; break;

@@ -6,6 +6,7 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "input.h"
+#include "platform/options.h"
 
 // Core services the ports use. The CPU interface owns them; these stand-ins
 // only keep the input layer linkable on its own and give way to the real ones.
@@ -213,7 +214,7 @@ uint16_t effective_code(const InputPort* row, uint16_t InputPort::*field, uint16
   bool ext = row_type(*r) == IPT_ANALOG_EXT;
   uint32_t type = ext && base && r > base ? r[-1].type : r->type;
   if (type & IPF_DISABLED) return KEYSEL_NONE;
-  if (type & IPF_CHEAT_ONLY && !input_options.cheat) return KEYSEL_NONE;
+  if (type & IPF_CHEAT_ONLY && !run_options.cheat) return KEYSEL_NONE;
   if (r->*field != KEYSEL_DEFAULT) return r->*field;
   int d = find_default((type & IPT_TYPE_MASK) | (type & IPF_PLAYER_MASK));
   if (ext && default_inputs[d].type != IPT_ROWS_END) d++;
@@ -438,7 +439,7 @@ void update_analog_port(int port) {
   if (port < 0 || port >= MAX_INPUT_PORTS || st.analog_row[port] < 0 || !Machine || !Machine->ports) return;
   const InputPort& R = Machine->ports[st.analog_row[port]];
   const InputPort& E = (&R)[1];
-  if (R.type & IPF_CHEAT_ONLY && !input_options.cheat) return;
+  if (R.type & IPF_CHEAT_ONLY && !run_options.cheat) return;
   int sens = sensitivity_of(E);
   int delta = int(E.type >> 16 & 0xff);
   int clip = int(E.type >> 24 & 0xff);

@@ -4,8 +4,6 @@
 #include "inptport.h"
 #include "platform/input_devices.h"
 
-InputOptions input_options;
-
 namespace {
 
 // The platform's own devices.

@@ -50,16 +50,6 @@ constexpr uint16_t stdjoy_up(int n) { return uint16_t(stdjoy_left(n) + 2); }
 constexpr uint16_t stdjoy_down(int n) { return uint16_t(stdjoy_left(n) + 3); }
 constexpr uint16_t stdjoy_button(int n, int k) { return uint16_t(stdjoy_left(n) + 3 + k); }
 
-// The options the input layers read. The front end fills it from the run's
-// options before the devices open.
-struct InputOptions {
-  int joystick_type = 0;  // 0 none; any other value uses the host's joysticks
-  bool mouse = true;
-  bool hotrod = false;  // arcade control-panel layout of the default keys
-  bool cheat = false;   // rows flagged cheat-only get their keys
-};
-extern InputOptions input_options;
-
 // Where the input codes get the host's state: the platform's devices by
 // default; tests install a scripted host.
 class InputHost {

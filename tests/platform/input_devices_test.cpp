@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keycodes.h"
+#include "platform/options.h"
 #include "src/inptport.h"
 
 namespace {
@@ -17,6 +18,12 @@ namespace {
 // pushed into its queue, joysticks are SDL's virtual ones.
 class InputDevices : public ::testing::Test {
  protected:
+  PlatformOptions saved = platform_options;
+  void SetUp() override {
+    platform_options.joystick = 0;
+    platform_options.use_mouse = 1;
+    platform_options.hotrod = 0;
+  }
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
@@ -24,7 +31,7 @@ class InputDevices : public ::testing::Test {
   static void TearDownTestSuite() { SDL_Quit(); }
   void TearDown() override {
     input_close_devices();
-    input_options = InputOptions{};
+    platform_options = saved;
   }
 
   static void key(SDL_Scancode sc, bool down) {
@@ -123,7 +130,7 @@ TEST_F(InputDevices, MouseReadingIsSpreadOverTwoCalls) {
   EXPECT_EQ(dy, 0);
   osd_mouse_delta(0, &dx, &dy);
   EXPECT_EQ(dx, 50);
-  input_options.mouse = false;
+  platform_options.use_mouse = false;
   osd_mouse_delta(0, &dx, &dy);
   EXPECT_EQ(dx, 0);
 }
@@ -142,11 +149,11 @@ TEST_F(InputDevices, MouseButtonsAreJoystickCodes) {
 }
 
 TEST_F(InputDevices, WithoutJoystickTheTableHoldsTheMouseRows) {
-  input_options.joystick_type = -1;  // asked for, none there
+  platform_options.joystick = -1;  // asked for, none there
   testing::internal::CaptureStdout();
   input_open_devices();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Joystick not found.\n");
-  EXPECT_EQ(input_options.joystick_type, 0);
+  EXPECT_EQ(platform_options.joystick, 0);
   const KeyCodeRow* t = osd_joy_code_table();
   ASSERT_EQ(rows(t), 3);
   for (int i = 0; i < 3; i++) {
@@ -162,7 +169,7 @@ TEST_F(InputDevices, WithoutJoystickTheTableHoldsTheMouseRows) {
 TEST_F(InputDevices, VirtualJoystickGivesSticksHatsAndButtons) {
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 6, 1);
   ASSERT_GE(index, 0) << SDL_GetError();
-  input_options.joystick_type = -1;
+  platform_options.joystick = -1;
   input_open_devices();
   SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   ASSERT_NE(js, nullptr);
@@ -207,7 +214,7 @@ TEST_F(InputDevices, GameControllerGetsTheControllerLayout) {
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
   ASSERT_TRUE(SDL_IsGameController(index));
-  input_options.joystick_type = -1;
+  platform_options.joystick = -1;
   input_open_devices();
   SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   ASSERT_NE(js, nullptr);
@@ -243,7 +250,7 @@ TEST_F(InputDevices, GameControllerGetsTheControllerLayout) {
 TEST_F(InputDevices, JoystickTableNeverGrowsPastItsRows) {
   std::vector<int> attached;
   for (int j = 0; j < 3; j++) attached.push_back(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 16, 60, 4));
-  input_options.joystick_type = -1;
+  platform_options.joystick = -1;
   input_open_devices();
   const KeyCodeRow* t = osd_joy_code_table();
   // 3 mouse rows + 3 x (12 sticks x 2 axes x 2 + 60 buttons) would be 327 rows.
@@ -257,7 +264,7 @@ TEST_F(InputDevices, HotrodLayoutMovesArrowsToTheKeypad) {
   std::vector<DefaultInput> table(builtin_default_inputs, builtin_default_inputs + DEFAULT_INPUT_ROWS);
   osd_adjust_default_keys(table.data());
   EXPECT_EQ(table[0].key, builtin_default_inputs[0].key);  // option off: nothing changes
-  input_options.hotrod = true;
+  platform_options.hotrod = true;
   osd_adjust_default_keys(table.data());
   auto key_of = [&](uint32_t type) {
     for (const DefaultInput& d : table)

@@ -154,7 +154,7 @@ TEST_F(InputPorts, EffectiveCodesFollowSelectorsAndFlags) {
   EXPECT_EQ(inport_row_key(&p[3]), STDKEY_Q);
   EXPECT_EQ(inport_row_joy(&p[3]), KEYSEL_NONE);
   EXPECT_EQ(inport_row_key(&p[4]), KEYSEL_NONE);  // cheat-only without the cheat option
-  input_options.cheat = true;
+  run_options.cheat = true;
   EXPECT_EQ(inport_row_key(&p[4]), STDKEY_LCONTROL);
   EXPECT_EQ(inport_row_key(&p[5]), KEYSEL_NONE);
   EXPECT_EQ(inport_row_key(&p[6]), STDKEY_A);  // "P2 Button 1"

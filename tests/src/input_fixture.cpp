@@ -1,5 +1,6 @@
 #include "input_fixture.h"
 
+#include "platform/options.h"
 #include "src/settings.h"
 
 namespace {
@@ -15,6 +16,8 @@ const KeyCodeRow scripted_joys[] = {
 };
 MachineInstance* saved_machine = nullptr;
 MachineInstance test_machine;
+RunOptions saved_run_options;
+PlatformOptions saved_platform_options;
 }  // namespace
 
 const KeyCodeRow* ScriptedHost::joy_table() { return scripted_joys; }
@@ -29,7 +32,10 @@ void InputFixture::SetUp() {
   driver.setup = &setup;
   Machine->setup = &setup;
   Machine->game = &driver;
-  input_options = InputOptions{};
+  saved_run_options = run_options;
+  saved_platform_options = platform_options;
+  run_options.cheat = 0;
+  platform_options.hotrod = 0;
   input_set_host(&host);
   for (int i = 0; i < DEFAULT_INPUT_ROWS; i++) default_inputs[i] = builtin_default_inputs[i];
   for (uint32_t& c : coin_counters) c = 0;
@@ -43,7 +49,8 @@ void InputFixture::TearDown() {
   inports_set_record_file(nullptr);
   inports_set_playback_file(nullptr);
   input_set_host(nullptr);
-  input_options = InputOptions{};
+  run_options = saved_run_options;
+  platform_options = saved_platform_options;
   Machine = saved_machine;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/input_devices.h"
 #include "platform/keycodes.h"
+#include "platform/options.h"
 #include "src/driver.h"
 #include "src/inptport.h"
 #include "src/input.h"

@@ -193,14 +193,14 @@ TEST_F(SettingsFiles, LayoutSwitchDropsKeyChoicesItChangesButKeepsJoysticks) {
   std::vector<uint8_t> def = bytes("default");
   EXPECT_EQ(def.size(), size_t(8 + 12 * (DEFAULT_INPUT_ROWS - 1)));
 
-  input_options.hotrod = true;  // the built-in key of "P1 Up" becomes 8 on the keypad
+  platform_options.hotrod = true;  // the built-in key of "P1 Up" becomes 8 on the keypad
   inports_load_config();
   EXPECT_EQ(default_inputs[up].key, KEY_8_PAD);
   EXPECT_EQ(default_inputs[up].joy, stdjoy_button(1, 5));
   EXPECT_EQ(default_inputs[coin].key, STDKEY_C);
   inports_save_config();
 
-  input_options.hotrod = false;
+  platform_options.hotrod = false;
   inports_load_config();
   EXPECT_EQ(default_inputs[up].key, STDKEY_UP);
 }
