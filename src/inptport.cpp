@@ -6,6 +6,7 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "input.h"
+#include "platform/fileio.h"
 #include "platform/options.h"
 
 // Core services the ports use. The CPU interface owns them; these stand-ins
@@ -180,8 +181,6 @@ struct PortState {
 };
 PortState st;
 bool st_ready = false;
-FILE* record_file = nullptr;
-FILE* playback_file = nullptr;
 
 void reset_state() {
   st = PortState{};
@@ -228,17 +227,16 @@ int sensitivity_of(const InputPort& ext) {
   return s ? s : 100;
 }
 
-bool read16(FILE* f, uint16_t* v) {
-  int hi = std::fgetc(f);
-  if (hi == EOF) return false;
-  int lo = std::fgetc(f);
-  if (lo == EOF) return false;
-  *v = uint16_t(hi << 8 | lo);
+// One recorded value: both bytes must arrive, or the live value stays.
+bool read16(OsdFile* f, uint16_t* v) {
+  uint8_t b[2];
+  if (osd_fgetbytes(f, b, 2) != 2) return false;
+  *v = uint16_t(b[0] << 8 | b[1]);
   return true;
 }
-void write16(FILE* f, uint16_t v) {
-  std::fputc(v >> 8, f);
-  std::fputc(v & 0xff, f);
+void write16(OsdFile* f, uint16_t v) {
+  const uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
+  osd_fputbytes(f, b, 2);
 }
 
 // Rows of one port: [begin, end) in Machine->ports, and the per-row state
@@ -370,9 +368,6 @@ void inports_mark_analog_init() {
   for (bool& f : st.analog_init) f = true;
 }
 
-void inports_set_record_file(FILE* f) { record_file = f; }
-void inports_set_playback_file(FILE* f) { playback_file = f; }
-
 uint16_t inport_row_key(const InputPort* row) { return effective_code(row, &InputPort::key, &DefaultInput::key); }
 uint16_t inport_row_joy(const InputPort* row) { return effective_code(row, &InputPort::joy, &DefaultInput::joy); }
 
@@ -407,13 +402,13 @@ void inports_update() {
   direction_pass(ports, spans, nports);
   for (int p = 0; p < nports; p++) update_port(ports, spans[p], p);
 
-  if (playback_file)
+  if (run_options.playback)
     for (uint16_t& v : st.value) {
       uint16_t recorded;
-      if (read16(playback_file, &recorded)) v = recorded;
+      if (read16(run_options.playback, &recorded)) v = recorded;
     }
-  if (record_file)
-    for (uint16_t v : st.value) write16(record_file, v);
+  if (run_options.record)
+    for (uint16_t v : st.value) write16(run_options.record, v);
 }
 
 void inports_vblank_done() {
@@ -514,11 +509,11 @@ void inport_refresh_analog(int port) {
   int position = previous + cpu_scale_by_frame_position(st.analog_current[port] - previous);
   uint16_t& value = st.value[port];
   value = uint16_t((value & ~R.mask) | (R.mask & (position * sens / 100)));
-  if (playback_file) {
+  if (run_options.playback) {
     uint16_t recorded;
-    if (read16(playback_file, &recorded)) value = recorded;
+    if (read16(run_options.playback, &recorded)) value = recorded;
   }
-  if (record_file) write16(record_file, value);
+  if (run_options.record) write16(run_options.record, value);
 }
 
 uint16_t inport_read(int port) {

@@ -9,7 +9,6 @@
 // whose default is 1 reads 0 while pressed (the usual active-low wiring).
 #pragma once
 #include <cstdint>
-#include <cstdio>
 
 // Input types: bits 0-7 of InputPort.type.
 enum InputType : uint32_t {
@@ -188,7 +187,7 @@ const char* inport_row_name(const InputPort* row);
 uint16_t inputtype_default_key(uint32_t type);
 uint16_t inputtype_default_joy(uint32_t type);
 
-// Input recording and playback: the open streams after the front end's
-// 32-byte header (null: none). The streams stay the caller's.
-void inports_set_record_file(FILE* f);
-void inports_set_playback_file(FILE* f);
+// Input recording and playback go to and come from the run's open files
+// (RunOptions.record, RunOptions.playback), after the front end's 32-byte
+// header: 16 port values at every update and one value at every read of an
+// analog port, big-endian 16 bits each.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input_fixture.h"
+#include "platform/fileio.h"
 #include "src/errorlog.h"
 
 namespace {
@@ -33,13 +34,14 @@ static_assert(ports_valid(digital_rows));
 TEST_F(InputPorts, EmptyTableLeavesPortsZeroAndRecordsNothing) {
   constexpr InputPort rows[] = {port_end()};
   use_ports(rows);
-  FILE* rec = std::tmpfile();
-  inports_set_record_file(rec);
+  OsdFile rec;
+  rec.file = std::tmpfile();
+  run_options.record = &rec;
   hold(KEY_LCONTROL);
   frame();
   EXPECT_EQ(inport_read(0), 0);
-  EXPECT_EQ(std::ftell(rec), 0);
-  std::fclose(rec);
+  EXPECT_EQ(std::ftell(rec.file), 0);
+  std::fclose(rec.file);
 }
 
 TEST_F(InputPorts, ButtonFlipsAgainstItsDefault) {
@@ -254,10 +256,10 @@ TEST_F(InputPorts, ZeroSensitivityInARuntimeTableDoesNotDivideByZero) {
 
 TEST_F(InputPorts, PlaybackReproducesTheRecordedRun) {
   use_ports(paddle_rows);
-  // Port 2 with a plain button, recorded among the analog ports.
-  FILE* rec = std::tmpfile();
-  ASSERT_NE(rec, nullptr);
-  inports_set_record_file(rec);
+  OsdFile rec;
+  rec.file = std::tmpfile();
+  ASSERT_NE(rec.file, nullptr);
+  run_options.record = &rec;
   inports_mark_analog_init();
   std::vector<int> live;
   for (int f = 0; f < 12; f++) {
@@ -269,13 +271,13 @@ TEST_F(InputPorts, PlaybackReproducesTheRecordedRun) {
     live.push_back(inport_read(1));
     inports_vblank_done();
   }
-  inports_set_record_file(nullptr);
-  EXPECT_EQ(std::ftell(rec), 12 * (32 + 2 + 2));  // 16 ports a frame, 2 bytes an analog read
+  run_options.record = nullptr;
+  EXPECT_EQ(std::ftell(rec.file), 12 * (32 + 2 + 2));  // 16 ports a frame, 2 bytes an analog read
 
-  std::rewind(rec);
+  std::rewind(rec.file);
   host.keys.clear();
   inports_reset();
-  inports_set_playback_file(rec);
+  run_options.playback = &rec;
   inports_mark_analog_init();
   std::vector<int> replay;
   for (int f = 0; f < 12; f++) {
@@ -289,8 +291,8 @@ TEST_F(InputPorts, PlaybackReproducesTheRecordedRun) {
   hold(KEY_RIGHT);
   frame();
   EXPECT_NE(inport_read(0), live[live.size() - 2]);
-  inports_set_playback_file(nullptr);
-  std::fclose(rec);
+  run_options.playback = nullptr;
+  std::fclose(rec.file);
 }
 
 TEST_F(InputPorts, TableNotStartingWithPortStartIsAnError) {

@@ -40,14 +40,11 @@ void InputFixture::SetUp() {
   for (int i = 0; i < DEFAULT_INPUT_ROWS; i++) default_inputs[i] = builtin_default_inputs[i];
   for (uint32_t& c : coin_counters) c = 0;
   dispensed_tickets = 0;
-  inports_set_record_file(nullptr);
-  inports_set_playback_file(nullptr);
+  run_options.record = run_options.playback = nullptr;
   inports_reset();
 }
 
 void InputFixture::TearDown() {
-  inports_set_record_file(nullptr);
-  inports_set_playback_file(nullptr);
   input_set_host(nullptr);
   run_options = saved_run_options;
   platform_options = saved_platform_options;
