@@ -1,14 +1,13 @@
 #include "settings.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "driver.h"
 #include "errorlog.h"
 #include "inptport.h"
 #include "input.h"
+#include "platform/fileio.h"
 #include "platform/input_devices.h"
 
 uint32_t coin_counters[4] = {};
@@ -22,58 +21,45 @@ constexpr char CFG_MAGIC[8] = {'O', 'R', 'V', 'O', 'C', 'F', 'G', 0};
 constexpr char DEF_MAGIC[8] = {'O', 'R', 'V', 'O', 'D', 'E', 'F', 0};
 constexpr const char* DEFAULTS_NAME = "default";
 
-// ---- files: <dir>/<name>.cfg, written through <name>.cfg.tmp ----
+// ---- big-endian integers: read one byte at a time, written into a buffer ----
 
-class DirectoryFiles final : public ConfigFileAccess {
- public:
-  std::string dir = "CFG";
-
-  FILE* open(const char* name, bool write) override {
-    if (!name_ok(name)) return nullptr;
-    std::string path = dir + "/" + name + ".cfg";
-    if (!write) return std::fopen(path.c_str(), "rb");
-    mkdir(dir.c_str(), 0777);  // may exist already
-    return std::fopen((path + ".tmp").c_str(), "wb");
-  }
-  void close(FILE* f, const char* name, bool write, bool ok) override {
-    bool flushed = std::fclose(f) == 0;
-    if (!write) return;
-    std::string path = dir + "/" + name + ".cfg";
-    std::string tmp = path + ".tmp";
-    if (ok && flushed && std::rename(tmp.c_str(), path.c_str()) == 0) return;
-    std::remove(tmp.c_str());  // the old file stays as it was
-    logerror("Could not write the settings file %s\n", path.c_str());
-  }
-
- private:
-  static bool name_ok(const char* name) {
-    return name && *name && *name != '.' && !std::strchr(name, '/') && !std::strchr(name, '\\');
-  }
-};
-DirectoryFiles directory_files;
-ConfigFileAccess* files = &directory_files;
-
-// ---- big-endian integers, one byte at a time ----
-
-bool get_u16(FILE* f, uint16_t* v) {
-  int a = std::fgetc(f);
-  int b = a == EOF ? EOF : std::fgetc(f);
-  if (b == EOF) return false;
-  *v = uint16_t(a << 8 | b);
+bool get_u8(OsdFile* f, uint8_t* v) { return osd_fgetbytes(f, v, 1) == 1; }
+bool get_u16(OsdFile* f, uint16_t* v) {
+  uint8_t hi, lo;
+  if (!get_u8(f, &hi) || !get_u8(f, &lo)) return false;
+  *v = uint16_t(hi << 8 | lo);
   return true;
 }
-bool get_u32(FILE* f, uint32_t* v) {
+bool get_u32(OsdFile* f, uint32_t* v) {
   uint16_t hi, lo;
   if (!get_u16(f, &hi) || !get_u16(f, &lo)) return false;
   *v = uint32_t(hi) << 16 | lo;
   return true;
 }
-bool put_u16(FILE* f, uint16_t v) { return std::fputc(v >> 8, f) != EOF && std::fputc(v & 0xff, f) != EOF; }
-bool put_u32(FILE* f, uint32_t v) { return put_u16(f, uint16_t(v >> 16)) && put_u16(f, uint16_t(v)); }
+void put_u16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(uint8_t(v >> 8));
+  out.push_back(uint8_t(v));
+}
+void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+  put_u16(out, uint16_t(v >> 16));
+  put_u16(out, uint16_t(v));
+}
 
-bool magic_ok(FILE* f, const char (&magic)[8]) {
+bool magic_ok(OsdFile* f, const char (&magic)[8]) {
   char buf[8];
-  return std::fread(buf, 1, 8, f) == 8 && std::memcmp(buf, magic, 8) == 0;
+  return osd_fgetbytes(f, buf, 8) == 8 && std::memcmp(buf, magic, 8) == 0;
+}
+
+OsdFile* open_read(const char* name) { return osd_fopen(name, nullptr, FILEKIND_MACHINE_CFG, 0); }
+
+// The whole file is built first, so the old one is only replaced by a
+// complete new one; a failed write is logged.
+void store(const char* name, const std::vector<uint8_t>& bytes) {
+  OsdFile* f = osd_fopen(name, nullptr, FILEKIND_MACHINE_CFG, 1);
+  if (!f) return;  // cannot be written: skipped
+  int written = osd_fputbytes(f, bytes.data(), int(bytes.size()));
+  osd_frelease(f);
+  if (written != int(bytes.size())) logerror("Could not write the settings file %s.cfg\n", name);
 }
 
 int driver_row_count(const InputPort* rows) {
@@ -111,10 +97,7 @@ void take_pristine() {
 
 }  // namespace
 
-void settings_set_file_access(ConfigFileAccess* access) { files = access ? access : &directory_files; }
-void settings_set_directory(const char* dir) { directory_files.dir = dir && *dir ? dir : "CFG"; }
-
-int inport_entry_read(FILE* f, InputPort* row) {
+int inport_entry_read(OsdFile* f, InputPort* row) {
   uint32_t type;
   uint16_t mask, def, key, joy;
   if (!get_u32(f, &type) || !get_u16(f, &mask) || !get_u16(f, &def) || !get_u16(f, &key) || !get_u16(f, &joy))
@@ -127,10 +110,12 @@ int inport_entry_read(FILE* f, InputPort* row) {
   return 0;
 }
 
-int inport_entry_write(FILE* f, const InputPort* row) {
-  bool ok = put_u32(f, row->type) && put_u16(f, row->mask) && put_u16(f, row->default_value) &&
-            put_u16(f, row->key) && put_u16(f, row->joy);
-  return ok ? 0 : -1;
+void inport_entry_write(std::vector<uint8_t>& out, const InputPort* row) {
+  put_u32(out, row->type);
+  put_u16(out, row->mask);
+  put_u16(out, row->default_value);
+  put_u16(out, row->key);
+  put_u16(out, row->joy);
 }
 
 void inputs_load_defaults() {
@@ -139,11 +124,11 @@ void inputs_load_defaults() {
   for (int i = 0; i < DEFAULT_INPUT_ROWS; i++) default_inputs[i] = builtin_default_inputs[i];
   osd_adjust_default_keys(default_inputs);
   take_pristine();
-  FILE* f = files->open(DEFAULTS_NAME, false);
+  OsdFile* f = open_read(DEFAULTS_NAME);
   if (!f) return;
   if (!magic_ok(f, DEF_MAGIC)) {
     logerror("%s.cfg is not a default-keys file: ignored\n", DEFAULTS_NAME);
-    files->close(f, DEFAULTS_NAME, false, true);
+    osd_frelease(f);
     return;
   }
   for (;;) {
@@ -160,19 +145,20 @@ void inputs_load_defaults() {
       if (d.joy == builtin_joy) d.joy = user_joy;
     }
   }
-  files->close(f, DEFAULTS_NAME, false, true);
+  osd_frelease(f);
 }
 
 void inputs_save_defaults() {
   if (!pristine_taken) take_pristine();
-  FILE* f = files->open(DEFAULTS_NAME, true);
-  if (f) {
-    bool ok = std::fwrite(DEF_MAGIC, 1, 8, f) == 8;
-    for (int i = 0; ok && default_inputs[i].type != IPT_ROWS_END; i++)
-      ok = put_u32(f, default_inputs[i].type) && put_u16(f, pristine[i].key) && put_u16(f, pristine[i].joy) &&
-           put_u16(f, default_inputs[i].key) && put_u16(f, default_inputs[i].joy);
-    files->close(f, DEFAULTS_NAME, true, ok);
+  std::vector<uint8_t> out(DEF_MAGIC, DEF_MAGIC + 8);
+  for (int i = 0; default_inputs[i].type != IPT_ROWS_END; i++) {
+    put_u32(out, default_inputs[i].type);
+    put_u16(out, pristine[i].key);
+    put_u16(out, pristine[i].joy);
+    put_u16(out, default_inputs[i].key);
+    put_u16(out, default_inputs[i].joy);
   }
+  store(DEFAULTS_NAME, out);
   std::memcpy(default_inputs, pristine, sizeof pristine);
 }
 
@@ -180,13 +166,13 @@ namespace {
 
 // Reads the per-system file; true when it was found.
 bool load_system_file(const char* name, const InputPort* driver_rows, InputPort* ports) {
-  FILE* f = files->open(name, false);
+  OsdFile* f = open_read(name);
   if (!f) return false;
   int n = driver_row_count(driver_rows);
   uint32_t count = 0;
   auto reject = [&](const char* why) {
     logerror("Settings file %s.cfg ignored: %s\n", name, why);
-    files->close(f, name, false, true);
+    osd_frelease(f);
     return true;
   };
   if (!magic_ok(f, CFG_MAGIC)) return reject("not a settings file");
@@ -216,14 +202,13 @@ bool load_system_file(const char* name, const InputPort* driver_rows, InputPort*
     all = all && get_u32(f, &dispensed_tickets);
     if (all) {
       std::memset(settings_mixer_levels, 255, sizeof settings_mixer_levels);
-      size_t got = std::fread(settings_mixer_levels, 1, sizeof settings_mixer_levels, f);
-      (void)got;  // a short record leaves the rest at 255
+      osd_fgetbytes(f, settings_mixer_levels, MIXER_LEVELS_BYTES);  // a short record leaves the rest at 255
       if (settings_mixer_hooks.loaded) settings_mixer_hooks.loaded(settings_mixer_levels);
     } else {
       logerror("Settings file %s.cfg cut short: counters not read\n", name);
     }
   }
-  files->close(f, name, false, true);
+  osd_frelease(f);
   return true;
 }
 
@@ -243,17 +228,15 @@ int inports_load_config() {
 void inports_save_config() {
   inputs_save_defaults();
   if (!Machine || !Machine->game || !Machine->game->name || !*Machine->game->name) return;
-  const char* name = Machine->game->name;
   const InputPort* driver_rows = Machine->game->port_rows;
-  FILE* f = files->open(name, true);
-  if (!f) return;
   int n = driver_row_count(driver_rows);
-  bool ok = std::fwrite(CFG_MAGIC, 1, 8, f) == 8 && put_u32(f, uint32_t(n));
-  for (int i = 0; ok && i < n; i++) ok = inport_entry_write(f, &driver_rows[i]) == 0;
-  for (int i = 0; ok && i < n; i++) ok = inport_entry_write(f, Machine->ports ? &Machine->ports[i] : &driver_rows[i]) == 0;
-  for (uint32_t c : coin_counters) ok = ok && put_u32(f, c);
-  ok = ok && put_u32(f, dispensed_tickets);
+  std::vector<uint8_t> out(CFG_MAGIC, CFG_MAGIC + 8);
+  put_u32(out, uint32_t(n));
+  for (int i = 0; i < n; i++) inport_entry_write(out, &driver_rows[i]);
+  for (int i = 0; i < n; i++) inport_entry_write(out, Machine->ports ? &Machine->ports[i] : &driver_rows[i]);
+  for (uint32_t c : coin_counters) put_u32(out, c);
+  put_u32(out, dispensed_tickets);
   if (settings_mixer_hooks.store) settings_mixer_hooks.store(settings_mixer_levels);
-  ok = ok && std::fwrite(settings_mixer_levels, 1, sizeof settings_mixer_levels, f) == sizeof settings_mixer_levels;
-  files->close(f, name, true, ok);
+  out.insert(out.end(), settings_mixer_levels, settings_mixer_levels + MIXER_LEVELS_BYTES);
+  store(Machine->game->name, out);
 }

@@ -12,12 +12,15 @@
 // A file is checked before use: a wrong magic, a count or driver row that
 // does not match the system's table rejects it whole; a short file, or a
 // stored row that no longer fits the driver's row, is read only that far.
-// Every rejection is one line in the error log.
+// Every rejection is one line in the error log. Both files are opened
+// through the file layer with FILEKIND_MACHINE_CFG ("default" and the
+// system's short name); a new file is built whole before it is written.
 #pragma once
 #include <cstdint>
-#include <cstdio>
+#include <vector>
 
 struct InputPort;
+struct OsdFile;
 
 // Coin counters of slots A-D and the prize tickets dispensed; shown by the
 // bookkeeping screen, counted by the ticket dispenser, kept in the file.
@@ -35,23 +38,12 @@ struct MixerLevelHooks {
 };
 extern MixerLevelHooks settings_mixer_hooks;
 
-// How the settings files are opened: by name ("default" or the system's
-// short name). The default keeps them as <directory>/<name>.cfg and writes
-// through a temporary file that replaces the old one only when complete.
-class ConfigFileAccess {
- public:
-  virtual ~ConfigFileAccess() = default;
-  virtual FILE* open(const char* name, bool write) = 0;
-  // Closes a file from open(); for a write, ok says whether all of it was written.
-  virtual void close(FILE* f, const char* name, bool write, bool ok) = 0;
-};
-void settings_set_file_access(ConfigFileAccess* access);  // null: the directory files
-void settings_set_directory(const char* dir);            // default "CFG"
-
 int inports_load_config();
 void inports_save_config();
 void inputs_load_defaults();
 void inputs_save_defaults();
 
-int inport_entry_read(FILE* f, InputPort* row);
-int inport_entry_write(FILE* f, const InputPort* row);
+// One row entry: read from an open file (-1 on a short read), or appended to
+// the bytes of a file being built.
+int inport_entry_read(OsdFile* f, InputPort* row);
+void inport_entry_write(std::vector<uint8_t>& out, const InputPort* row);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input_fixture.h"
+#include "platform/fileio.h"
 #include "src/errorlog.h"
 
 namespace {
@@ -31,18 +32,19 @@ constexpr int N = int(std::size(settings_rows)) - 1;
 
 class SettingsFiles : public InputFixture {
  protected:
-  std::string dir;
+  std::string dir, saved_cfg_dir;
 
   void SetUp() override {
     InputFixture::SetUp();
     char tmpl[] = "/tmp/orvo_settings_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
-    settings_set_directory(dir.c_str());
+    saved_cfg_dir = file_dirs.cfg;
+    file_dirs.cfg = dir;
     use_ports(settings_rows);
   }
   void TearDown() override {
-    settings_set_directory(nullptr);
+    file_dirs.cfg = saved_cfg_dir;
     std::filesystem::remove_all(dir);
     InputFixture::TearDown();
   }
@@ -211,10 +213,11 @@ TEST_F(SettingsFiles, WrongDefaultsMagicIsIgnored) {
   EXPECT_EQ(default_inputs[find_row(IPT_COIN_A)].key, STDKEY_3);
 }
 
-TEST_F(SettingsFiles, SaveReplacesTheFileOnlyWhenComplete) {
+TEST_F(SettingsFiles, FileThatCannotBeWrittenIsSkipped) {
+  file_dirs.cfg = dir + "/missing";
   run_and_save();
-  EXPECT_FALSE(std::ifstream(path("inputtest") + ".tmp").good());  // written aside, then renamed
-  EXPECT_TRUE(std::ifstream(path("inputtest")).good());
+  EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+  EXPECT_EQ(inports_load_config(), 0);
 }
 
 }  // namespace
