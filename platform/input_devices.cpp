@@ -1,6 +1,7 @@
 #include "platform/input_devices.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
@@ -378,8 +379,16 @@ int osd_key_code_active(int scancode) {
 
 int osd_await_key() {
   dev.queue_tail = dev.queue_head;  // empty the key buffer
-  // Without SDL's video there is no keyboard whose key could end the wait.
-  if (!dev.watching || !SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  if (!dev.watching || !SDL_WasInit(SDL_INIT_VIDEO)) {
+    // No window yet (the ROM loader asks before the display opens): a
+    // terminal's Return stands for the key; without a terminal the wait
+    // ends at once, so a run from a script never hangs.
+    if (!isatty(STDIN_FILENO)) return 0;
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n') {
+    }
+    return c == EOF ? 0 : KEY_ENTER;
+  }
   for (;;) {
     SDL_PumpEvents();
     if (dev.queue_tail != dev.queue_head) {
