@@ -9,8 +9,8 @@
 #include "input.h"
 #include "platform/fileio.h"
 #include "platform/input_devices.h"
+#include "romload.h"
 
-uint32_t coin_counters[4] = {};
 uint32_t dispensed_tickets = 0;
 uint8_t settings_mixer_levels[MIXER_LEVELS_BYTES] = {};
 MixerLevelHooks settings_mixer_hooks;
@@ -195,10 +195,14 @@ bool load_system_file(const char* name, const InputPort* driver_rows, InputPort*
       ports[i] = stored;  // name and reserved words stay the driver's
     }
   }
-  for (uint32_t& c : coin_counters) c = 0;
+  for (unsigned int& c : coin_count) c = 0;
   if (rows_complete) {
     bool all = true;
-    for (uint32_t& c : coin_counters) all = all && get_u32(f, &c);
+    for (unsigned int& c : coin_count) {
+      uint32_t v;
+      all = all && get_u32(f, &v);
+      if (all) c = v;
+    }
     all = all && get_u32(f, &dispensed_tickets);
     if (all) {
       std::memset(settings_mixer_levels, 255, sizeof settings_mixer_levels);
@@ -234,7 +238,7 @@ void inports_save_config() {
   put_u32(out, uint32_t(n));
   for (int i = 0; i < n; i++) inport_entry_write(out, &driver_rows[i]);
   for (int i = 0; i < n; i++) inport_entry_write(out, Machine->ports ? &Machine->ports[i] : &driver_rows[i]);
-  for (uint32_t c : coin_counters) put_u32(out, c);
+  for (unsigned int c : coin_count) put_u32(out, c);
   put_u32(out, dispensed_tickets);
   if (settings_mixer_hooks.store) settings_mixer_hooks.store(settings_mixer_levels);
   out.insert(out.end(), settings_mixer_levels, settings_mixer_levels + MIXER_LEVELS_BYTES);

@@ -22,9 +22,9 @@
 struct InputPort;
 struct OsdFile;
 
-// Coin counters of slots A-D and the prize tickets dispensed; shown by the
-// bookkeeping screen, counted by the ticket dispenser, kept in the file.
-extern uint32_t coin_counters[4];
+// The prize tickets dispensed: counted by the ticket dispenser, shown by the
+// bookkeeping screen and kept in the file beside the coin counters (coin_count,
+// romload.h).
 extern uint32_t dispensed_tickets;
 
 // The mixer's stored levels: 16 default and 16 user levels. `settings_mixer_levels`

@@ -1,6 +1,7 @@
 #include "input_fixture.h"
 
 #include "platform/options.h"
+#include "src/romload.h"
 #include "src/settings.h"
 
 namespace {
@@ -38,7 +39,7 @@ void InputFixture::SetUp() {
   platform_options.hotrod = 0;
   input_set_host(&host);
   for (int i = 0; i < DEFAULT_INPUT_ROWS; i++) default_inputs[i] = builtin_default_inputs[i];
-  for (uint32_t& c : coin_counters) c = 0;
+  for (unsigned int& c : coin_count) c = 0;
   dispensed_tickets = 0;
   run_options.record = run_options.playback = nullptr;
   inports_reset();

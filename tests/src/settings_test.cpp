@@ -11,6 +11,7 @@
 #include "input_fixture.h"
 #include "platform/fileio.h"
 #include "src/errorlog.h"
+#include "src/romload.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ class SettingsFiles : public InputFixture {
     Machine->ports[2].default_value = 0x02;                             // latch state
     Machine->ports[9].type = IPT_ANALOG_EXT | 77 << 8 | 9 << 16;        // sensitivity, delta
     Machine->ports[8].type |= IPF_REVERSE;                              // reverse
-    coin_counters[0] = 12;
-    coin_counters[3] = 0x01020304;
+    coin_count[0] = 12;
+    coin_count[3] = 0x01020304;
     dispensed_tickets = 99;
     for (int i = 0; i < MIXER_LEVELS_BYTES; i++) settings_mixer_levels[i] = uint8_t(i);
     default_inputs[find_row(IPT_COIN_A)].key = STDKEY_F6;                  // a default key
@@ -80,7 +81,7 @@ class SettingsFiles : public InputFixture {
   }
   void fresh_machine() {
     use_ports(settings_rows);
-    for (uint32_t& c : coin_counters) c = 0;
+    for (unsigned int& c : coin_count) c = 0;
     dispensed_tickets = 0;
     std::memset(settings_mixer_levels, 0, sizeof settings_mixer_levels);
   }
@@ -107,8 +108,8 @@ TEST_F(SettingsFiles, RoundTripKeepsEverySetting) {
   EXPECT_EQ(Machine->ports[9].type, uint32_t(IPT_ANALOG_EXT | 77 << 8 | 9 << 16));
   EXPECT_TRUE(Machine->ports[8].type & IPF_REVERSE);
   EXPECT_STREQ(Machine->ports[3].name, "Lives");
-  EXPECT_EQ(coin_counters[0], 12u);
-  EXPECT_EQ(coin_counters[3], 0x01020304u);
+  EXPECT_EQ(coin_count[0], 12u);
+  EXPECT_EQ(coin_count[3], 0x01020304u);
   EXPECT_EQ(dispensed_tickets, 99u);
   for (int i = 0; i < MIXER_LEVELS_BYTES; i++) EXPECT_EQ(settings_mixer_levels[i], i);
   EXPECT_EQ(default_inputs[find_row(IPT_COIN_A)].key, STDKEY_F6);
@@ -168,7 +169,7 @@ TEST_F(SettingsFiles, DamagedFilesAreRejectedOrReadAsFarAsValid) {
       EXPECT_EQ(Machine->ports[1].key, c.rows_kept > 1 ? uint16_t(STDKEY_K) : KEYSEL_DEFAULT);
       EXPECT_EQ(Machine->ports[9].type & 0xff00, c.rows_kept > 9 ? 77u << 8 : 40u << 8);
     }
-    EXPECT_EQ(coin_counters[0], c.coins ? 12u : 0u);
+    EXPECT_EQ(coin_count[0], c.coins ? 12u : 0u);
     EXPECT_EQ(dispensed_tickets, 0u);
   }
 }
