@@ -1,7 +1,10 @@
 // Host input devices on SDL2: the keyboard (raw codes in the numbering of
-// keycodes.h), joysticks and game controllers (axes paired into sticks, hats
-// as sticks, buttons), the mouse (buttons and relative movement) and the
-// keyboard LEDs, which are kept as state only.
+// keycodes.h), joysticks (axes paired into sticks, hats as sticks, buttons)
+// and game controllers (left stick with the d-pad, right stick, triggers, 11
+// buttons), the mouse (buttons and relative movement) and the keyboard LEDs,
+// which are kept as state only. The options `joystick`, `mouse` and `hotrod`
+// come from platform_options; opening clears the first two when the device
+// is missing.
 //
 // SDL delivers input as events. An event watch sees every event as it enters
 // SDL's queue, whoever drains the queue afterwards, and keeps the held state
