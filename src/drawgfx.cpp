@@ -51,25 +51,37 @@ inline P pen_mode_pixel(uint8_t mode, P d, uint16_t pen, uint16_t m) {
   }
 }
 
+// The transparent modes blend the new and old value through a mask instead of
+// branching around the store: source pens change unpredictably from pixel to
+// pixel, and a mispredicted jump costs more than the extra store.
+template <typename P>
+inline P choose(bool take, P pen, P old) {
+  const P m = static_cast<P>(-static_cast<int>(take));
+  return static_cast<P>((pen & m) | (old & static_cast<P>(~m)));
+}
+
 template <typename P, int Mode>
 inline void put(P& d, uint8_t p, const TileSpan& t) {
+  const P pen = static_cast<P>(t.pal[p]);
   if constexpr (Mode == TRANSPARENCY_OPAQUE) {
-    d = static_cast<P>(t.pal[p]);
+    d = pen;
   } else if constexpr (Mode == TRANSPARENCY_ONE_PEN) {
-    if (p != t.arg) d = static_cast<P>(t.pal[p]);
+    d = choose<P>(p != t.arg, pen, d);
   } else if constexpr (Mode == TRANSPARENCY_TABLE_COLOR) {
-    if (t.lut[p] != t.arg) d = static_cast<P>(t.pal[p]);
+    d = choose<P>(t.lut[p] != t.arg, pen, d);
   } else if constexpr (Mode == TRANSPARENCY_THROUGH) {
-    if (d == static_cast<P>(t.arg)) d = static_cast<P>(t.pal[p]);
+    d = choose<P>(d == static_cast<P>(t.arg), pen, d);
   } else if constexpr (Mode == TRANSPARENCY_PEN_MASK) {
-    if (!((static_cast<uint32_t>(t.arg) >> (p & 31)) & 1)) d = static_cast<P>(t.pal[p]);
+    d = choose<P>(!((static_cast<uint32_t>(t.arg) >> (p & 31)) & 1), pen, d);
   } else {
     if (p != t.arg) d = pen_mode_pixel<P>(pen_mode_table[p], d, t.pal[p], t.shadow_mask);
   }
 }
 
 template <typename P, int Mode, bool FlipX>
-void draw_span(const TileSpan& t) {
+void draw_span(const TileSpan& span) {
+  // A local copy: byte stores cannot alias it, so its fields stay in registers.
+  const TileSpan t = span;
   for (int y = 0; y < t.h; ++y) {
     const uint8_t* s = t.src + static_cast<long>(y) * t.src_row_step;
     P* d = static_cast<P*>(t.dest->line[t.oy + y]) + t.ox;
