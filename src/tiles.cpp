@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "palette.h"
 #include "platform/display_pens.h"
 
 uint8_t pen_mode_table[256];
@@ -14,6 +15,11 @@ uint8_t pen_mode_table[256];
 namespace {
 
 bool transposed() { return (Machine->orientation & ORIENT_TRANSPOSE) != 0; }
+
+// The offset tables hold 64 columns and rows and 8 planes.
+bool layout_valid(const TileLayout& l) {
+  return l.planes >= 1 && l.planes <= 8 && l.width <= 64 && l.height <= 64;
+}
 
 // Bit `offset` of the data: bit 7 - (offset mod 8) of byte offset / 8.
 inline int read_bit(const uint8_t* src, long offset) {
@@ -24,7 +30,7 @@ inline int read_bit(const uint8_t* src, long offset) {
 }  // namespace
 
 void tileset_decode_one(TileSet* set, unsigned n, const uint8_t* src, const TileLayout* layout) {
-  if (!set || n >= set->total_elements) return;
+  if (!set || !layout || !layout_valid(*layout) || n >= set->total_elements) return;
   uint8_t* dst = set->gfxdata + static_cast<std::size_t>(n) * set->char_modulo;
   const bool swap = transposed();
   const long base = static_cast<long>(n) * layout->char_increment;
@@ -45,6 +51,7 @@ void tileset_decode_one(TileSet* set, unsigned n, const uint8_t* src, const Tile
 }
 
 TileSet* tileset_decode(const uint8_t* src, const TileLayout* layout) {
+  if (!layout || !layout_valid(*layout)) return nullptr;
   auto* set = static_cast<TileSet*>(std::calloc(1, sizeof(TileSet)));
   if (!set) return nullptr;
   set->width = transposed() ? layout->height : layout->width;
@@ -75,9 +82,9 @@ void tileset_free(TileSet* set) {
 
 bool tileset_fits_region(const TileDecodeEntry& entry, int region_size) {
   const TileLayout* l = entry.layout;
-  if (!l || entry.start < 0 || l->planes < 1 || l->planes > 8 || l->width > 64 ||
-      l->height > 64 || l->total == 0)
-    return l && l->total == 0 && entry.start >= 0 && entry.start <= region_size;
+  if (!l || entry.start < 0 || entry.start > region_size) return false;
+  if (l->total == 0) return true;
+  if (!layout_valid(*l)) return false;
   auto highest = [](const int32_t* v, int n) { return *std::max_element(v, v + n); };
   auto lowest = [](const int32_t* v, int n) { return *std::min_element(v, v + n); };
   const long long step = l->char_increment;
@@ -90,6 +97,38 @@ bool tileset_fits_region(const TileDecodeEntry& entry, int region_size) {
                          (l->width ? highest(l->x_offset, l->width) : 0) +
                          (l->height ? highest(l->y_offset, l->height) : 0);
   return low >= 0 && high < (static_cast<long long>(region_size) - entry.start) * 8;
+}
+
+int tilesets_decode_all(const TileDecodeEntry* decode, int* bad_entry) {
+  *bad_entry = -1;
+  for (int i = 0; decode && i < MAX_GFX_SETS && decode[i].memory_region != -1; ++i) {
+    const TileDecodeEntry& e = decode[i];
+    const bool region_ok = e.memory_region >= 0 && e.memory_region < MAX_REGIONS &&
+                           Machine->region_base[e.memory_region];
+    if (!region_ok || !tileset_fits_region(e, Machine->region_size[e.memory_region])) {
+      *bad_entry = i;
+      tilesets_free_all();
+      return 1;
+    }
+    Machine->gfx[i] = tileset_decode(Machine->region_base[e.memory_region] + e.start, e.layout);
+    if (!Machine->gfx[i]) {
+      tilesets_free_all();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void tilesets_fit_colors(const TileDecodeEntry* decode) {
+  palette_fit_pens();
+  tilesets_attach_colors(decode);
+}
+
+void tilesets_free_all() {
+  for (TileSet*& set : Machine->gfx) {
+    tileset_free(set);
+    set = nullptr;
+  }
 }
 
 void tilesets_attach_colors(const TileDecodeEntry* decode) {

@@ -73,10 +73,22 @@ void tileset_free(TileSet* set);
 // True when every bit of every tile of the entry lies inside a region of
 // region_size bytes (checked before decoding).
 bool tileset_fits_region(const TileDecodeEntry& entry, int region_size);
-// Once the palette has fitted its pens: points every decoded set of the list
-// at its colour codes (the remapped colour table from color_codes_start, or the
-// colours' pens when the setup has no colour table), limited to the table.
+
+// The display opening's work on a decode list (at most MAX_GFX_SETS rows up
+// to the row of region -1):
+// Decodes every set into Machine->gfx[i]. 0 on success; 1 on failure, with
+// every set freed and *bad_entry = the row that lies past its region's end
+// (-1 when memory ran out).
+int tilesets_decode_all(const TileDecodeEntry* decode, int* bad_entry);
+// Once the display is open: fits the palette's pens, then points every set at
+// its colour codes.
+void tilesets_fit_colors(const TileDecodeEntry* decode);
+// Points every decoded set of the list at its colour codes (the remapped
+// colour table from color_codes_start, or the colours' pens when the setup has
+// no colour table), limited to the table's end.
 void tilesets_attach_colors(const TileDecodeEntry* decode);
+// Frees the 32 sets of Machine->gfx.
+void tilesets_free_all();
 
 // Draws tile `code` in colour code `color` with its top-left corner at (sx, sy)
 // in logical coordinates. clip null: the whole bitmap.

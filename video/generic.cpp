@@ -15,12 +15,6 @@ int videoram_size = 0;
 uint8_t* colorram = nullptr;
 uint8_t* dirtybuffer = nullptr;
 PixelBitmap* generic_bitmap = nullptr;
-uint8_t* spriteram = nullptr;
-int spriteram_size = 0;
-uint8_t* spriteram_2 = nullptr;
-int spriteram_2_size = 0;
-uint8_t* spriteram_buffer = nullptr;
-uint8_t* spriteram_2_buffer = nullptr;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "bitmap.h"
+#include "spriteram.h"
 
 extern uint8_t* videoram;   // set by the driver's memory map
 extern int videoram_size;
@@ -14,13 +15,6 @@ extern uint8_t* colorram;
 // video and colour RAM handlers (indexed by offset).
 extern uint8_t* dirtybuffer;
 extern PixelBitmap* generic_bitmap;
-extern uint8_t* spriteram;
-extern int spriteram_size;
-extern uint8_t* spriteram_2;
-extern int spriteram_2_size;
-// Frame-delayed copies, allocated by the core when the setup buffers sprites.
-extern uint8_t* spriteram_buffer;
-extern uint8_t* spriteram_2_buffer;
 
 int generic_vh_start();  // 0, or 1 on failure
 void generic_vh_end();

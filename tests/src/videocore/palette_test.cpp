@@ -235,26 +235,40 @@ TEST_F(PaletteTest, FixtureSystemTilesDrawWithTheirColours) {
   Machine->region_base[0] = region.data();
   Machine->region_size[0] = static_cast<int>(region.size());
   setup.gfx_decode = decode;
+  builder_rgb = distinct(8);
   builder_table = {0, 0, 0, 0, 4, 5, 6, 7, 3, 2, 1, 0};
-  start(8, 0, distinct(8), 12);
-  ASSERT_TRUE(tileset_fits_region(decode[0], Machine->region_size[0]));
-  Machine->gfx[0] = tileset_decode(region.data() + decode[0].start, decode[0].layout);
-  ASSERT_NE(Machine->gfx[0], nullptr);
-  tilesets_attach_colors(decode);
+  setup.color_count = 8;
+  setup.color_table_size = 12;
+  setup.vh_build_palette = build_palette;
+  // The display opening: palette tables, sets decoded, (display), pens fitted.
+  ASSERT_EQ(palette_setup(), 0);
+  int bad = 0;
+  ASSERT_EQ(tilesets_decode_all(decode, &bad), 0);
+  tilesets_fit_colors(decode);
   EXPECT_EQ(Machine->gfx[0]->total_colors, 2u);
   PixelBitmap* b = bitmap(16, 8);
   drawgfx(b, Machine->gfx[0], 0, 0, 0, 0, 0, 0, nullptr, TRANSPARENCY_OPAQUE, 0);
   drawgfx(b, Machine->gfx[0], 1, 1, 0, 0, 8, 0, nullptr, TRANSPARENCY_OPAQUE, 0);
-  EXPECT_EQ(b->row8(0)[0], Machine->pens[5]);   // code 0: entry 4 + pen 1 -> colour 5
-  EXPECT_EQ(b->row8(0)[8], Machine->pens[0]);   // code 1: entry 8 + pen 3 -> colour 0
+  EXPECT_EQ(b->row8(0)[0], Machine->pens[5]);  // code 0: entry 4 + pen 1 -> colour 5
+  EXPECT_EQ(b->row8(0)[8], Machine->pens[0]);  // code 1: entry 8 + pen 3 -> colour 0
   EXPECT_EQ(pen_rgb(b->row8(0)[0]), builder_rgb[5]);
+  EXPECT_EQ(pen_rgb(b->row8(0)[8]), builder_rgb[0]);
+  // The table-colour mode compares the driver's entries: entry 9 is colour 2.
+  drawgfx(b, Machine->gfx[0], 0, 1, 0, 0, 0, 0, nullptr, TRANSPARENCY_TABLE_COLOR, 2);
+  EXPECT_EQ(b->row8(0)[0], Machine->pens[5]);
+  drawgfx(b, Machine->gfx[0], 0, 1, 0, 0, 0, 0, nullptr, TRANSPARENCY_TABLE_COLOR, 3);
+  EXPECT_EQ(b->row8(0)[0], Machine->pens[2]);
   EXPECT_TRUE(ui_messages.empty());
-  // Colour codes beyond the table are dropped; without a table the pens serve.
+  // Colour codes beyond the table are dropped.
   static const TileDecodeEntry beyond[] = {{0, 0, &layout, 8, 5}, {-1, 0, nullptr, 0, 0}};
   tilesets_attach_colors(beyond);
   EXPECT_EQ(Machine->gfx[0]->total_colors, 1u);
-  tileset_free(Machine->gfx[0]);
-  Machine->gfx[0] = nullptr;
+  tilesets_free_all();
+  // A list whose tiles reach past the region fails and names the row.
+  Machine->region_size[0] = 31;
+  EXPECT_EQ(tilesets_decode_all(decode, &bad), 1);
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(Machine->gfx[0], nullptr);
 }
 
 }  // namespace
