@@ -180,6 +180,31 @@ TEST_F(PaletteTest, DynamicReportsColoursLeftOut) {
   EXPECT_EQ(pen_rgb(Machine->pens[299]), builder_rgb[299]);
 }
 
+TEST_F(PaletteTest, DynamicPensAlwaysShowTheirColoursAcrossFrames) {
+  // 400 colours over 150 RGB values; each frame shows a random half and changes a few.
+  std::vector<uint32_t> values = distinct(150), rgb;
+  for (int i = 0; i < 400; ++i) rgb.push_back(values[(i * 7) % 150]);
+  start(400, VIDEO_MODIFIES_PALETTE, rgb);
+  uint32_t seed = 1;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  for (int frame = 0; frame < 60; ++frame) {
+    for (int c = 0; c < 400; ++c) palette_color_use[c] = next() % 2 ? COLORUSE_NORMAL : 0;
+    for (int k = 0; k < 10; ++k) {
+      const uint32_t v = values[next() % 150];
+      palette_change_color(next() % 400, v >> 16, v >> 8 & 0xff, v & 0xff);
+    }
+    palette_update_pens();
+    for (int c = 0; c < 400; ++c) {
+      if (!(palette_color_use[c] & COLORUSE_SHOWN)) continue;
+      uint8_t r, g, b;
+      palette_get_color(c, &r, &g, &b);
+      ASSERT_EQ(pen_rgb(Machine->pens[c]), uint32_t(r) << 16 | g << 8 | b)
+          << "frame " << frame << " colour " << c;
+    }
+  }
+  EXPECT_EQ(log_text().find("left out"), std::string::npos);
+}
+
 TEST_F(PaletteTest, DynamicCountersDriveClearUsage) {
   start(8, VIDEO_MODIFIES_PALETTE, distinct(8), 8);
   palette_count_pens_add(0, 0x5, 1);     // colours 0 and 2 visible
