@@ -1,5 +1,6 @@
 // drawgfx throughput: 8x8 tiles of 2 planes drawn over a 256x224 screen,
-// opaque and with one transparent pen, at 8 and 16 bits per pixel.
+// opaque and with one transparent pen, at 8 and 16 bits per pixel, unflipped
+// (argument 0) and mirrored (1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -27,9 +28,19 @@ struct Scene {
       l.y_offset[i] = 8 * i;
     }
     l.char_increment = 128;
+    // Pixels in runs, as drawn graphics have them: the pen changes at about
+    // one pixel in four, and pen 0 (the transparent one) covers about a third.
     std::vector<uint8_t> raw(16 * 256);
     uint32_t seed = 12345;
-    for (auto& b : raw) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    int pen = 0;
+    for (int n = 0; n < 256; ++n)
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          if (next() % 4 == 0) pen = next() % 3 == 0 ? 0 : 1 + next() % 3;
+          if (pen & 2) raw[16 * n + y] |= 0x80 >> x;
+          if (pen & 1) raw[16 * n + 8 + y] |= 0x80 >> x;
+        }
     *Machine = MachineInstance{};
     set = tileset_decode(raw.data(), &l);
     for (int i = 0; i < 256; ++i) pens[i] = static_cast<uint16_t>(i * 257);
@@ -50,7 +61,8 @@ void run(benchmark::State& state, int depth, int transparency) {
   for (auto _ : state) {
     for (int y = 0; y < 224; y += 8)
       for (int x = 0; x < 256; x += 8, ++code)
-        drawgfx(s.screen, s.set, code, code >> 3, flip, 0, x, y, nullptr, transparency, 0);
+        drawgfx(s.screen, s.set, code & 255, (code >> 3) & 63, flip, 0, x, y, nullptr,
+                transparency, 0);
     benchmark::ClobberMemory();
   }
   state.counters["tiles/s"] =

@@ -51,28 +51,18 @@ inline P pen_mode_pixel(uint8_t mode, P d, uint16_t pen, uint16_t m) {
   }
 }
 
-// The transparent modes blend the new and old value through a mask instead of
-// branching around the store: source pens change unpredictably from pixel to
-// pixel, and a mispredicted jump costs more than the extra store.
-template <typename P>
-inline P choose(bool take, P pen, P old) {
-  const P m = static_cast<P>(-static_cast<int>(take));
-  return static_cast<P>((pen & m) | (old & static_cast<P>(~m)));
-}
-
 template <typename P, int Mode>
 inline void put(P& d, uint8_t p, const TileSpan& t) {
-  const P pen = static_cast<P>(t.pal[p]);
   if constexpr (Mode == TRANSPARENCY_OPAQUE) {
-    d = pen;
+    d = static_cast<P>(t.pal[p]);
   } else if constexpr (Mode == TRANSPARENCY_ONE_PEN) {
-    d = choose<P>(p != t.arg, pen, d);
+    if (p != t.arg) d = static_cast<P>(t.pal[p]);
   } else if constexpr (Mode == TRANSPARENCY_TABLE_COLOR) {
-    d = choose<P>(t.lut[p] != t.arg, pen, d);
+    if (t.lut[p] != t.arg) d = static_cast<P>(t.pal[p]);
   } else if constexpr (Mode == TRANSPARENCY_THROUGH) {
-    d = choose<P>(d == static_cast<P>(t.arg), pen, d);
+    if (d == static_cast<P>(t.arg)) d = static_cast<P>(t.pal[p]);
   } else if constexpr (Mode == TRANSPARENCY_PEN_MASK) {
-    d = choose<P>(!((static_cast<uint32_t>(t.arg) >> (p & 31)) & 1), pen, d);
+    if (!((static_cast<uint32_t>(t.arg) >> (p & 31)) & 1)) d = static_cast<P>(t.pal[p]);
   } else {
     if (p != t.arg) d = pen_mode_pixel<P>(pen_mode_table[p], d, t.pal[p], t.shadow_mask);
   }
@@ -143,8 +133,9 @@ void drawgfx(PixelBitmap* dest, const TileSet* gfx, unsigned code, unsigned colo
   }
   // An empty set or one without colour codes has nothing to draw.
   if (!dest || gfx->total_elements == 0 || gfx->total_colors == 0) return;
-  code %= gfx->total_elements;
-  color %= gfx->total_colors;
+  // Codes and colours wrap; a division only when they need it.
+  if (code >= gfx->total_elements) code %= gfx->total_elements;
+  if (color >= gfx->total_colors) color %= gfx->total_colors;
 
   if (gfx->pen_usage &&
       (transparency == TRANSPARENCY_ONE_PEN || transparency == TRANSPARENCY_PEN_MASK)) {
