@@ -138,6 +138,16 @@ TEST_F(BitmapOpsTest, ZoomDoublesIntoBlocksAndClipsToTheDestination) {
   EXPECT_EQ(ui_messages[0], "copybitmapzoom() TRANSPARENCY_THROUGH");
 }
 
+TEST_F(BitmapOpsTest, ZoomUnderMirrorXIsPlacedByItsScaledSize) {
+  Machine->orientation = ORIENT_MIRROR_X;
+  PixelBitmap* src = pattern(4, 1);
+  PixelBitmap* dst = bitmap(16, 2);
+  copybitmapzoom(dst, src, 0, 0, 0, 0, nullptr, TRANSPARENCY_OPAQUE, 0, 0x20000, 0x20000);
+  EXPECT_EQ(get(dst, 7, 0), 0);
+  EXPECT_EQ(get(dst, 8, 0), value(0, 0, 8));  // not reversed: the source is stored mirrored
+  EXPECT_EQ(get(dst, 15, 1), value(3, 0, 8));
+}
+
 TEST_F(BitmapOpsTest, FillWordsAndBytes) {
   for (int pen : {0x1234, 0x0101}) {
     PixelBitmap* b = bitmap(8, 4, 16);

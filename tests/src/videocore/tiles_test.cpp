@@ -290,6 +290,20 @@ TEST_F(TilesTest, ScaledDrawDoublesAndAlwaysClips) {
   EXPECT_EQ(c->row8(0)[0], 2);
 }
 
+TEST_F(TilesTest, ScaledTileUnderMirrorXLandsReversed) {
+  Machine->orientation = ORIENT_MIRROR_X;
+  std::vector<int> t(64, 2);
+  for (int y = 0; y < 8; ++y) t[y * 8] = 1;  // column 0 differs
+  TileSet* set = tiles({t});
+  PixelBitmap* b = bitmap(32, 16);
+  drawgfx_scaled(b, set, 0, 0, 0, 0, 0, 0, nullptr, TRANSPARENCY_ONE_PEN, 0, 0x20000, 0x20000);
+  EXPECT_EQ(b->row8(0)[15], 0);
+  EXPECT_EQ(b->row8(0)[16], 2);
+  EXPECT_EQ(b->row8(0)[29], 2);
+  EXPECT_EQ(b->row8(0)[30], 1);
+  EXPECT_EQ(b->row8(15)[31], 1);
+}
+
 TEST_F(TilesTest, PixelRoutinesFollowTheOrientationTable) {
   struct Case {
     int orientation, px, py;
