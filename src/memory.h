@@ -80,6 +80,32 @@ struct PortWriteRange {
   PortWriteFn handler = nullptr;  // null drops the write
 };
 
+// Compile-time checks of a map table, for static_assert beside a driver's
+// maps: only the last row is the end row, no range is inverted, and every
+// handler is a function or a code valid for its direction.
+constexpr bool mem_read_code_valid(const MapHandler<MemReadFn>& h) {
+  return h.is_function() || h.code == MAP_NOTHING || h.code == MAP_RAM || h.code == MAP_ROM ||
+         (h.code <= MAP_BANK1 && h.code >= MAP_BANK8);
+}
+constexpr bool mem_write_code_valid(const MapHandler<MemWriteFn>& h) {
+  return h.is_function() || h.code == MAP_NOTHING || h.code == MAP_RAM || h.code == MAP_ROM ||
+         h.code == MAP_RAM_ROM || (h.code <= MAP_BANK1 && h.code >= MAP_BANK8);
+}
+template <typename Row, unsigned long N>
+constexpr bool map_rows_valid(const Row (&rows)[N]) {
+  if (rows[N - 1].start != MAP_END) return false;
+  for (unsigned long i = 0; i + 1 < N; ++i) {
+    const Row& r = rows[i];
+    if (r.start < 0 || r.end < r.start) return false;
+    if constexpr (requires { r.base_out; }) {
+      if (!mem_write_code_valid(r.handler)) return false;
+    } else if constexpr (requires { r.handler.code; }) {
+      if (!mem_read_code_valid(r.handler)) return false;
+    }
+  }
+  return true;
+}
+
 // --- set-up and context (machine lifecycle and main loop) ---
 bool mem_setup_cpus();
 void mem_release();

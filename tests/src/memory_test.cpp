@@ -576,4 +576,14 @@ TEST_F(Memory, RegionsByIndexOrKind) {
   EXPECT_EQ(mem_region_base(-1), nullptr);
 }
 
+// The checker that drivers put beside their maps.
+static_assert(map_rows_valid(overlap_reads));
+static_assert(map_rows_valid(rom_writes));
+static_assert(map_rows_valid(z80_port_reads));
+constexpr MemReadRange inverted_reads[] = {{0x2000, 0x1fff, MAP_RAM}, {}};
+constexpr MemReadRange unended_reads[] = {{0x0000, 0xffff, MAP_RAM}};
+constexpr MemReadRange ram_rom_reads[] = {{0x0000, 0xffff, MAP_RAM_ROM}, {}};
+static_assert(!map_rows_valid(inverted_reads) && !map_rows_valid(unended_reads) &&
+              !map_rows_valid(ram_rom_reads));
+
 }  // namespace
