@@ -338,11 +338,11 @@ bool setup_cpu(int cpu, const CpuSlot& slot) {
 
 // CPU 0 fetches opcodes from the image that the lifecycle named (a separate
 // decoded-opcode region), provided it is still one of the machine's regions.
-uint8_t* opcode_image(int cpu) {
+uint8_t* opcode_image(int cpu, uint8_t* named) {
   const CpuMemory& c = cpus[cpu];
-  if (cpu != 0 || !mem_rom_base) return c.memory_base;
+  if (cpu != 0 || !named) return c.memory_base;
   for (uint8_t* r : Machine->region_base)
-    if (r && r == mem_rom_base) return mem_rom_base;
+    if (r && r == named) return named;
   return c.memory_base;
 }
 
@@ -375,6 +375,7 @@ bool fail_setup() {
 // --- set-up and context ---
 
 bool mem_setup_cpus() {
+  uint8_t* const named_opcode_image = mem_rom_base;  // set by the lifecycle
   mem_release();
   reset_direction(reads);
   reset_direction(writes);
@@ -396,7 +397,7 @@ bool mem_setup_cpus() {
 
   for (int i = 0; i < count; ++i) {
     CpuMemory& c = cpus[i];
-    c.opcode_image = opcode_image(i);
+    c.opcode_image = opcode_image(i, named_opcode_image);
     for (const MemWriteRange* w = setup->cpus[i].write_map; w && w->start != MAP_END; ++w) {
       if (w->base_out) *w->base_out = mem_host_pointer(i, w->start);
       if (w->size_out) *w->size_out = w->end - w->start + 1;
@@ -432,7 +433,6 @@ void mem_release() {
     std::free(b.data);
     b = {};
   }
-  for (int n = 1; n <= 8; ++n) mem_bank_base[n] = nullptr;
   set_up_cpus = 0;
   mem_switch_to_cpu(-1);
 }

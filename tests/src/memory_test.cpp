@@ -325,6 +325,29 @@ TEST_F(Memory, OpcodeBaseInHandlerSpaceAndHooks) {
   EXPECT_EQ(hook_calls, 3);
 }
 
+constexpr MemWriteRange ram_rom_writes[] = {{0x0000, 0xffff, MAP_RAM_ROM}, {}};
+
+TEST_F(Memory, Cpu0FetchesOpcodesFromTheNamedOpcodeImage) {
+  uint8_t* ram = region(0, 0x10000);
+  uint8_t* opcodes = region(1, 0x10000);
+  setup_.cpus[0] = {.type = CPU_Z80, .read_map = rom_reads, .write_map = ram_rom_writes};
+  setup_.cpus[1] = {.type = CPU_Z80, .read_map = rom_reads};
+  mem_rom_base = opcodes;  // what the lifecycle does for a decoded-opcode region
+  ASSERT_TRUE(start());
+  EXPECT_EQ(mem_opcode_base, opcodes);
+  EXPECT_EQ(mem_operand_base, ram);
+  bus16_write_byte(0x0200, 0x21);  // stored in both images
+  EXPECT_EQ(ram[0x200], 0x21);
+  EXPECT_EQ(opcodes[0x200], 0x21);
+  mem_switch_to_cpu(1);  // the other CPUs use their region
+  EXPECT_EQ(mem_opcode_base, ram);
+
+  uint8_t stale = 0;
+  mem_rom_base = &stale;  // not a region (any more): ignored
+  ASSERT_TRUE(start());
+  EXPECT_EQ(mem_opcode_base, ram);
+}
+
 // --- run-time installs ---
 
 TEST_F(Memory, InstallReusesAMatchingHandlerElement) {
