@@ -10,7 +10,8 @@
 //   0      plain memory of the CPU's region (mem_ram_base)
 //   1-8    banks (mem_bank_base[n] minus the bank row's start)
 //   9      unmapped, 10 nothing, 11 RAM+ROM store (writes), 12 ROM (writes)
-//   13-63  handler functions, in the order they were registered
+//   13-63  handler functions, in the order they were registered, and the
+//          memory of external blocks (map rows beyond a region's end)
 // The word buses keep memory in host (little-endian) 16-bit order: the byte
 // at big-endian address a lies at host offset a ^ 1.
 #pragma once
