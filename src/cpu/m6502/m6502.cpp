@@ -26,9 +26,9 @@ void reset_as(uint8_t subtype, const M6502HandlerTable& handlers) {
   r.subtype = subtype;
   r.handlers = handlers.data();
   unsigned lo = unsigned(rd(0xfffc));
-  r.pc.w.l = uint16_t(lo | unsigned(rd(0xfffd)) << 8);
+  r.pc = with_low16(r.pc, lo | unsigned(rd(0xfffd)) << 8);
   r.p = M6502_R | M6502_I | M6502_Z;
-  r.sp.d = 0x0100 | r.sp.b.l;  // S keeps its value over a reset
+  r.sp = 0x0100 | s_reg();  // S keeps its value over a reset
   r.pending_irq = 0;
   r.after_cli = 0;
   r.irq_callback = nullptr;
@@ -40,17 +40,16 @@ void reset_as(uint8_t subtype, const M6502HandlerTable& handlers) {
 void enter_interrupt(unsigned vector) {
   r.ea = vector;
   m6502_cycles_left -= 7;
-  push(r.pc.b.h);
-  push(r.pc.b.l);
+  push_pc();
   push(r.p & ~M6502_B);
   r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
   unsigned lo = unsigned(rd(vector));
-  r.pc.w.l = uint16_t(lo | unsigned(rd(vector + 1)) << 8);
+  r.pc = with_low16(r.pc, lo | unsigned(rd(vector + 1)) << 8);
 }
 
 // Stack word n: the two bytes above S, low byte first, n words up.
 int stack_word_address(int n) {
-  int a = 0x0100 + r.sp.b.l + 1 + 2 * n;
+  int a = 0x0100 + int(s_reg()) + 1 + 2 * n;
   return a + 1 <= 0x01ff ? a : -1;
 }
 
@@ -88,8 +87,10 @@ int m6502_run(int cycles) {
   m6502_cycles_left = cycles;
   reselect();
   do {
-    r.ppc = r.pc.d;
-    uint8_t opcode = mem_opcode_base[r.pc.w.l++];
+    unsigned pc = r.pc;
+    r.ppc = pc;
+    r.pc = with_low16(pc, pc + 1);
+    uint8_t opcode = mem_opcode_base[pc & 0xffff];
     r.handlers[opcode]();
     if (r.after_cli) {
       // One more instruction runs before a request uncovered by CLI/PLP/RTI.
@@ -118,25 +119,25 @@ void m6502_write_context(const void* buffer) {
   reselect();
 }
 
-unsigned m6502_read_pc() { return r.pc.d; }
+unsigned m6502_read_pc() { return r.pc; }
 void m6502_write_pc(unsigned value) {
-  r.pc.w.l = uint16_t(value);
+  r.pc = with_low16(r.pc, value);
   reselect();
 }
-unsigned m6502_read_sp() { return r.sp.b.l; }
-void m6502_write_sp(unsigned value) { r.sp.b.l = uint8_t(value); }
+unsigned m6502_read_sp() { return s_reg(); }
+void m6502_write_sp(unsigned value) { set_s(value); }
 
 unsigned m6502_read_register(int n) {
   switch (n) {
     case CPU_REG_LAST_PC: return r.ppc & 0xffff;
-    case M6502_REG_PC: return r.pc.w.l;
-    case M6502_REG_S: return r.sp.b.l;
+    case M6502_REG_PC: return pc16();
+    case M6502_REG_S: return s_reg();
     case M6502_REG_P: return r.p;
     case M6502_REG_A: return r.a;
     case M6502_REG_X: return r.x;
     case M6502_REG_Y: return r.y;
     case M6502_REG_EA: return r.ea & 0xffff;
-    case M6502_REG_ZP: return r.zp.w.l;
+    case M6502_REG_ZP: return r.zp & 0xffff;
     case M6502_REG_NMI_STATE: return r.nmi_state;
     case M6502_REG_IRQ_STATE: return r.irq_state;
     case M6502_REG_SUBTYPE: return r.subtype;
@@ -152,14 +153,14 @@ unsigned m6502_read_register(int n) {
 
 void m6502_write_register(int n, unsigned value) {
   switch (n) {
-    case M6502_REG_PC: r.pc.w.l = uint16_t(value); return;  // no opcode-base re-selection
-    case M6502_REG_S: r.sp.b.l = uint8_t(value); return;
+    case M6502_REG_PC: r.pc = with_low16(r.pc, value); return;  // no opcode-base re-selection
+    case M6502_REG_S: set_s(value); return;
     case M6502_REG_P: r.p = uint8_t(value); return;
     case M6502_REG_A: r.a = uint8_t(value); return;
     case M6502_REG_X: r.x = uint8_t(value); return;
     case M6502_REG_Y: r.y = uint8_t(value); return;
     case M6502_REG_EA: r.ea = (r.ea & 0xffff0000u) | (value & 0xffff); return;
-    case M6502_REG_ZP: r.zp.w.l = uint16_t(value); return;
+    case M6502_REG_ZP: r.zp = with_low16(r.zp, value); return;
     case M6502_REG_NMI_STATE: m6502_drive_nmi(int(value)); return;
     case M6502_REG_IRQ_STATE: m6502_drive_irq(0, int(value)); return;
   }
@@ -190,14 +191,14 @@ const char* m6502_describe(const void* context, int request) {
   const M6502Context& c = context ? *static_cast<const M6502Context*>(context) : m6502;
   char* t = next_text();
   switch (request) {
-    case 1: std::snprintf(t, 48, "PC:%04X", c.pc.w.l); return t;
-    case 2: std::snprintf(t, 48, "S:%02X", c.sp.b.l); return t;
+    case 1: std::snprintf(t, 48, "PC:%04X", c.pc & 0xffff); return t;
+    case 2: std::snprintf(t, 48, "S:%02X", c.sp & 0xff); return t;
     case 3: std::snprintf(t, 48, "P:%02X", c.p); return t;
     case 4: std::snprintf(t, 48, "A:%02X", c.a); return t;
     case 5: std::snprintf(t, 48, "X:%02X", c.x); return t;
     case 6: std::snprintf(t, 48, "Y:%02X", c.y); return t;
     case 7: std::snprintf(t, 48, "EA:%04X", c.ea & 0xffff); return t;
-    case 8: std::snprintf(t, 48, "ZP:%03X", c.zp.w.l); return t;
+    case 8: std::snprintf(t, 48, "ZP:%03X", c.zp & 0xffff); return t;
     case 9: std::snprintf(t, 48, "NMI:%X", c.nmi_state); return t;
     case 10: std::snprintf(t, 48, "IRQ:%X", c.irq_state); return t;
     case CORE_INFO_FLAGS:

@@ -5,7 +5,6 @@
 // table, CPUs of different types can run side by side in one machine.
 #pragma once
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "src/cpuintrf.h"
@@ -40,27 +39,14 @@ inline constexpr uint8_t M6502_N = 0x80, M6502_V = 0x40, M6502_R = 0x20, M6502_B
 
 using M6502Handler = void (*)();
 
-// A 32-bit register word whose low half (and low byte) can be stepped on its
-// own, as the chip steps PC, S and the zero-page pointer.
-static_assert(std::endian::native == std::endian::little, "M6502Word assumes a little-endian host");
-union M6502Word {
-  uint32_t d;
-  struct {
-    uint16_t l, h;
-  } w;
-  struct {
-    uint8_t l, h, h2, h3;
-  } b;
-};
-
 // The live register record; read_context / write_context copy it whole.
 struct M6502Context {
   uint8_t subtype;
   const M6502Handler* handlers;  // 256 opcode handlers of this type
   uint32_t ppc;                  // address of the instruction being executed
-  M6502Word pc;
-  M6502Word sp;  // 0x0100 + S
-  M6502Word zp;  // zero-page pointer or operand of the current instruction
+  uint32_t pc;  // the low 16 bits are the address
+  uint32_t sp;  // 0x0100 + S
+  uint32_t zp;  // zero-page pointer or operand of the current instruction (low byte)
   uint32_t ea;   // effective address of the current instruction
   uint8_t a, x, y, p;
   uint8_t pending_irq;  // an IRQ request waits to be looked at after the next instruction
@@ -71,6 +57,11 @@ struct M6502Context {
 };
 
 extern M6502Context m6502;
+
+// A register word with its low 16 bits or low byte replaced, as stepping PC,
+// S or the zero-page pointer does; the rest of the word is kept.
+constexpr uint32_t with_low16(uint32_t word, unsigned v) { return (word & 0xffff0000u) | (v & 0xffffu); }
+constexpr uint32_t with_low8(uint32_t word, unsigned v) { return (word & 0xffffff00u) | (v & 0xffu); }
 extern int m6502_cycles_left;
 
 using M6502HandlerTable = std::array<M6502Handler, 256>;

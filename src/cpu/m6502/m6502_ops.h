@@ -19,7 +19,18 @@ inline M6502Context& r = m6502;
 // --- memory ---
 inline int rd(unsigned a) { return bus16_read_byte(int(a & 0xffff)); }
 inline void wr(unsigned a, int v) { bus16_write_byte(int(a & 0xffff), v & 0xff); }
-inline uint8_t operand() { return mem_operand_base[r.pc.w.l++]; }
+// Registers are always stored whole, never through a narrower store, so the
+// next whole-word load is not held up.
+inline unsigned pc16() { return r.pc & 0xffff; }
+inline void pc_step(unsigned n) { r.pc = with_low16(r.pc, r.pc + n); }
+inline unsigned s_reg() { return r.sp & 0xff; }
+inline void set_s(unsigned s) { r.sp = with_low8(r.sp, s); }
+inline unsigned set_zp(unsigned z) { return r.zp = with_low8(r.zp, z); }
+inline uint8_t operand() {
+  unsigned pc = r.pc;
+  r.pc = with_low16(pc, pc + 1);
+  return mem_operand_base[pc & 0xffff];
+}
 inline unsigned operand_word() {
   unsigned lo = operand();
   return lo | unsigned(operand()) << 8;
@@ -27,20 +38,26 @@ inline unsigned operand_word() {
 inline void take(int cycles) { m6502_cycles_left -= cycles; }
 
 // Follows a new PC with the opcode base.
-inline void reselect() { bus16_set_opcode_base(r.pc.w.l); }
+inline void reselect() { bus16_set_opcode_base(int(pc16())); }
 // A jump, call, return or taken branch: the whole word is replaced.
 inline void set_pc(unsigned target) {
-  r.pc.d = target & 0xffff;
+  r.pc = target & 0xffff;
   reselect();
 }
 
 inline void push(int v) {
-  wr(r.sp.d, v);
-  --r.sp.b.l;
+  unsigned sp = r.sp;
+  wr(sp, v);
+  r.sp = with_low8(sp, sp - 1);
+}
+inline void push_pc() {
+  push(int(r.pc >> 8));
+  push(int(r.pc));
 }
 inline int pull() {
-  ++r.sp.b.l;
-  return rd(r.sp.d);
+  unsigned sp = with_low8(r.sp, r.sp + 1);
+  r.sp = sp;
+  return rd(sp);
 }
 
 // --- flags ---
@@ -53,15 +70,13 @@ inline void set_flag(uint8_t f, bool on) { r.p = on ? uint8_t(r.p | f) : uint8_t
 // --- addressing modes: ea() computes the effective address ---
 struct Zpg {
   static unsigned ea() {
-    r.zp.b.l = operand();
-    return r.ea = r.zp.d;
+    return r.ea = set_zp(operand());
   }
 };
 template <uint8_t M6502Context::*Index>
 struct ZpIdx {
   static unsigned ea() {
-    r.zp.b.l = uint8_t(operand() + r.*Index);
-    return r.ea = r.zp.d;
+    return r.ea = set_zp(operand() + r.*Index);
   }
 };
 using Zpx = ZpIdx<&M6502Context::x>;
@@ -76,24 +91,19 @@ struct AbsIdx {
 using Abx = AbsIdx<&M6502Context::x>;
 using Aby = AbsIdx<&M6502Context::y>;
 // The pointer's two bytes, the second taken within page zero.
-inline unsigned zp_pointer() {
-  unsigned lo = unsigned(rd(r.zp.d));
-  ++r.zp.b.l;
-  unsigned hi = unsigned(rd(r.zp.d));
-  --r.zp.b.l;
-  return lo | hi << 8;
+inline unsigned zp_pointer(unsigned z) {
+  unsigned lo = unsigned(rd(z));
+  return lo | unsigned(rd(with_low8(z, z + 1))) << 8;
 }
 struct Izx {
   static unsigned ea() {
-    r.zp.b.l = uint8_t(operand() + r.x);
-    return r.ea = zp_pointer();
+    return r.ea = zp_pointer(set_zp(operand() + r.x));
   }
 };
 // (zp),Y: one cycle more when the index carries out of the pointer's low byte.
 struct Izy {
   static unsigned ea() {
-    r.zp.b.l = operand();
-    unsigned base = zp_pointer();
+    unsigned base = zp_pointer(set_zp(operand()));
     if ((base & 0xff) + r.y > 0xff) take(1);
     return r.ea = (base + r.y) & 0xffff;
   }
@@ -101,8 +111,7 @@ struct Izy {
 // (zp) of the 65C02: no index.
 struct Izp {
   static unsigned ea() {
-    r.zp.b.l = operand();
-    return r.ea = zp_pointer();
+    return r.ea = zp_pointer(set_zp(operand()));
   }
 };
 
@@ -144,11 +153,11 @@ void accumulator() {
 template <int Bytes>
 void skip() {
   take(2);
-  r.pc.w.l = uint16_t(r.pc.w.l + Bytes - 1);
+  pc_step(Bytes - 1);
 }
 inline void undefined() {
   take(2);
-  uint16_t at = uint16_t(r.pc.w.l - 1);
+  unsigned at = (r.pc - 1) & 0xffff;
   if (errorlog) logerror("M6502 illegal opcode %04x: %02x\n", at, mem_opcode_base[at]);
 }
 
@@ -156,7 +165,7 @@ inline void undefined() {
 // cycle when T lies in another page.
 inline void branch_taken() {
   int8_t offset = int8_t(operand());
-  unsigned from = r.pc.w.l;
+  unsigned from = pc16();
   unsigned target = (from + unsigned(offset)) & 0xffff;
   take((target ^ from) & 0xff00 ? 2 : 1);
   r.ea = target;
@@ -168,7 +177,7 @@ void branch() {
   if (bool(r.p & Flag) == Set)
     branch_taken();
   else
-    ++r.pc.w.l;
+    pc_step(1);
 }
 
 // JMP: a jump to its own first byte with no interrupt in sight ends the slice,
@@ -272,8 +281,8 @@ template <uint8_t M6502Context::*To, uint8_t M6502Context::*From>
 void transfer() {
   set_nz(r.*To = r.*From);
 }
-inline void tsx() { set_nz(r.x = r.sp.b.l); }
-inline void txs() { r.sp.b.l = r.x; }
+inline void tsx() { set_nz(r.x = uint8_t(s_reg())); }
+inline void txs() { set_s(r.x); }
 
 template <uint8_t Flag, bool Set>
 void flag_op() {
@@ -307,16 +316,14 @@ inline void rts() {
 }
 inline void jsr() {
   unsigned lo = operand();
-  push(r.pc.b.h);
-  push(r.pc.b.l);
+  push_pc();
   unsigned target = lo | unsigned(operand()) << 8;
   r.ea = target;
   set_pc(target);
 }
 inline void brk() {
-  ++r.pc.w.l;
-  push(r.pc.b.h);
-  push(r.pc.b.l);
+  pc_step(1);
+  push_pc();
   push(r.p | M6502_B);
   r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
   unsigned lo = unsigned(rd(0xfffe));

@@ -52,7 +52,10 @@ uint8_t sax() {
   return v;
 }
 void lax(uint8_t m) { set_nz(r.a = r.x = m); }
-void las(uint8_t m) { set_nz(r.a = r.x = r.sp.b.l = m & r.sp.b.l); }
+void las(uint8_t m) {
+  set_nz(r.a = r.x = m & uint8_t(s_reg()));
+  set_s(r.a);
+}
 
 // SHA abs,Y / TAS / SHY: the stored byte is masked with the high byte of the
 // operand word plus one, whatever the index adds.
@@ -68,8 +71,8 @@ void sha_aby() {
 }
 void tas() {
   unsigned ea, h = indexed_high<&M6502Context::y>(ea);
-  r.sp.b.l = r.a & r.x;
-  wr(ea, r.sp.b.l & h);
+  set_s(r.a & r.x);
+  wr(ea, int(s_reg() & h));
 }
 void shy() {
   unsigned ea, h = indexed_high<&M6502Context::x>(ea);

@@ -46,14 +46,14 @@ void jmp_iax() {
 template <int Bit, bool Set>
 void bbx() {
   take(5);
-  r.zp.b.l = operand();
-  r.ea = r.zp.d;
-  bool bit_set = rd(r.zp.d) & (1 << Bit);
+  unsigned z = set_zp(operand());
+  r.ea = z;
+  bool bit_set = rd(z) & (1 << Bit);
   take(2);
   if (bit_set == Set)
     branch_taken();
   else
-    ++r.pc.w.l;
+    pc_step(1);
 }
 
 template <int N>

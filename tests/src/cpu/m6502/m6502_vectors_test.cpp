@@ -141,8 +141,8 @@ struct OpcodeResult {
 };
 
 void load_state(M6502TestMachine& tm, const JsonValue& s) {
-  m6502.pc.d = unsigned(s["pc"].as_int());
-  m6502.sp.d = 0x100 | unsigned(s["s"].as_int());
+  m6502.pc = unsigned(s["pc"].as_int());
+  m6502.sp = 0x100 | unsigned(s["s"].as_int());
   m6502.a = uint8_t(s["a"].as_int());
   m6502.x = uint8_t(s["x"].as_int());
   m6502.y = uint8_t(s["y"].as_int());
@@ -168,8 +168,8 @@ std::string run_case(M6502TestMachine& tm, const M6502HandlerTable& table, const
   auto check = [&](unsigned field, const char* name, int got, int want) {
     if (!(fields & field) && got != want) diff += std::string(name) + " ";
   };
-  check(F_PC, "pc", m6502.pc.w.l, out["pc"].as_int());
-  check(F_S, "s", m6502.sp.b.l, out["s"].as_int());
+  check(F_PC, "pc", int(m6502.pc & 0xffff), out["pc"].as_int());
+  check(F_S, "s", int(m6502.sp & 0xff), out["s"].as_int());
   check(F_A, "a", m6502.a, out["a"].as_int());
   check(F_X, "x", m6502.x, out["x"].as_int());
   check(F_Y, "y", m6502.y, out["y"].as_int());
