@@ -39,7 +39,7 @@ constexpr std::array<const char*, 256> names_of(const OpTable& t) {
 }
 constexpr int count_undefined(const OpTable& t) {
   int n = 0;
-  for (const OpRow& row : t) n += row.run == undefined;
+  for (const OpRow& row : t) n += row.name[0] == '?';
   return n;
 }
 

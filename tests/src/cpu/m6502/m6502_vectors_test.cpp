@@ -191,7 +191,7 @@ std::string run_case(M6502TestMachine& tm, const M6502HandlerTable& table, const
 // pass wholly and returns the number of failed cases (-1: no vector files).
 int run_vectors(int cpu_type, const M6502HandlerTable& table, const std::string& set, const Masks& masks) {
   M6502TestMachine tm(cpu_type);
-  int failed = 0, files = 0;
+  int failed = 0, files = 0, skipped = 0, partly_masked = 0;
   for (int op = 0; op < 256; ++op) {
     std::string path = opcode_file(set, op);
     if (path.empty()) continue;
@@ -206,7 +206,11 @@ int run_vectors(int cpu_type, const M6502HandlerTable& table, const std::string&
     unsigned whole = 0;
     for (const Mask& m : masks.rows)
       if (m.opcode == op) op_masks.push_back(&m), whole |= m.fields;
-    if (whole == F_ALL) continue;
+    if (whole == F_ALL) {
+      ++skipped;
+      continue;
+    }
+    partly_masked += !op_masks.empty();
     OpcodeResult res;
     for (const JsonValue& tc : cases.items) {
       std::string diff = run_case(tm, table, tc, op_masks);
@@ -222,6 +226,8 @@ int run_vectors(int cpu_type, const M6502HandlerTable& table, const std::string&
       failed += res.failed;
     }
   }
+  std::printf("%s: %d opcode files, %d not run (undefined here), %d with masked fields, %d cases failed\n",
+              set.c_str(), files, skipped, partly_masked, failed);
   return files ? failed : -1;
 }
 
