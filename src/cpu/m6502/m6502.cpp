@@ -10,10 +10,13 @@
 // once on each change of the line to active.
 #include "src/cpu/m6502/m6502.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "src/cpu/m6502/m6502_ops.h"
+#include "src/state.h"
 
 M6502Context m6502;
 int m6502_cycles_left;
@@ -231,6 +234,64 @@ unsigned m6502_disassemble(char* buffer, unsigned pc) {
   return 1;
 }
 
+// Save states: section "m6502", instance = the CPU's number.
+void m6502_save_state(StateFile* file) {
+  const int cpu = cpu_current();
+  uint16_t pc[2] = {uint16_t(r.pc), uint16_t(r.pc >> 16)};
+  uint16_t sp[2] = {uint16_t(r.sp), uint16_t(r.sp >> 16)};
+  state_save(file, "m6502", cpu, "TYPE", &r.subtype);
+  state_save(file, "m6502", cpu, "PC", pc, 2);
+  state_save(file, "m6502", cpu, "SP", sp, 2);
+  state_save(file, "m6502", cpu, "P", &r.p);
+  state_save(file, "m6502", cpu, "A", &r.a);
+  state_save(file, "m6502", cpu, "X", &r.x);
+  state_save(file, "m6502", cpu, "Y", &r.y);
+  state_save(file, "m6502", cpu, "PENDING", &r.pending_irq);
+  state_save(file, "m6502", cpu, "AFTER_CLI", &r.after_cli);
+  state_save(file, "m6502", cpu, "NMI_STATE", &r.nmi_state);
+  state_save(file, "m6502", cpu, "IRQ_STATE", &r.irq_state);
+}
+
+namespace {
+
+// A key that the file lacks leaves its field as it was (the loader logs it).
+template <class T>
+void load_kept(StateFile* file, int cpu, const char* key, T* field, int count = 1) {
+  T values[2];
+  std::memcpy(values, field, sizeof(T) * size_t(count));
+  state_load(file, "m6502", cpu, key, values, count);
+  bool present = false;
+  for (const StateVariable& v : file->variables) present |= strcasecmp(v.name.c_str(), key) == 0;
+  if (present) std::memcpy(field, values, sizeof(T) * size_t(count));
+}
+
+}  // namespace
+
+// Loading selects the handler table from TYPE; no line change is acted on
+// and the opcode base is left as it is.
+void m6502_load_state(StateFile* file) {
+  if (!file) return;
+  const int cpu = cpu_current();
+  load_kept(file, cpu, "TYPE", &r.subtype);
+  r.handlers = r.subtype == M6502_SUBTYPE_65C02 ? m65c02_handlers.data()
+               : r.subtype == M6502_SUBTYPE_6510 ? m6510_handlers.data()
+                                                 : m6502_handlers.data();
+  uint16_t pc[2] = {uint16_t(r.pc), uint16_t(r.pc >> 16)};
+  uint16_t sp[2] = {uint16_t(r.sp), uint16_t(r.sp >> 16)};
+  load_kept(file, cpu, "PC", pc, 2);
+  load_kept(file, cpu, "SP", sp, 2);
+  r.pc = pc[0] | uint32_t(pc[1]) << 16;
+  r.sp = sp[0] | uint32_t(sp[1]) << 16;
+  load_kept(file, cpu, "P", &r.p);
+  load_kept(file, cpu, "A", &r.a);
+  load_kept(file, cpu, "X", &r.x);
+  load_kept(file, cpu, "Y", &r.y);
+  load_kept(file, cpu, "PENDING", &r.pending_irq);
+  load_kept(file, cpu, "AFTER_CLI", &r.after_cli);
+  load_kept(file, cpu, "NMI_STATE", &r.nmi_state);
+  load_kept(file, cpu, "IRQ_STATE", &r.irq_state);
+}
+
 namespace {
 
 void m6502_shutdown() {}
@@ -253,8 +314,8 @@ constexpr CpuCore family_row(int type, void (*reset)(const void*), const char* (
       .drive_irq = m6502_drive_irq,
       .install_irq_ack = m6502_install_irq_ack,
       .internal_interrupt = nullptr,
-      .save_state = nullptr,  // the state file is not built yet
-      .load_state = nullptr,
+      .save_state = m6502_save_state,
+      .load_state = m6502_load_state,
       .describe = describe,
       .disassemble = m6502_disassemble,
       .irq_lines = 1,

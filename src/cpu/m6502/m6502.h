@@ -87,6 +87,8 @@ void m6502_write_register(int n, unsigned value);
 void m6502_drive_nmi(int state);
 void m6502_drive_irq(int line, int state);
 void m6502_install_irq_ack(IrqAckCallback callback);
+void m6502_save_state(StateFile* file);
+void m6502_load_state(StateFile* file);
 const char* m6502_describe(const void* context, int request);
 const char* m65c02_describe(const void* context, int request);
 const char* m6510_describe(const void* context, int request);

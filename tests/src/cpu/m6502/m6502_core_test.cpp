@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/fileio.h"
 #include "src/errorlog.h"
+#include "src/state.h"
+#include "temp_dir.h"
 #include "tests/src/cpu/m6502/test_machine.h"
 
 namespace {
@@ -510,6 +513,45 @@ TEST(M6502Core, ContextRoundTrip) {
   m6502_write_context(saved.data());
   EXPECT_EQ(m6502.a, 0);
   m6502_write_context(nullptr);  // ignored
+}
+
+TEST(M6502Core, StateRoundTripSelectsTheTableAgain) {
+  TempDir dir;
+  fileio_reset();
+  file_dirs.sta = dir.path();
+  M6502TestMachine tm(CPU_M65C02);
+  tm.reset_at(0x1234);
+  set_regs(0x11, 0x22, 0x33, 0xA5);
+  m6502_write_sp(0xF0);
+  m6502.pending_irq = 1;
+  m6502.irq_state = 1;
+  StateFile* s = state_create("t");
+  ASSERT_NE(s, nullptr);
+  m6502_save_state(s);
+  state_close(s);
+  EXPECT_EQ(dir.read("t.sta"),
+            "[m6502.0]\nTYPE=01\nPC=1234 0000\nSP=01F0 0000\nP=A5\nA=11\nX=22\nY=33\n"
+            "PENDING=01\nAFTER_CLI=00\nNMI_STATE=00\nIRQ_STATE=01\n");
+
+  m6502_reset_core(nullptr);
+  set_regs(0, 0, 0, 0);
+  m6502.nmi_state = 0;
+  dir.write("t.sta", "[m6502.0]\nTYPE=01\nPC=1234 0000\nSP=01F0 0000\nP=A5\nA=11\nX=22\n"
+                     "NMI_STATE=01\n");  // Y and the IRQ keys missing
+  m6502.y = 0x77;
+  s = state_open("t");
+  ASSERT_NE(s, nullptr);
+  m6502_load_state(s);
+  state_close(s);
+  EXPECT_EQ(m6502.handlers, m65c02_handlers.data());
+  EXPECT_EQ(m6502.pc, 0x1234u);
+  EXPECT_EQ(m6502.sp, 0x1F0u);
+  EXPECT_EQ(m6502.a, 0x11);
+  EXPECT_EQ(m6502.p, 0xA5);
+  EXPECT_EQ(m6502.y, 0x77);         // a missing key leaves its field
+  EXPECT_EQ(m6502.nmi_state, 1);    // loaded, but no NMI entered
+  EXPECT_EQ(pc16(), 0x1234u);
+  fileio_reset();
 }
 
 TEST(M6502Core, StackWordsByRegisterNumber) {
