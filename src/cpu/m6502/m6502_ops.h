@@ -37,8 +37,9 @@ inline unsigned operand_word() {
 }
 inline void take(int cycles) { m6502_cycles_left -= cycles; }
 
-// Follows a new PC with the opcode base.
-inline void reselect() { bus16_set_opcode_base(int(pc16())); }
+// Follows a new PC with the opcode base: re-selected only when the PC lies
+// under another lookup element than the one the base was selected for.
+inline void reselect() { bus16_reselect_opcode_base(int(pc16())); }
 // A jump, call, return or taken branch: the whole word is replaced.
 inline void set_pc(unsigned target) {
   r.pc = target & 0xffff;

@@ -479,6 +479,42 @@ TEST_F(IrqFixture, JumpToItselfEndsTheSlice) {
   EXPECT_EQ(pc16(), 0x4000u);
 }
 
+// --- memory: data through the bus, opcodes from the opcode base ---
+std::vector<std::string> bus_log;
+int logged_read(int offset) {
+  bus_log.push_back("r" + std::to_string(offset));
+  return 0x40 + offset;
+}
+void logged_write(int offset, int data) { bus_log.push_back("w" + std::to_string(offset) + "=" + std::to_string(data)); }
+
+constexpr MemReadRange io_read_map[] = {
+    {0x2000, 0x20ff, logged_read}, {0x8000, 0x80ff, MAP_BANK1}, {0x0000, 0xffff, MAP_RAM}, {}};
+constexpr MemWriteRange io_write_map[] = {{0x2000, 0x20ff, logged_write}, {0x0000, 0xffff, MAP_RAM}, {}};
+
+TEST(M6502Memory, HandlersSeeOneAccessPerDataByteAndNoFetches) {
+  M6502TestMachine tm(CPU_M6502, io_read_map, io_write_map);
+  ASSERT_TRUE(tm.ok());
+  bus_log.clear();
+  tm.reset_at(START);
+  // LDA $2005; STA $2006; INC $2007; JMP *
+  tm.load(START, {0xAD, 0x05, 0x20, 0x8D, 0x06, 0x20, 0xEE, 0x07, 0x20, 0x4C, 0x09, 0x10});
+  m6502_run(100);
+  EXPECT_EQ(bus_log, (std::vector<std::string>{"r5", "w6=69", "r7", "w7=72"}));
+}
+
+TEST(M6502Memory, JumpsFollowTheOpcodeBaseIntoABank) {
+  M6502TestMachine tm(CPU_M6502, io_read_map, io_write_map);
+  ASSERT_TRUE(tm.ok());
+  uint8_t bank[0x100] = {0xA9, 0x42, 0x4C, 0x10, 0x10};  // LDA #$42; JMP $1010
+  mem_bank_base[1] = bank;
+  tm.reset_at(START);
+  tm.load(START, {0x4C, 0x00, 0x80});     // JMP $8000
+  tm.load(0x1010, {0x4C, 0x10, 0x10});    // JMP *
+  EXPECT_EQ(m6502_run(1000), 1000);
+  EXPECT_EQ(m6502.a, 0x42);
+  EXPECT_EQ(pc16(), 0x1010u);
+}
+
 // --- reset, registers, context and texts ---
 TEST(M6502Core, ResetKeepsS) {
   M6502TestMachine tm(CPU_M6502);

@@ -1,6 +1,6 @@
-// A machine of one 6502-family CPU with 64 KiB of RAM, built through the
-// memory system's own set-up, for the core's tests, the program runner and
-// the benchmark.
+// A machine of one 6502-family CPU with 64 KiB of RAM (or the maps a test
+// gives), built through the memory system's own set-up, for the core's tests,
+// the program runner and the benchmark.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -12,10 +12,12 @@
 
 class M6502TestMachine {
  public:
-  explicit M6502TestMachine(int cpu_type) : ram_(0x10000, 0), saved_(Machine) {
+  explicit M6502TestMachine(int cpu_type, const MemReadRange* read_map = ram_read_map,
+                            const MemWriteRange* write_map = ram_write_map)
+      : ram_(0x10000, 0), saved_(Machine) {
     setup_.cpus[0].type = cpu_type;
-    setup_.cpus[0].read_map = read_map_;
-    setup_.cpus[0].write_map = write_map_;
+    setup_.cpus[0].read_map = read_map;
+    setup_.cpus[0].write_map = write_map;
     driver_.name = "m6502test";
     driver_.setup = &setup_;
     machine_.game = &driver_;
@@ -23,23 +25,18 @@ class M6502TestMachine {
     machine_.region_base[0] = ram_.data();
     machine_.region_size[0] = int(ram_.size());
     Machine = &machine_;
-    mem_setup_cpus();
+    ok_ = mem_setup_cpus();
     mem_switch_to_cpu(0);
-    // The flat stand-in memory system leaves the bases to its user.
-    if (!mem_ram_base) {
-      mem_ram_base = mem_rom_base = mem_opcode_base = mem_operand_base = ram_.data();
-      mem_bank_base[0] = ram_.data();
-    }
     std::memset(&m6502, 0, sizeof m6502);
   }
   ~M6502TestMachine() {
     mem_release();
-    mem_ram_base = mem_rom_base = mem_opcode_base = mem_operand_base = mem_bank_base[0] = nullptr;
     Machine = saved_;
   }
   M6502TestMachine(const M6502TestMachine&) = delete;
   M6502TestMachine& operator=(const M6502TestMachine&) = delete;
 
+  bool ok() const { return ok_; }
   uint8_t* ram() { return ram_.data(); }
   void load(unsigned address, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) ram_[address++ & 0xffff] = b;
@@ -51,12 +48,14 @@ class M6502TestMachine {
     cpu_cores[setup_.cpus[0].type]->reset(nullptr);
   }
 
+  static constexpr MemReadRange ram_read_map[] = {{0x0000, 0xffff, MAP_RAM}, {}};
+  static constexpr MemWriteRange ram_write_map[] = {{0x0000, 0xffff, MAP_RAM}, {}};
+
  private:
-  static constexpr MemReadRange read_map_[] = {{0x0000, 0xffff, MAP_RAM}, {}};
-  static constexpr MemWriteRange write_map_[] = {{0x0000, 0xffff, MAP_RAM}, {}};
   std::vector<uint8_t> ram_;
   MachineSetup setup_;
   SystemDriver driver_;
   MachineInstance machine_;
   MachineInstance* saved_;
+  bool ok_ = false;
 };
