@@ -90,6 +90,8 @@ extern const CpuCore* const cpu_cores[CPU_TYPE_COUNT];
 // --- queries on the current CPU (the one running a slice; 0 outside) ---
 int cpu_count();
 int cpu_current();
+// The CpuCore row bound to a CPU slot (the dummy row for a slot not in use).
+const CpuCore* cpu_core_of(int cpu);
 unsigned cpu_read_pc();
 void cpu_write_pc(unsigned pc);
 unsigned cpu_read_register(int n);
