@@ -112,6 +112,13 @@ void reset_sequence() {
   frame_timing.quit = 0;
 }
 
+// Rows of one core (the same source, or one live register record behind one
+// cycle counter, as the 6502 family's three rows) swap registers.
+bool shares_core(const CpuCore& a, const CpuCore& b) {
+  return &a == &b || a.cycles_left == b.cycles_left ||
+         std::strcmp(describe(a, CORE_INFO_SOURCE), describe(b, CORE_INFO_SOURCE)) == 0;
+}
+
 void allocate_contexts() {
   for (int i = 0; i < total_cpus; ++i) {
     CpuRun& r = runs[i];
@@ -130,15 +137,13 @@ void allocate_contexts() {
     r.context_size = size;
     r.keeps_context = 0;
     for (int j = 0; j < total_cpus; ++j)
-      if (j != i && (runs[j].core == r.core ||
-                     std::strcmp(describe(*runs[j].core, CORE_INFO_SOURCE),
-                                 describe(*r.core, CORE_INFO_SOURCE)) == 0))
-        r.keeps_context = 1;
+      if (j != i && shares_core(*runs[j].core, *r.core)) r.keeps_context = 1;
+  }
+  for (int i = 0; i < MAX_CPU; ++i)
     for (int line = 0; line < 8; ++line) {
       cpu_lines[i].state[line] = LINE_STATE_CLEAR;
-      cpu_lines[i].vector[line] = r.core->default_irq_vector;
+      cpu_lines[i].vector[line] = runs[i].core->default_irq_vector;
     }
-  }
 }
 
 void free_contexts() {

@@ -54,7 +54,11 @@ TEST(CpuMainLoop, TwoCpusOfOneCoreKeepSeparateRegisters) {
       EXPECT_TRUE(cpu_run_record(i)->keeps_context);
     }
   };
+  // Looking at the other CPU in mid-slice leaves the running one's registers.
+  unsigned other_a = 0;
+  testcore::on_instruction = [&](int cpu) { other_a = cpu_read_register_of(1 - cpu, 3); };
   cpu_main_loop();
+  EXPECT_GT(other_a, 0u);
   // Each instruction takes 4 cycles and counts in A.
   EXPECT_EQ(a[0], cycles[0] / 4);
   EXPECT_EQ(a[1], cycles[1] / 4);

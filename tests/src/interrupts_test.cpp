@@ -107,6 +107,34 @@ TEST(Interrupts, HoldStaysUntilTheCpuAcknowledges) {
   EXPECT_TRUE(has_event("irq 0 0"));
 }
 
+TEST(Interrupts, CpuSleepingUntilAnInterruptWakesOnALineChange) {
+  MachineSetup s = test_setup({CPU_Z80});
+  s.cpus[0].frame_interrupts = 1;
+  TestMachine m(s);
+  services::quit_after = 4;
+  int due = 0, sleeping = 0;
+  bool slept = false;
+  testcore::on_instruction = [&](int) {
+    if (services::frames == 1 && !slept) {
+      slept = true;
+      cpu_sleep_until_interrupt();
+    }
+  };
+  services::on_frame = [&] {
+    if (services::frames == 2) {
+      sleeping = timer_cpu_is_sleeping(0);
+      cpu_drive_irq_line(0, 0, LINE_STATE_ASSERT);
+    }
+    if (services::frames == 3) {
+      sleeping += timer_cpu_is_sleeping(0);
+      due = cpu_frame_interrupt_index();  // counted at frame 2's blank, asleep
+    }
+  };
+  cpu_main_loop();
+  EXPECT_EQ(due, -1);  // no frame interrupts are due for a sleeping CPU
+  EXPECT_EQ(sleeping, 1);  // asleep at frame 2, awake at frame 3
+}
+
 TEST(Interrupts, LineBeyondTheCoresLinesIsIgnored) {
   MachineSetup s = test_setup({CPU_Z80, CPU_Z80, CPU_PDP1});
   TestMachine m(s);
