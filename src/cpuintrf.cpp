@@ -32,7 +32,8 @@ char register_text[REGISTER_TEXT_SIZE + 1];
 char register_text_copy[REGISTER_TEXT_SIZE + 1];
 
 int cur() { return current < 0 ? 0 : current; }
-const CpuCore& core(int cpu) { return *runs[cpu].core; }
+// Before the first set-up every slot answers with the dummy row.
+const CpuCore& core(int cpu) { return runs[cpu].core ? *runs[cpu].core : *cpu_cores[0]; }
 const CpuSlot& slot(int cpu) { return Machine->setup->cpus[cpu]; }
 bool sound_cpu_silenced(int cpu) {
   return cpu < total_cpus && (slot(cpu).type & CPU_SOUND_ONLY) && Machine->audio_rate == 0;
@@ -151,6 +152,7 @@ void free_contexts() {
     std::free(r.context);
     r.context = nullptr;
     r.context_size = 0;
+    r.keeps_context = 0;
   }
 }
 

@@ -144,7 +144,8 @@ int cpu_slice_cycles_run();
 int cpu_slice_cycles_left();
 int64_t cpu_total_cycles();
 
-// Frame position (the frame-position timer counts from the first visible line).
+// Frame position (the frame-position timer counts from the first visible line);
+// these live with the frame timing in interrupts.cpp.
 int cpu_cycles_to_frame_interrupt();
 int cpu_cycles_left_in_frame();
 int cpu_cycles_per_frame();

@@ -338,8 +338,9 @@ void cpu_start_timing() {
   f.frame_position_timer = timer_add_oneshot(TIME_FOREVER, 0, nullptr);
 
   const PixelRect& visible = setup.visible_rect;
-  if (setup.vblank_duration)
-    f.scanline_period = (f.frame_period - setup.vblank_duration * 1e-6) / (visible.max_y - visible.min_y + 1);
+  int visible_lines = visible.max_y - visible.min_y + 1;
+  if (setup.vblank_duration && visible_lines > 0)
+    f.scanline_period = (f.frame_period - setup.vblank_duration * 1e-6) / visible_lines;
   else
     f.scanline_period = setup.bitmap_height > 0 ? f.frame_period / setup.bitmap_height : f.frame_period;
 

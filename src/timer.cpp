@@ -132,7 +132,7 @@ TimerRecord* add(double period, double delay, int param, TimerCallback callback)
 bool pick_cpu(double expiry, int* cpu, int* cycles) {
   for (int n = 0; n < cpu_total; ++n) {
     CpuSchedule& c = cpus[(last_cpu + 1 + n) % cpu_total];
-    if (c.suspended || c.time >= expiry) continue;
+    if (c.suspended || c.time >= expiry || c.sec_to_cycles <= 0) continue;
     double span = (expiry - c.time) * c.sec_to_cycles;
     int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
     if (budget <= 0) break;
