@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "src/interrupts.h"
@@ -27,6 +28,24 @@ TEST(CpuSetup, RowWithWrongTypeNumberEndsTheProgram) {
   // The program's own table is in order.
   cpu_setup_all();
   EXPECT_EQ(cpu_count(), 1);
+  Machine->setup = nullptr;
+}
+
+TEST(CpuSetup, CoreWithoutContextAborts) {
+  static CpuCore rows[CPU_TYPE_COUNT];
+  static const CpuCore* table[CPU_TYPE_COUNT];
+  for (int i = 0; i < CPU_TYPE_COUNT; ++i) {
+    rows[i] = testcore::row(i);
+    table[i] = &rows[i];
+  }
+  rows[CPU_M6809].read_context = [](void*) { return 0; };
+  MachineSetup setup = test_setup({CPU_Z80, CPU_M6809});
+  Machine->setup = &setup;
+  cpu_set_core_table(table);
+  cpu_setup_all();
+  EXPECT_EXIT(cpu_main_loop(), ::testing::KilledBySignal(SIGABRT),
+              "CPU #1 claims to need no context buffer!");
+  cpu_set_core_table(nullptr);
   Machine->setup = nullptr;
 }
 
