@@ -121,6 +121,7 @@ CpuCore row(int type) {
   r.describe = describe;
   r.disassemble = disassemble;
   r.cycles_left = &cycles_left;
+  r.bus_set_opcode_base = [](int) {};  // the tests have no memory maps
   return r;
 }
 
