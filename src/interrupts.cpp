@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "errorlog.h"
+#include "inptport.h"
 #include "memory.h"
 #include "profiler.h"
 #include "services.h"
@@ -466,6 +467,8 @@ int cpu_cycles_left_in_frame() {
 int cpu_cycles_per_frame() { return int(frame_timing.frame_period * clock_of(current_cpu())); }
 
 int cpu_scale_by_frame_position(int value) {
+  // Without frame timing (no machine running) the frame counts as complete.
+  if (!frame_timing.frame_position_timer) return value;
   double scaled = value * time_in_frame() * Machine->setup->frame_rate;
   if (std::fabs(scaled) > std::fabs(double(value))) return value;
   return int(scaled);

@@ -1,16 +1,12 @@
 // Operations of neighbouring subsystems that the core calls: the sound system,
-// the input ports and user interface, and the machine lifecycle's frame output.
+// the user interface and the machine lifecycle's frame output (the input
+// ports are inptport.h).
 // Their modules own and define them; until a module lands, services_default.cpp
 // gives weak definitions that do nothing, so that every program links.
 #pragma once
 
 // Sound system: resets the sound chips; every machine reset, before the CPUs.
 void snd_system_reset();
-
-// Input ports: polled at the start of every vertical blank and at each reset,
-// and the end-of-vertical-blank input work.
-void inports_update();
-void inports_vblank_done();
 
 // User interface: one line of text in the UI font at x, y of the screen bitmap.
 void ui_draw_string(const char* text, int x, int y);

@@ -28,6 +28,7 @@ TEST(CpuSetup, RowWithWrongTypeNumberEndsTheProgram) {
   // The program's own table is in order.
   cpu_setup_all();
   EXPECT_EQ(cpu_count(), 1);
+  reset_cpu_interface();
   Machine->setup = nullptr;
 }
 
@@ -45,7 +46,7 @@ TEST(CpuSetup, CoreWithoutContextAborts) {
   cpu_setup_all();
   EXPECT_EXIT(cpu_main_loop(), ::testing::KilledBySignal(SIGABRT),
               "CPU #1 claims to need no context buffer!");
-  cpu_set_core_table(nullptr);
+  reset_cpu_interface();
   Machine->setup = nullptr;
 }
 

@@ -40,8 +40,6 @@ void clear();
 namespace services {
 extern int sound_resets;
 extern std::vector<double> reset_times;  // timer_now() at each sound reset
-extern int input_polls;
-extern int vblank_ends;
 extern int frames;
 extern int quit_after;  // machine_draw_frame asks to quit at this frame
 extern std::function<void()> on_frame;
@@ -64,6 +62,10 @@ struct TestMachine {
   explicit TestMachine(const MachineSetup& s, int audio_rate = 44100);
   ~TestMachine();
 };
+
+// Leaves the CPU interface as a program without CPUs finds it (production
+// table, every slot on the dummy row, no frame timers), for the next test.
+void reset_cpu_interface();
 
 // A setup with one slot per type given, clock 1 MHz each.
 MachineSetup test_setup(std::initializer_list<int> types, int frame_rate = 60, int vblank_us = 0);

@@ -146,12 +146,12 @@ void clear() {
 }  // namespace testcore
 
 namespace services {
-int sound_resets, input_polls, vblank_ends, frames, quit_after;
+int sound_resets, frames, quit_after;
 std::vector<double> reset_times;
 std::function<void()> on_frame;
 std::vector<std::string> drawn;
 void clear() {
-  sound_resets = input_polls = vblank_ends = frames = 0;
+  sound_resets = frames = 0;
   reset_times.clear();
   quit_after = 1;
   on_frame = nullptr;
@@ -164,8 +164,6 @@ void snd_system_reset() {
   ++services::sound_resets;
   services::reset_times.push_back(timer_now());
 }
-void inports_update() { ++services::input_polls; }
-void inports_vblank_done() { ++services::vblank_ends; }
 void ui_draw_string(const char* text, int, int) { services::drawn.push_back(text); }
 int machine_draw_frame() {
   ++services::frames;
@@ -188,8 +186,17 @@ TestMachine::TestMachine(const MachineSetup& s, int audio_rate) : setup(s) {
   cpu_setup_all();
 }
 
-TestMachine::~TestMachine() {
+void reset_cpu_interface() {
+  static const MachineSetup no_cpus;
+  const MachineSetup* setup = Machine->setup;
+  Machine->setup = &no_cpus;
   cpu_set_core_table(nullptr);
+  cpu_setup_all();
+  Machine->setup = setup;
+}
+
+TestMachine::~TestMachine() {
+  reset_cpu_interface();
   *Machine = saved_machine;
   errorlog_attach(nullptr);
 }
