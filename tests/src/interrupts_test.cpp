@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "src/timer.h"
 #include "test_core.h"
@@ -45,7 +46,11 @@ TEST_P(Multiplier, EveryCpuGetsItsCountPerFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Interrupts, Multiplier,
                          ::testing::Values(MultiplierCase{1, 262, 262}, MultiplierCase{2, 3, 6},
-                                           MultiplierCase{4, 0, 4}));
+                                           MultiplierCase{4, 0, 4}),
+                         [](const auto& info) {
+                           return "Counts" + std::to_string(info.param.count0) + "And" +
+                                  std::to_string(info.param.count1);
+                         });
 
 struct VblankCase {
   int vblank_us;
@@ -80,7 +85,8 @@ TEST_P(EarlyTicks, VerticalBlankEndsOnTheFramePeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Interrupts, EarlyTicks,
-                         ::testing::Values(VblankCase{2500, 39, 44.53e-6}, VblankCase{0, 0, 1.0 / (60 * 262)}));
+                         ::testing::Values(VblankCase{2500, 39, 44.53e-6}, VblankCase{0, 0, 1.0 / (60 * 262)}),
+                         [](const auto& info) { return "Vblank" + std::to_string(info.param.vblank_us) + "us"; });
 
 TEST(Interrupts, HoldStaysUntilTheCpuAcknowledges) {
   MachineSetup s = test_setup({CPU_Z80});
@@ -193,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{CPU_M6502, 2, "nmi 1;nmi 0;", -1, 0}, CodeCase{CPU_H6280, 2, "irq 2 1;", 2, 2},
                       CodeCase{CPU_H6280, 4, "irq 1 1;", 1, 4}, CodeCase{CPU_H6280, 3, "irq 0 1;", 0, 3},
                       CodeCase{CPU_M6809, 2, "irq 1 1;", 1, 2}, CodeCase{CPU_M6809, 4, "nmi 1;nmi 0;", -1, 0},
-                      CodeCase{CPU_68000, 5, "irq 5 1;", 5, -1}, CodeCase{CPU_68000, 0, "", -1, 0}));
+                      CodeCase{CPU_68000, 5, "irq 5 1;", 5, -1}, CodeCase{CPU_68000, 0, "", -1, 0}),
+    [](const auto& info) {
+      int code = info.param.code;
+      return "Type" + std::to_string(info.param.type) + "Code" + (code < 0 ? "Minus" : "") +
+             std::to_string(code < 0 ? -code : code);
+    });
 
 TEST(Interrupts, WatchdogResetsOneSecondAfterTheLastWrite) {
   for (bool written : {false, true}) {
