@@ -6,13 +6,9 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "input.h"
+#include "interrupts.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
-
-// Core services the ports use. The CPU interface owns them; these stand-ins
-// only keep the input layer linkable on its own and give way to the real ones.
-__attribute__((weak)) void cpu_drive_reset_line(int, int) {}
-__attribute__((weak)) int cpu_scale_by_frame_position(int value) { return value; }
 
 // ---- the default-input table ----
 
