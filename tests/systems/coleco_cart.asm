@@ -3,7 +3,8 @@
 ; sprite), plays a tone of 3579545 / (32 x 254) = 440.4 Hz on the SN76496's
 ; first channel, and at every NMI shows the code of the first controller's
 ; keypad as the backdrop colour (0x0F, white, when no key is held) and counts
-; frames at 0x6000.
+; frames at 0x6000. Between NMIs it sums the cartridge space, so the CPU is
+; never idle.
 
 frames: equ 0x6000
 vdata:  equ 0xbe
@@ -81,7 +82,21 @@ rloop:  ld a, (hl)
         out (vctrl), a
         ld a, 0x81
         out (vctrl), a
-loop:   halt
+; Keeps the CPU busy all the time (so that a speed measurement counts every
+; cycle): sums the cartridge space into the word at 0x6002, over and over.
+loop:   ld hl, 0x8000
+        ld de, 0
+sum:    ld a, (hl)
+        add a, e
+        ld e, a
+        ld a, d
+        adc a, 0
+        ld d, a
+        inc hl
+        ld a, h
+        or a                    ; done when HL wraps to 0x0000
+        jr nz, sum
+        ld (0x6002), de
         jr loop
 
 nmi:    push af
