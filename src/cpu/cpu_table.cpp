@@ -3,6 +3,8 @@
 // bus constants, so that their systems can still be listed.
 #include "src/cpuintrf.h"
 
+#include "src/cpu/z80/z80.h"
+
 namespace {
 
 int dummy_cycles_left = 0;
@@ -96,7 +98,6 @@ constexpr CpuCore placeholder(int type, int irq_lines, int default_vector, int n
 
 //                                      type         irqs vector none  irq    nmi  bus      bits be al max  hi lo sk
 constexpr CpuCore dummy_core   = placeholder(CPU_DUMMY,   1,    0,   0,    -1,   -1, bus16,   16, 0, 1, 1,  12, 4, 0);
-constexpr CpuCore z80_row      = placeholder(CPU_Z80,     1,  255,  -1, -1000,   -2, bus16,   16, 0, 1, 4,  12, 4, 0);
 constexpr CpuCore m6502_row    = placeholder(CPU_M6502,   1,    0,   0,     1,    2, bus16,   16, 0, 1, 3,  12, 4, 0);
 constexpr CpuCore m65c02_row   = placeholder(CPU_M65C02,  1,    0,   0,     1,    2, bus16,   16, 0, 1, 3,  12, 4, 0);
 constexpr CpuCore m6510_row    = placeholder(CPU_M6510,   1,    0,   0,     1,    2, bus16,   16, 0, 1, 3,  12, 4, 0);
@@ -110,15 +111,16 @@ constexpr CpuCore pdp1_row     = placeholder(CPU_PDP1,    0,    0,   0,    -1,  
 }  // namespace
 
 const CpuCore* const cpu_cores[CPU_TYPE_COUNT] = {
-    &dummy_core, &z80_row,   &m6502_row, &m65c02_row,  &m6510_row, &h6280_row,
+    &dummy_core, &z80_core,   &m6502_row, &m65c02_row,  &m6510_row, &h6280_row,
     &i86_row,    &m6809_row, &m68000_row, &tms9900_row, &pdp1_row,
 };
 
-// Every row must carry its own type number.
+// Every row must carry its own type number (the rows of the cores built in
+// their own files check theirs there).
 static_assert([] {
-  const CpuCore* rows[] = {&dummy_core, &z80_row,   &m6502_row,  &m65c02_row,  &m6510_row, &h6280_row,
+  const CpuCore* rows[] = {&dummy_core, nullptr,    &m6502_row,  &m65c02_row,  &m6510_row, &h6280_row,
                            &i86_row,    &m6809_row, &m68000_row, &tms9900_row, &pdp1_row};
   for (int i = 0; i < CPU_TYPE_COUNT; ++i)
-    if (rows[i]->type_id != i) return false;
+    if (rows[i] && rows[i]->type_id != i) return false;
   return true;
 }());
