@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "src/cpu/z80/z80_core.h"
+#include "src/state.h"
 
 using namespace z80_ops;
 
@@ -229,6 +230,34 @@ void z80_accept_interrupt() {
   change_pc();
 }
 
+// ---- save states -------------------------------------------------------------------
+
+namespace {
+
+// One section "z80" per CPU; the keys in the file's order. prev_pc, the daisy
+// hooks, the acknowledge callback and extra_cycles are not stored.
+template <bool SAVE> void state_fields(StateFile* file) {
+  const int n = cpu_current();
+  auto field = [&](const char* name, auto* v, int count = 1) {
+    if constexpr (SAVE) state_save(file, "z80", n, name, v, count);
+    else state_load(file, "z80", n, name, v, count);
+  };
+  field("AF", &z80.af.w), field("BC", &z80.bc.w), field("DE", &z80.de.w), field("HL", &z80.hl.w);
+  field("IX", &z80.ix.w), field("IY", &z80.iy.w), field("PC", &z80.pc.w), field("SP", &z80.sp.w);
+  field("AF2", &z80.af2.w), field("BC2", &z80.bc2.w), field("DE2", &z80.de2.w), field("HL2", &z80.hl2.w);
+  field("R", &z80.r), field("R2", &z80.r2), field("IFF1", &z80.iff1), field("IFF2", &z80.iff2);
+  field("HALT", &z80.halt), field("IM", &z80.im), field("I", &z80.i), field("irq_max", &z80.irq_max);
+  field("request_irq", &z80.request_irq), field("service_irq", &z80.service_irq);
+  field("int_state", z80.int_state, Z80_DAISY_MAX);
+  field("nmi_state", &z80.nmi_state), field("irq_state", &z80.irq_state);
+}
+
+}  // namespace
+
+void z80_save_state(StateFile* file) { state_fields<true>(file); }
+// Loading stores the values only: no opcode-base re-selection, no device call.
+void z80_load_state(StateFile* file) { state_fields<false>(file); }
+
 // ---- debugger texts --------------------------------------------------------------
 
 namespace {
@@ -325,8 +354,8 @@ constexpr CpuCore z80_core = {
     .drive_irq = z80_drive_irq,
     .install_irq_ack = z80_install_irq_ack,
     .internal_interrupt = nullptr,
-    .save_state = nullptr,  // written when the state-file services exist
-    .load_state = nullptr,
+    .save_state = z80_save_state,
+    .load_state = z80_load_state,
     .describe = z80_describe,
     .disassemble = z80_disassemble,
     .irq_lines = 1,

@@ -113,6 +113,8 @@ void z80_drive_nmi(int state);
 void z80_drive_irq(int line, int state);
 void z80_install_irq_ack(IrqAckCallback callback);
 void z80_accept_interrupt();
+void z80_save_state(StateFile* file);
+void z80_load_state(StateFile* file);
 const char* z80_describe(const void* context, int request);
 unsigned z80_disassemble(char* buffer, unsigned pc);
 

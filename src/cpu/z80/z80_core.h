@@ -42,9 +42,10 @@ inline uint8_t fetch_opcode() { ++z80.r; return mem_opcode_base[z80.pc.w++]; }
 inline void push(unsigned v) { z80.sp.w -= 2; wr(z80.sp.w, v); wr(z80.sp.w + 1u, v >> 8); }
 inline unsigned pop() { unsigned v = rd16(z80.sp.w); z80.sp.w += 2; return v; }
 
-// Every load of PC other than by stepping re-selects the opcode base, so that
-// fetching follows a jump into another memory element (or a bank).
-inline void change_pc() { bus16_set_opcode_base(z80.pc.w); }
+// Every load of PC other than by stepping re-selects the opcode base when the
+// new PC lies under another memory element, so that fetching follows a jump
+// into a bank or another region.
+inline void change_pc() { bus16_reselect_opcode_base(z80.pc.w); }
 inline void jump(unsigned target) { z80.pc.w = uint16_t(target); change_pc(); }
 
 // ---- registers ---------------------------------------------------------------

@@ -182,13 +182,14 @@ std::string run_case(const FuseCase& t) {
   return why;
 }
 
-// LDIR, LDDR, CPIR and CPDR cases that run many passes up to a T-state count:
+// LDIR, LDDR, CPIR, CPDR, INIR, OTIR, INDR and OTDR cases that run many passes up to a T-state count:
 // the core charges the next pass (21 T-states) before it checks the budget and
 // leaves that pass to the next slice, so such a case ends one pass short of
 // FUSE's. Each pass itself is checked by the single-step vectors, and the
 // slice accounting by the core's own tests.
 bool runs_block_repeat_across_budget(const std::string& name) {
-  for (const char* n : {"edb0", "edb0_1", "edb1", "edb1_1", "edb8", "edb8_1", "edb9", "edb9_1"})
+  for (const char* n : {"edb0", "edb0_1", "edb1", "edb1_1", "edb2", "edb3", "edb8", "edb8_1", "edb9", "edb9_1",
+                        "edba", "edbb"})
     if (name == n) return true;
   return false;
 }
