@@ -69,6 +69,8 @@ inline void attach(bool wide_ports = true) {
   ports_routed = !port_reads.empty();
   port_reads.clear();
   port_writes.clear();
+  const Z80Context cleared{};
+  z80_write_context(&cleared);
   z80_reset_core(nullptr);
 }
 
