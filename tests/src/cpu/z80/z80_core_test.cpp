@@ -414,6 +414,32 @@ TEST_F(Z80Test, PcWrittenFromAPortHandlerIsTheNextFetch) {
   EXPECT_EQ(reg(Z80_REG_AF) >> 8, 0x77u);
 }
 
+// An opcode-base hook that sends a jump into F000h-F0FFh (a handler range) to
+// 0500h by writing the registers, as a BIOS trap does.
+int hook_calls = 0;
+int trap_read(int) { return 0xc9; }
+int trap_hook(int pc) {
+  ++hook_calls;
+  if (pc < 0xf000 || pc > 0xf0ff) return pc;
+  z80_write_register(Z80_REG_AF, 0x4200);
+  z80_write_register(Z80_REG_PC, 0x500);
+  return -1;  // the bases stay as they are
+}
+
+TEST_F(Z80Test, RegistersWrittenFromAnOpcodeHookAreHonoured) {
+  mem_install_read_handler(0, 0xf000, 0xf0ff, trap_read);
+  mem_set_opcode_hook(0, trap_hook);
+  mem_switch_to_cpu(0);
+  hook_calls = 0;
+  load(0, {0xc3, 0x00, 0xf0});  // JP F000h
+  load(0x500, {0x3c});          // INC A
+  z80_run(10 + 4);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(reg(Z80_REG_PC), 0x501u);
+  EXPECT_EQ(reg(Z80_REG_AF) >> 8, 0x43u);
+  mem_set_opcode_hook(0, nullptr);
+}
+
 // ---- registers and texts ----
 
 TEST_F(Z80Test, RefreshRegisterKeepsBitSeven) {
