@@ -93,12 +93,24 @@ class JsonReader {
     }
     if (s_.compare(pos_, 4, "true") == 0) return pos_ += 4, out.kind = Json::NUMBER, out.number = 1, true;
     if (s_.compare(pos_, 5, "false") == 0) return pos_ += 5, out.kind = Json::NUMBER, out.number = 0, true;
-    const std::string num(s_.substr(pos_, std::min<size_t>(32, s_.size() - pos_)));
-    char* end = nullptr;
-    out.number = std::strtod(num.c_str(), &end);
-    if (end == num.c_str()) return false;
+    // Integers (all the vector files hold) are read in place; anything else by strtod.
+    size_t p = pos_;
+    const bool negative = s_[p] == '-';
+    if (negative) ++p;
+    long v = 0;
+    const size_t digits = p;
+    while (p < s_.size() && s_[p] >= '0' && s_[p] <= '9') v = v * 10 + (s_[p++] - '0');
+    if (p == digits) return false;
+    if (p < s_.size() && (s_[p] == '.' || s_[p] == 'e' || s_[p] == 'E')) {
+      const std::string num(s_.substr(pos_, std::min<size_t>(64, s_.size() - pos_)));
+      char* end = nullptr;
+      out.number = std::strtod(num.c_str(), &end);
+      p = pos_ + size_t(end - num.c_str());
+    } else {
+      out.number = double(negative ? -v : v);
+    }
     out.kind = Json::NUMBER;
-    pos_ += size_t(end - num.c_str());
+    pos_ = p;
     return true;
   }
 

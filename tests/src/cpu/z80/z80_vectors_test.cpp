@@ -53,7 +53,8 @@ void set_state(const Json& s) {
 std::string run_case(const std::string& stem, const Json& t) {
   const Json& in = *t.find("initial");
   const Json& out = *t.find("final");
-  std::memset(ram, 0, sizeof ram);
+  // RAM is all zero between cases (each case clears what it listed; the file
+  // loop checks that nothing else was written).
   for (const Json& cell : in.find("ram")->items) ram[cell[0].as_int()] = uint8_t(cell[1].as_int());
   set_state(in);
   std::vector<std::pair<int, int>> reads_expected, writes_expected;
@@ -125,6 +126,8 @@ std::string run_case(const std::string& stem, const Json& t) {
   for (size_t i = 0; i < std::min(port_reads.size(), reads_expected.size()); ++i)
     check("in-port", port_reads[i].first, reads_expected[i].first);
   if (port_writes != writes_expected) why += " port writes differ";
+  for (const char* side : {"initial", "final"})
+    for (const Json& cell : t.find(side)->find("ram")->items) ram[cell[0].as_int()] = 0;
   return why;
 }
 
@@ -143,7 +146,17 @@ bool uses_ports(const std::string& stem) {
   return std::find(files.begin(), files.end(), stem) != files.end();
 }
 
-TEST(Z80Vectors, EveryOpcodeFile) {
+// The opcode page of a file: "main", "cb", "dd", "ddcb", "ed", "fd" or "fdcb".
+std::string page_of(const std::string& stem) {
+  if (stem.find(' ') == std::string::npos) return "main";
+  if (stem.compare(0, 5, "dd cb") == 0 || stem.compare(0, 5, "fd cb") == 0) return stem.substr(0, 2) + "cb";
+  return stem.substr(0, 2);
+}
+
+// One test per opcode page, so that the pages run side by side.
+class Z80Vectors : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Z80Vectors, EveryOpcodeFile) {
   const char* env = std::getenv("ORVO_Z80_VECTORS");
   const fs::path dir = env && *env ? fs::path(env) : fs::path(ORVO_TESTDATA) / "cpu/z80-singlestep/v1";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no Z80 vectors at " << dir << " (set ORVO_Z80_VECTORS)";
@@ -154,14 +167,16 @@ TEST(Z80Vectors, EveryOpcodeFile) {
     if (e.path().extension() == ".gz" || e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty());
-  int total_failed = 0, total = 0, skipped = 0;
+  int total_failed = 0, total = 0, skipped = 0, page_files = 0;
   for (const fs::path& f : files) {
     std::string stem = f.filename().string();
     stem = stem.substr(0, stem.find(".json"));
+    if (page_of(stem) != GetParam()) continue;
     if (!ports_routed && uses_ports(stem)) {
       ++skipped;
       continue;
     }
+    ++page_files;
     std::string text;
     Json cases;
     ASSERT_TRUE(read_gzip_file(f.string(), text)) << f;
@@ -173,13 +188,22 @@ TEST(Z80Vectors, EveryOpcodeFile) {
       if (why.empty()) ++passed;
       else if (++failed == 1) first = t.find("name")->text + ":" + why;
     }
+    for (int a = 0; a < 0x10000; ++a)
+      if (ram[a]) {  // a write that no case of the file lists
+        if (++failed == 1) first = "stray write at " + std::to_string(a);
+        ram[a] = 0;
+      }
     total += passed + failed;
     total_failed += failed;
     if (failed) std::printf("%-14s passed %3d failed %3d  first: %s\n", stem.c_str(), passed, failed, first.c_str());
   }
-  std::printf("Z80 vectors: %zu files, %d cases, %d failed, %d files skipped\n", files.size(), total, total_failed,
-              skipped);
+  std::printf("Z80 vectors, page %s: %d files, %d cases, %d failed, %d files skipped\n", GetParam(), page_files,
+              total, total_failed, skipped);
+  EXPECT_GT(page_files, 0);
   EXPECT_EQ(total_failed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, Z80Vectors, ::testing::Values("main", "cb", "ed", "dd", "fd", "ddcb", "fdcb"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
