@@ -385,6 +385,41 @@ TEST_F(Z80Test, CpirStopsAtAMatch) {
   EXPECT_TRUE(reg(Z80_REG_AF) & 0x40);
 }
 
+// ---- the order of memory accesses, seen by handlers at 4000h-40FFh ----
+
+std::string accesses;
+int watched_read(int offset) {
+  accesses += "R" + std::to_string(offset) + " ";
+  return 0x81;
+}
+void watched_write(int offset, int data) { accesses += "W" + std::to_string(offset) + "=" + std::to_string(data) + " "; }
+
+TEST_F(Z80Test, MemoryAccessOrder) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    const char* want;
+  } cases[] = {
+      {"SET 0,(HL): one read, one write", {0xcb, 0xc6}, "R16 W16=129 "},
+      {"BIT 0,(HL): one read", {0xcb, 0x46}, "R16 "},
+      {"EX (SP),IX: both reads before both writes", {0xdd, 0xe3}, "R32 R33 W32=52 W33=18 "},
+      {"RLC (IX+5),B: read, write at IX+d", {0xdd, 0xcb, 0x05, 0x00}, "R21 W21=3 "},
+      {"LDI: read at HL, write at DE", {0xed, 0xa0}, "R16 W17=129 "},
+  };
+  for (const Case& c : cases) {
+    attach(true);
+    mem_install_read_handler(0, 0x4000, 0x40ff, watched_read);
+    mem_install_write_handler(0, 0x4000, 0x40ff, watched_write);
+    mem_switch_to_cpu(0);
+    for (size_t i = 0; i < c.code.size(); ++i) ram[i] = c.code[i];
+    edit([](Z80Context& x) { x.hl.w = 0x4010, x.de.w = 0x4011, x.ix.w = 0x1234, x.sp.w = 0x4020, x.bc.w = 1; });
+    if (c.code[1] == 0xcb) edit([](Z80Context& x) { x.ix.w = 0x4010; });
+    accesses.clear();
+    z80_run(1);
+    EXPECT_EQ(accesses, c.want) << c.what;
+  }
+}
+
 // ---- ports ----
 
 TEST_F(Z80Test, PortNumbersAreSixteenBitsUnlessTheSlotIsNarrow) {
