@@ -220,7 +220,7 @@ void ay8910_reset_chip(int chip) {
 void ay8910_change_clock(int chip, int clock) {
   Ay8910* c = chip_at(chip);
   // The largest period is the 16-bit envelope period.
-  if (c) c->update_step = chip_update_step(c->sample_rate, clock, 262144.0, 65536);
+  if (c) c->update_step = chip_update_step(c->sample_rate, clock, 262144.0, 65535);
 }
 
 void ay8910_store_reg(int chip, int r, int v) {

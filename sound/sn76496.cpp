@@ -128,7 +128,7 @@ int sn76496_build_chip(const SoundSlot*, int chip, int clock, int level_byte, in
   if (c.channel < 0) return 1;
   c.sample_rate = sample_rate;
   // The largest period is noise rate 3: twice a 10-bit tone period.
-  c.update_step = chip_update_step(sample_rate, clock, 1048576.0, 2048);
+  c.update_step = chip_update_step(sample_rate, clock, 1048576.0, 2046);
   for (int r = 0; r < 8; r += 2) {
     c.regs[r] = 0;
     c.regs[r + 1] = 15;  // silent

@@ -1,0 +1,142 @@
+#include "sound/sndintrf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sound/ay8910.h"
+#include "sound/dac.h"
+#include "sound/mixer.h"
+#include "sound/sn76496.h"
+#include "sound/sound_fixture.h"
+#include "sound/streams.h"
+
+namespace {
+
+using SoundInterfaceTest = SoundMachineTest;
+
+TEST_F(SoundInterfaceTest, RowWithTheWrongTypeFailsTheStart) {
+  EXPECT_EQ(snd_check_chip_table(sound_chip_ops, SOUND_TYPE_COUNT), 0);
+  SoundChipOps table[SOUND_TYPE_COUNT];
+  for (int i = 0; i < SOUND_TYPE_COUNT; ++i) table[i] = sound_chip_ops[i];
+  table[5].type = 6;
+  LogCapture log;
+  EXPECT_EQ(snd_check_chip_table(table, SOUND_TYPE_COUNT), 1);
+  EXPECT_EQ(log.text(), "Sound #5 wrong ID 6: check the sound-chip table!\n");
+}
+
+TEST_F(SoundInterfaceTest, MachineWithoutSoundStartsAndUpdates) {
+  ASSERT_EQ(start({}), 0);
+  snd_system_update();
+  EXPECT_TRUE(voice_calls.empty());
+  EXPECT_EQ(mix_channel_get_name(0), nullptr);
+}
+
+TEST_F(SoundInterfaceTest, SlotListings) {
+  Ay8910Config ay{.count = 2, .clock = 1022727, .levels = {100, 100}};
+  Sn76496Config sn{.count = 1, .clock = {3579545}, .levels = {100}};
+  DacConfig dac{.count = 1, .levels = {50}};
+  const int tia[] = {31400, 255};  // clock first: no chip count
+  struct {
+    SoundSlot slot;
+    const char* name;
+    int count, clock;
+  } cases[] = {
+      {{SOUND_AY8910, &ay}, "AY-8910", 2, 1022727}, {{SOUND_SN76496, &sn}, "SN76496", 1, 3579545},
+      {{SOUND_DAC, &dac}, "DAC", 1, 0},            {{SOUND_TIA, tia}, "TIA", 0, 31400},
+      {{SOUND_TMS5520, tia}, "TMS5520", 0, 31400}, {{SOUND_CUSTOM, nullptr}, "Custom", 0, 0},
+      {{13, &ay}, "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(snd_slot_chip_name(&c.slot), c.name);
+    EXPECT_EQ(snd_slot_chip_count(&c.slot), c.count) << c.name;
+    EXPECT_EQ(snd_slot_chip_clock(&c.slot), c.clock) << c.name;
+  }
+}
+
+TEST_F(SoundInterfaceTest, FramePositionStaysInsideTheFrame) {
+  ASSERT_EQ(start({}), 0);
+  EXPECT_EQ(snd_frame_position(735), 0);
+  set_frame_time(0.5 / 60);
+  EXPECT_EQ(snd_frame_position(735), 367);
+  EXPECT_EQ(snd_frame_position(-735), -367);
+  set_frame_time(1.5 / 60);  // the frame runs long
+  EXPECT_EQ(snd_frame_position(735), 735);
+  EXPECT_EQ(snd_frame_position(-735), -735);
+}
+
+// Custom slots that count their hooks.
+int starts = 0, stops = 0, updates = 0;
+int counting_start(const SoundSlot*) { return ++starts, 0; }
+int failing_start(const SoundSlot*) { return 1; }
+void counting_stop() { ++stops; }
+void counting_update() { ++updates; }
+const CustomSoundConfig counting{counting_start, counting_stop, counting_update};
+const CustomSoundConfig failing{failing_start, nullptr, nullptr};
+
+TEST_F(SoundInterfaceTest, FiveRowsAreStartedAndTheCustomHooksRun) {
+  starts = stops = updates = 0;
+  SoundSlot c{SOUND_CUSTOM, &counting};
+  ASSERT_EQ(start({c, c, c, c, c}), 0);
+  EXPECT_EQ(starts, 5);
+  snd_system_update();
+  EXPECT_EQ(updates, 5);
+  snd_system_stop();
+  EXPECT_EQ(stops, 5);
+}
+
+TEST_F(SoundInterfaceTest, FailingRowsFailTheStart) {
+  EXPECT_EQ(start({{SOUND_CUSTOM, &failing}}), 1);
+  {
+    LogCapture log;
+    const int pokey[] = {1, 1789790};
+    EXPECT_EQ(start({{SOUND_POKEY, pokey}}), 1);
+    EXPECT_EQ(log.text(), "Pokey sound is not available\n");
+  }
+  {
+    LogCapture log;
+    EXPECT_EQ(start({{13, nullptr}}), 1);
+    EXPECT_EQ(log.text(), "Sound #0: unknown sound type 13\n");
+  }
+  {
+    LogCapture log;
+    Ay8910Config ay{.count = 6, .clock = 1000000};
+    EXPECT_EQ(start({{SOUND_AY8910, &ay}}), 1);
+    EXPECT_EQ(log.text(), "AY-8910: 6 chips declared, at most 5\n");
+  }
+}
+
+TEST_F(SoundInterfaceTest, SoundOffStartsEveryChipAndRendersNothing) {
+  Ay8910Config ay{.count = 5, .clock = 1500000, .levels = {20, 20, 20, 20, 20}};
+  DacConfig dac{.count = 1, .levels = {50}};
+  ASSERT_EQ(start({{SOUND_AY8910, &ay}, {SOUND_DAC, &dac}}, 0), 0);
+  ay8910_0_latch_write(0, 8);
+  ay8910_0_data_write(0, 15);
+  dac_level_write(0, 255);
+  snd_system_update();
+  EXPECT_EQ(snd_stream_frame_length(0), 0);
+  for (const VoiceCall& c : voice_calls) EXPECT_NE(c.op, "queue16");
+}
+
+TEST_F(SoundInterfaceTest, LatchWarnsWhenOverwrittenUnread) {
+  snd_latch_read(1);
+  {
+    LogCapture log;
+    snd_latch1_write(0, 0x12);
+    snd_latch1_write(0, 0x34);  // the first value was never read
+    snd_latch1_write(0, 0x34);  // the same value again: no warning
+    EXPECT_EQ(snd_latch1_read(0), 0x34);
+    snd_latch2_read(0);
+    snd_latch2_write(0, 0x56);
+    snd_latch2_write(0, 0x78);
+    EXPECT_EQ(log.text(),
+              "Warning: sound latch written before being read. Previous: 12, new: 34\n"
+              "Warning: sound latch 2 written before being read. Previous: 56, new: 78\n");
+  }
+  snd_latch_set_clear_value(0xff);
+  snd_latch3_clear(0, 0);
+  EXPECT_EQ(snd_latch3_read(0), 0xff);
+  snd_latch_set_clear_value(0);
+}
+
+}  // namespace
