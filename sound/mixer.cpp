@@ -32,15 +32,14 @@ int voice_volume(const MixerChannel& c) { return c.user_level * c.volume / 100; 
 
 // Checked before any channel is touched, so the table is never overrun. The
 // message also goes to standard error, where the user sees it without a log.
-void check_room(int n) {
-  if (n >= 0 && claimed >= 0 && claimed + n <= MIXER_MAX_CHANNELS) return;
-  logerror("Too many mixer channels (requested %d, available %d)\n", claimed + n, MIXER_MAX_CHANNELS);
-  std::fprintf(stderr, "Too many mixer channels (requested %d, available %d)\n", claimed + n, MIXER_MAX_CHANNELS);
+[[noreturn]] void too_many_channels(int requested) {
+  logerror("Too many mixer channels (requested %d, available %d)\n", requested, MIXER_MAX_CHANNELS);
+  std::fprintf(stderr, "Too many mixer channels (requested %d, available %d)\n", requested, MIXER_MAX_CHANNELS);
   std::exit(1);
 }
 
 int claim_one(int level_word) {
-  check_room(1);
+  if (claimed < 0 || claimed >= MIXER_MAX_CHANNELS) too_many_channels(claimed + 1);
   int ch = claimed;
   MixerChannel& c = channels[ch];
   c.volume = 100;
@@ -78,7 +77,7 @@ void mix_shutdown() {}
 int mix_channel_claim(int level_word) { return claim_one(level_word); }
 
 int mix_channels_claim(int n, const int* level_words) {
-  check_room(n);
+  if (n < 0 || claimed + n > MIXER_MAX_CHANNELS) too_many_channels(claimed + n);
   int first = claimed;
   for (int i = 0; i < n; ++i) claim_one(level_words[i]);
   return first;
