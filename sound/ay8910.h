@@ -10,7 +10,7 @@
 
 inline constexpr int AY8910_MAX_CHIPS = 5;
 
-// The record an SOUND_AY8910 slot points at. `gain` (0.2 dB steps, low byte
+// The record a SOUND_AY8910 slot points at. `gain` (0.2 dB steps, low byte
 // used) may be left out by drivers that have none: it is then 0.
 struct Ay8910Config {
   int count = 0;  // 1 to 5

@@ -8,7 +8,7 @@
 
 inline constexpr int SN76496_MAX_CHIPS = 4;
 
-// The record an SOUND_SN76496 slot points at.
+// The record a SOUND_SN76496 slot points at.
 struct Sn76496Config {
   int count = 0;                         // 1 to 4
   int clock[SN76496_MAX_CHIPS] = {};     // Hz per chip

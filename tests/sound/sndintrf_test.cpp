@@ -118,6 +118,24 @@ TEST_F(SoundInterfaceTest, SoundOffStartsEveryChipAndRendersNothing) {
   for (const VoiceCall& c : voice_calls) EXPECT_NE(c.op, "queue16");
 }
 
+TEST_F(SoundInterfaceTest, EightBitMachineRendersSignedBytes) {
+  Ay8910Config ay{.count = 1, .clock = 1500000, .levels = {100}};
+  Sn76496Config sn{.count = 1, .clock = {3579545}, .levels = {100}};
+  ASSERT_EQ(start({{SOUND_AY8910, &ay}, {SOUND_SN76496, &sn}}, 44100, 8), 0);
+  ay8910_write_indexed(0, 7, 0x3f);
+  ay8910_write_indexed(0, 8, 15);  // constant full level on channel A
+  for (int b : {0x8f, 0x3f, 0x90}) sn76496_0_port_write(0, b);  // long high half wave at full level
+  snd_system_update();
+  EXPECT_EQ(snd_stream_bits(0), 8);
+  auto* a = static_cast<int8_t*>(snd_stream_buffer(0));
+  auto* s = static_cast<int8_t*>(snd_stream_buffer(3));
+  EXPECT_EQ(a[100], 127);  // 32768 x 32767 >> 23
+  EXPECT_EQ(s[4], 42);     // 65536 x 10922 >> 24
+  int queued8 = 0;
+  for (const VoiceCall& c : voice_calls) queued8 += c.op == "queue8" && c.length == 735;
+  EXPECT_EQ(queued8, 4);
+}
+
 TEST_F(SoundInterfaceTest, LatchWarnsWhenOverwrittenUnread) {
   snd_latch_read(1);
   {
