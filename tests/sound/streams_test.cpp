@@ -161,7 +161,15 @@ TEST_F(StreamTest, OutputRateZeroNeverRendersOrDivides) {
   set_frame_time(0.5 / 60);
   snd_stream_catch_up(ch);
   snd_system_update();
-  EXPECT_TRUE(render_log.counts.empty());
+  snd_system_stop();
+
+  ASSERT_EQ(start({}, 44100, 16, 0), 0);  // nor does a frame rate of 0
+  ch = snd_stream_open("no frames", 100, 44100, 16, 0, ramp16);
+  EXPECT_EQ(snd_stream_frame_length(ch), 0);
+  EXPECT_EQ(snd_frame_position(735), 0);
+  snd_stream_catch_up(ch);
+  snd_system_update();
+  EXPECT_EQ(render_log.counts, (std::vector<int>{}));
 }
 
 TEST_F(StreamTest, UnusedSlotIgnoresCatchUpAndQueries) {
