@@ -1,0 +1,542 @@
+#include "platform/fileio.h"
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <map>
+
+#include "errorlog.h"
+#include "machine_services.h"
+#include "platform/config_file.h"
+#include "ui_services.h"
+#include "zipfile.h"
+
+FileDirectories file_dirs;
+std::string fileio_romdir;
+ImageCrcInfo image_crc_info;
+
+namespace {
+
+std::vector<std::string> rom_path_list;
+std::vector<std::string> sample_path_list;
+
+// The stat cache: rows in most-recently-used order, sized once.
+struct StatCacheEntry {
+  struct stat status {};
+  int result = -1;
+  std::string path;  // empty: unused row
+};
+std::vector<StatCacheEntry> stat_cache;
+bool stat_cache_sized = false;
+
+// CRC databases read so far, by file path: key (lower case) -> description.
+std::map<std::string, std::map<std::string, std::string>> crc_tables;
+
+uint32_t crc_of(const uint8_t* p, size_t n) { return uint32_t(crc32(0L, p, uInt(n))); }
+
+bool is_dir(const std::string& path) {
+  struct stat st;
+  return fileio_stat_cached(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return fileio_stat_cached(path.c_str(), &st) == 0;
+}
+
+// An existing plain file (what an archive must be).
+bool exists_file(const std::string& path) {
+  struct stat st;
+  return fileio_stat_cached(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string join(const std::string& a, const std::string& b) { return a + "/" + b; }
+
+// Image names given by the user may be absolute paths: those stand alone.
+std::string join_image(const std::string& dir, const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : join(dir, name);
+}
+
+// Start of the extension of the last path component, or npos. A leading dot
+// ("." or "..", hidden files) is no extension.
+size_t extension_pos(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= start) return std::string::npos;
+  return dot;
+}
+
+// "dir/game.rom" -> "dir/game.zip"; "./S" -> "./S.zip".
+std::string archive_name(const std::string& path) {
+  size_t dot = extension_pos(path);
+  return (dot == std::string::npos ? path : path.substr(0, dot)) + ".zip";
+}
+
+OsdFile* new_stream(const std::string& path, const char* mode) {
+  FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) return nullptr;
+  auto* h = new OsdFile;
+  h->file = f;
+  h->storage = FILESTORE_STDIO;
+  return h;
+}
+
+OsdFile* new_memory(std::vector<uint8_t> data, int storage, bool with_crc) {
+  auto* h = new OsdFile;
+  h->storage = storage;
+  h->length = uint32_t(data.size());
+  if (with_crc) h->crc = crc_of(data.data(), data.size());
+  h->data = std::move(data);
+  return h;
+}
+
+OsdFile* load_whole(const std::string& path) {
+  std::vector<uint8_t> data;
+  uint32_t length = 0, crc = 0;
+  if (fileio_load_whole(path.c_str(), &data, &length, &crc) != 0) return nullptr;
+  OsdFile* h = new_memory(std::move(data), FILESTORE_MEMORY, false);
+  h->crc = crc;
+  return h;
+}
+
+OsdFile* load_member(const std::string& zip, const std::string& member, bool with_crc) {
+  std::vector<uint8_t> data;
+  if (load_zipped_file(zip.c_str(), member.c_str(), &data) != 0) return nullptr;
+  return new_memory(std::move(data), FILESTORE_ZIP_MEMBER, with_crc);
+}
+
+// The first of the three stream forms of the fixed-directory kinds:
+// dir/base.ext, dir.zip/base.ext, dir.zif/base.ext.
+OsdFile* open_fixed(const std::string& dir, const std::string& base, const char* ext, int write) {
+  const char* mode = write ? "wb" : "rb";
+  const std::string file = base + ext;
+  for (const char* suffix : {"", ".zip", ".zif"}) {
+    if (OsdFile* h = new_stream(join(dir + suffix, file), mode)) return h;
+  }
+  return nullptr;
+}
+
+OsdFile* open_rom_or_sample(const std::string& s, const std::string& f, int kind) {
+  const auto& list = kind == FILEKIND_ROM ? rom_path_list : sample_path_list;
+  auto read_plain = [&](const std::string& path) {
+    return kind == FILEKIND_ROM ? load_whole(path) : new_stream(path, "rb");
+  };
+  for (const std::string& d : list) {
+    if (is_dir(join(d, s)))
+      if (OsdFile* h = read_plain(join(join(d, s), f))) return h;
+    const std::string zip = join(d, s) + ".zip";
+    if (exists_file(zip))
+      if (OsdFile* h = load_member(zip, f, true)) return h;
+    if (is_dir(zip))
+      if (OsdFile* h = read_plain(join(zip, f))) return h;
+  }
+  return nullptr;
+}
+
+// Establishes CRC-32 and length of an image over its whole contents.
+void establish_image_crc(OsdFile* h, const std::string& s) {
+  if (h->storage == FILESTORE_STDIO) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    uint32_t length = 0;
+    uint8_t buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, h->file)) > 0) {
+      crc = crc32(crc, buf, uInt(n));
+      length += uint32_t(n);
+    }
+    std::clearerr(h->file);
+    std::fseek(h->file, 0, SEEK_SET);
+    h->crc = uint32_t(crc);
+    h->length = length;
+  }
+  if (h->crc != 0) fileio_describe_image_crc(h->crc, h->length, s.c_str());
+}
+
+OsdFile* open_image_read(const std::string& s, const std::string& f) {
+  for (const std::string& d : rom_path_list) {
+    OsdFile* h = nullptr;
+    std::string last = join(d, s);
+    if (is_dir(d)) h = new_stream(join_image(d, f), "rb");
+    if (!h && is_dir(join(d, s))) {
+      last = join_image(join(d, s), f);
+      h = new_stream(last, "rb");
+    }
+    if (!h) {
+      const std::string zip = archive_name(last);
+      if (exists_file(zip)) h = load_member(zip, f, true);
+    }
+    if (!h && exists_file(join(d, s) + ".zip")) h = load_member(join(d, s) + ".zip", f, true);
+    if (h) {
+      establish_image_crc(h, s);
+      return h;
+    }
+  }
+  return nullptr;
+}
+
+// Strips the last extension of the last path component; false when none.
+bool strip_extension(std::string& name) {
+  size_t dot = extension_pos(name);
+  if (dot == std::string::npos) return false;
+  name.resize(dot);
+  return true;
+}
+
+OsdFile* open_image_update(const std::string& s, const std::string& f, int write) {
+  const char* mode = write ? "r+b" : "rb";
+  std::string n = f;
+  for (;;) {
+    for (const std::string& d : rom_path_list) {
+      logerror("Trying %s\n", d.c_str());
+      OsdFile* h = nullptr;
+      std::string last = join(d, s);
+      if (is_dir(d)) h = new_stream(join_image(d, n), mode);
+      if (!h && is_dir(join(d, s))) {
+        last = join_image(join(d, s), n);
+        h = new_stream(last, mode);
+      }
+      if (!h && !write) {
+        const std::string zip = archive_name(last);
+        if (exists_file(zip)) h = load_member(zip, f, true);
+      }
+      if (!h && !write && exists_file(join(d, s) + ".zip")) h = load_member(join(d, s) + ".zip", n, true);
+      if (!h && is_dir(join(d, s) + ".zip")) h = new_stream(join(join(d, s) + ".zip", n), mode);
+      if (h) return h;
+    }
+    if (!strip_extension(n)) return nullptr;
+  }
+}
+
+bool long_name(const char* name) { return name && std::strlen(name) >= FILEIO_MAX_NAME; }
+
+}  // namespace
+
+bool fileio_plain_name(const char* name) {
+  if (!name || !*name || long_name(name)) return false;
+  if (std::strchr(name, '/') || std::strchr(name, '\\')) return false;
+  return std::strcmp(name, "..") != 0 && std::strcmp(name, ".") != 0;
+}
+
+void decompose_rom_sample_path(const char* rompath, const char* samplepath) {
+  auto cut = [](const char* text, std::vector<std::string>& list) {
+    list.clear();
+    std::string copy = text ? text : "";
+    size_t start = 0;
+    while (start <= copy.size()) {
+      size_t end = copy.find(';', start);
+      if (end == std::string::npos) end = copy.size();
+      if (end > start) list.push_back(copy.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  cut(rompath, rom_path_list);
+  cut(samplepath, sample_path_list);
+  if (!stat_cache_sized) {
+    stat_cache.assign(6 * rom_path_list.size() + 6, StatCacheEntry{});
+    stat_cache_sized = true;
+  }
+}
+
+const std::vector<std::string>& fileio_rom_path() { return rom_path_list; }
+const std::vector<std::string>& fileio_sample_path() { return sample_path_list; }
+int fileio_stat_cache_size() { return int(stat_cache.size()); }
+
+void fileio_reset() {
+  rom_path_list.clear();
+  sample_path_list.clear();
+  stat_cache.clear();
+  stat_cache_sized = false;
+  crc_tables.clear();
+  image_crc_info = ImageCrcInfo{};
+  fileio_romdir.clear();
+  file_dirs = FileDirectories{};
+}
+
+int fileio_stat_cached(const char* path, struct stat* status) {
+  if (stat_cache.empty()) return stat(path, status);
+  auto hit = std::find_if(stat_cache.begin(), stat_cache.end(),
+                          [&](const StatCacheEntry& e) { return !e.path.empty() && e.path == path; });
+  if (hit == stat_cache.end()) {
+    // Reuse the least recently used row; failures are cached too.
+    hit = stat_cache.end() - 1;
+    hit->path = path;
+    hit->result = stat(path, &hit->status);
+  }
+  std::rotate(stat_cache.begin(), hit, hit + 1);
+  const StatCacheEntry& e = stat_cache.front();
+  if (e.result == 0 && status) *status = e.status;
+  return e.result;
+}
+
+int fileio_load_whole(const char* path, std::vector<uint8_t>* data, uint32_t* length, uint32_t* crc) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return -1;
+  std::vector<uint8_t> buf;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  if (size < 0 || uint64_t(size) > 0xffffffffu || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return -1;
+  }
+  buf.resize(size_t(size));
+  if (size > 0 && std::fread(buf.data(), 1, buf.size(), f) != buf.size()) {
+    std::fclose(f);
+    return -1;
+  }
+  std::fclose(f);
+  if (length) *length = uint32_t(size);
+  if (crc) *crc = crc_of(buf.data(), buf.size());
+  if (data) *data = std::move(buf);
+  return 0;
+}
+
+OsdFile* osd_fopen(const char* system, const char* file, int kind, int write) {
+  if (long_name(system) || long_name(file)) {
+    logerror("osd_fopen: name of %zu bytes or more refused\n", FILEIO_MAX_NAME);
+    return nullptr;
+  }
+  std::string s = system ? system : "";
+  if (system && !fileio_romdir.empty()) s = fileio_romdir;
+  const std::string f = file ? file : "";
+  // Every name joined to a fixed directory or a search-path entry must stay
+  // inside it: no separators, no "..", no absolute paths. Only an image name
+  // (kinds 10 and 11), which the user gives, may be a path of its own.
+  auto refuse = [&](const std::string& name) {
+    logerror("osd_fopen: refused name '%s'\n", name.c_str());
+    return nullptr;
+  };
+  if (!s.empty() && !fileio_plain_name(s.c_str())) return refuse(s);
+  switch (kind) {
+    case FILEKIND_ROM:
+    case FILEKIND_SAMPLE:
+      if (write) return nullptr;
+      if (!fileio_plain_name(f.c_str())) return refuse(f);
+      return open_rom_or_sample(s, f, kind);
+    case FILEKIND_HISCORE:
+    case FILEKIND_MACHINE_CFG:
+    case FILEKIND_SAVESTATE: {
+      if (kind == FILEKIND_HISCORE && !machine_hiscores_allowed()) return nullptr;
+      // The file is named after the system; without one, after the file name.
+      const std::string base = system ? s : f;
+      if (!fileio_plain_name(base.c_str())) return refuse(base);
+      if (kind == FILEKIND_HISCORE) return open_fixed(file_dirs.hi, base, ".hi", write);
+      if (kind == FILEKIND_MACHINE_CFG) return open_fixed(file_dirs.cfg, base, ".cfg", write);
+      return open_fixed(file_dirs.sta, base, ".sta", write);
+    }
+    case FILEKIND_INPUT_LOG: {
+      if (!fileio_plain_name(s.c_str())) return refuse(s);
+      if (OsdFile* h = open_fixed(file_dirs.inp, s, ".inp", write)) return h;
+      if (write) return nullptr;
+      const std::string zip = join(file_dirs.inp, s) + ".zip";
+      if (!exists_file(zip)) return nullptr;
+      return load_member(zip, s + ".inp", false);
+    }
+    case FILEKIND_ARTWORK: {
+      if (write) return nullptr;
+      if (!fileio_plain_name(f.c_str())) return refuse(f);
+      const std::string& d = file_dirs.artwork;
+      for (const char* suffix : {"", ".zip", ".zif"})
+        if (OsdFile* h = new_stream(join(d + suffix, f), "rb")) return h;
+      const std::string zip = archive_name(join(d, f));
+      if (!exists_file(zip)) return nullptr;
+      return load_member(zip, f, false);
+    }
+    case FILEKIND_MEMCARD:
+      if (!fileio_plain_name(f.c_str())) return refuse(f);
+      return new_stream(join(file_dirs.memcard, f), write ? "wb" : "rb");
+    case FILEKIND_SNAPSHOT:
+      if (!write) return nullptr;
+      if (!fileio_plain_name(f.c_str())) return refuse(f);
+      return new_stream(join(file_dirs.snap, f) + ".png", "wb");
+    case FILEKIND_IMAGE_READ:
+      if (write || f.empty()) return nullptr;
+      return open_image_read(s, f);
+    case FILEKIND_IMAGE_UPDATE:
+      if (f.empty()) return nullptr;
+      return open_image_update(s, f, write);
+    default:
+      return nullptr;
+  }
+}
+
+void osd_frelease(OsdFile* f) {
+  if (!f) return;
+  if (f->storage == FILESTORE_STDIO && f->file) std::fclose(f->file);
+  delete f;
+}
+
+int osd_fgetbytes(OsdFile* f, void* buffer, int count) {
+  return osd_fgetbytes_strided(f, buffer, count, 1);
+}
+
+int osd_fgetbytes_strided(OsdFile* f, void* buffer, int count, int step) {
+  if (!f || count <= 0) return 0;
+  auto* out = static_cast<uint8_t*>(buffer);
+  if (f->storage == FILESTORE_STDIO) {
+    if (!f->file) return 0;
+    if (step == 1) return int(std::fread(out, 1, size_t(count), f->file));
+    uint8_t chunk[4096];
+    int total = 0;
+    while (total < count) {
+      size_t want = std::min<size_t>(sizeof chunk, size_t(count - total));
+      size_t got = std::fread(chunk, 1, want, f->file);
+      if (got == 0) break;
+      for (size_t i = 0; i < got; i++) out[size_t(total + int(i)) * size_t(step)] = chunk[i];
+      total += int(got);
+    }
+    return total;
+  }
+  if ((f->storage != FILESTORE_MEMORY && f->storage != FILESTORE_ZIP_MEMBER) || f->data.empty()) return 0;
+  if (f->offset >= f->length) return 0;
+  uint32_t n = std::min<uint32_t>(uint32_t(count), f->length - f->offset);
+  const uint8_t* src = f->data.data() + f->offset;
+  if (step == 1) {
+    std::memcpy(out, src, n);
+  } else {
+    for (uint32_t i = 0; i < n; i++) out[size_t(i) * size_t(step)] = src[i];
+  }
+  f->offset += n;
+  return int(n);
+}
+
+int osd_fgetbytes_swapped(OsdFile* f, void* buffer, int count) {
+  int n = osd_fgetbytes(f, buffer, count);
+  auto* p = static_cast<uint8_t*>(buffer);
+  for (int i = 0; i + 1 < count; i += 2) std::swap(p[i], p[i + 1]);
+  return n;
+}
+
+int osd_fputbytes(OsdFile* f, const void* buffer, int count) {
+  if (!f || f->storage != FILESTORE_STDIO || !f->file || count <= 0) return 0;
+  return int(std::fwrite(buffer, 1, size_t(count), f->file));
+}
+
+int osd_fputbytes_swapped(OsdFile* f, const void* buffer, int count) {
+  if (count <= 0) return 0;
+  std::vector<uint8_t> copy(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + count);
+  for (int i = 0; i + 1 < count; i += 2) std::swap(copy[size_t(i)], copy[size_t(i) + 1]);
+  return osd_fputbytes(f, copy.data(), count);
+}
+
+int osd_fseek(OsdFile* f, int offset, int whence) {
+  if (!f) return -1;
+  if (f->storage == FILESTORE_STDIO) return f->file ? std::fseek(f->file, offset, whence) : -1;
+  // Memory storage: positions before the start clamp to 0; past the end reads
+  // return nothing.
+  int64_t base = whence == 0 ? 0 : whence == 1 ? int64_t(f->offset) : whence == 2 ? int64_t(f->length) : -1;
+  if (base < 0) return 0;
+  int64_t pos = base + offset;
+  f->offset = uint32_t(std::clamp<int64_t>(pos, 0, 0xffffffff));
+  return 0;
+}
+
+int osd_flength(OsdFile* f) {
+  if (!f) return 0;
+  if (f->storage != FILESTORE_STDIO) return int(f->length);
+  if (!f->file) return 0;
+  long pos = std::ftell(f->file);
+  std::fseek(f->file, 0, SEEK_END);
+  long end = std::ftell(f->file);
+  std::fseek(f->file, pos, SEEK_SET);
+  return int(end);
+}
+
+uint32_t osd_fcrc32(OsdFile* f) { return f ? f->crc : 0; }
+
+int osd_fexists(const char* name, int kind) {
+  static std::string remembered;
+  static size_t next_entry = 0;
+  if (name) {
+    if (long_name(name)) return 0;
+    remembered = name;
+    next_entry = 0;
+  }
+  switch (kind) {
+    case FILEKIND_ROM:
+    case FILEKIND_IMAGE_READ:
+    case FILEKIND_IMAGE_UPDATE:
+    case FILEKIND_SAMPLE: {
+      const auto& list = kind == FILEKIND_SAMPLE ? sample_path_list : rom_path_list;
+      if (!fileio_plain_name(remembered.c_str())) return 0;
+      while (next_entry < list.size()) {
+        const std::string base = join(list[next_entry++], remembered);
+        if (exists(base) || exists(base + ".zip") || exists(base + ".zif")) return int(next_entry);
+      }
+      return 0;
+    }
+    case FILEKIND_SNAPSHOT: {
+      if (!fileio_plain_name(remembered.c_str())) return 0;
+      FILE* f = std::fopen((join(file_dirs.snap, remembered) + ".png").c_str(), "rb");
+      if (!f) return 0;
+      std::fclose(f);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int osd_fprobe(const char* system, const char* file, int* length, uint32_t* crc) {
+  if (!system || !file || long_name(system) || long_name(file)) return -1;
+  const std::string s = fileio_romdir.empty() ? system : fileio_romdir;
+  if (!fileio_plain_name(s.c_str()) || !fileio_plain_name(file)) return -1;
+  for (const std::string& d : rom_path_list) {
+    uint32_t len = 0, c = 0;
+    bool found = false;
+    if (is_dir(join(d, s)))
+      found = fileio_load_whole(join(join(d, s), file).c_str(), nullptr, &len, &c) == 0;
+    else if (exists_file(join(d, s) + ".zip"))
+      found = zip_member_checksum((join(d, s) + ".zip").c_str(), file, &len, &c) == 0;
+    else if (exists(join(d, s) + ".zif"))
+      found = fileio_load_whole(join(join(d, s) + ".zif", file).c_str(), nullptr, &len, &c) == 0;
+    if (found) {
+      if (length) *length = int(len);
+      if (crc) *crc = c;
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int fileio_describe_image_crc(uint32_t crc, uint32_t length, const char* system) {
+  if (file_dirs.crc.empty() || !system) return 0;
+  image_crc_info.crc = crc;
+  image_crc_info.length = length;
+  // The database is read once into a table of its own; the configuration
+  // file stays the only file the configuration routines write.
+  const std::string path = join(file_dirs.crc, system) + ".crc";
+  auto it = crc_tables.find(path);
+  if (it == crc_tables.end()) {
+    std::map<std::string, std::string> table;
+    if (fileio_plain_name(system)) config_read_table(path.c_str(), system, &table);
+    it = crc_tables.emplace(path, std::move(table)).first;
+  }
+  char key[16];
+  std::snprintf(key, sizeof key, "%x", crc);
+  auto entry = it->second.find(key);
+  if (entry != it->second.end() && !entry->second.empty()) {
+    image_crc_info.description = entry->second;
+    return 1;
+  }
+  image_crc_info.description = "Unknown - No CRC Match";
+  return 0;
+}
+
+int osd_show_rom_progress(const char* name) {
+  if (name)
+    std::printf("loading %-12s\r", name);
+  else
+    std::printf("%20s\r", "");
+  std::fflush(stdout);
+  return loader_abort_requested() ? 1 : 0;
+}
+
+std::string osd_lookup_image_alias(const char* system, const char* key) {
+  if (!system || !key) return "";
+  const char* v = config_get_string(system, key, "");
+  return v ? v : "";
+}

@@ -1,0 +1,97 @@
+// The one interface to files. A caller names a file kind, the system's short
+// name and a file name; this layer picks the directory, the name forms tried
+// and their order, whether zip archives are searched, and whether the file
+// stays a stream or is read whole into memory. It also keeps the ROM and
+// sample search lists, a cache of directory look-ups, the CRC database of
+// software images, the "loading" progress line and image-name aliases.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum FileStore : int {
+  FILESTORE_STDIO = 0,       // an open stream
+  FILESTORE_MEMORY = 1,      // whole contents read from a plain file
+  FILESTORE_ZIP_MEMBER = 2,  // whole contents inflated from an archive member
+};
+
+enum FileKind : int {
+  FILEKIND_ROM = 1,
+  FILEKIND_SAMPLE = 2,
+  FILEKIND_HISCORE = 3,
+  FILEKIND_MACHINE_CFG = 4,
+  FILEKIND_INPUT_LOG = 5,
+  FILEKIND_SAVESTATE = 6,
+  FILEKIND_ARTWORK = 7,
+  FILEKIND_MEMCARD = 8,
+  FILEKIND_SNAPSHOT = 9,
+  FILEKIND_IMAGE_READ = 10,
+  FILEKIND_IMAGE_UPDATE = 11,
+};
+
+// Handle of an open file, owned by the caller until osd_frelease.
+struct OsdFile {
+  FILE* file = nullptr;
+  std::vector<uint8_t> data;  // memory and zip-member storage
+  uint32_t offset = 0;
+  uint32_t length = 0;
+  int storage = FILESTORE_STDIO;
+  uint32_t crc = 0;  // CRC-32 of the whole contents, 0 when not computed
+};
+
+// Directories of the fixed-directory kinds (keys of section `directory`).
+// An empty `crc` turns the CRC database off.
+struct FileDirectories {
+  std::string hi = "HI", cfg = "CFG", snap = "SNAP", memcard = "MEMCARD";
+  std::string sta = "STA", artwork = "ARTWORK", crc = "CRC", inp = "INP";
+};
+extern FileDirectories file_dirs;
+// The -romdir value: replaces the system name in the name forms of osd_fopen
+// and osd_fprobe; empty when not given.
+extern std::string fileio_romdir;
+
+// The last software image opened with FILEKIND_IMAGE_READ (image info screen).
+struct ImageCrcInfo {
+  uint32_t crc = 0;
+  uint32_t length = 0;
+  std::string description;
+};
+extern ImageCrcInfo image_crc_info;
+
+// Names of this many bytes or more are refused everywhere.
+inline constexpr size_t FILEIO_MAX_NAME = 2048;
+
+void decompose_rom_sample_path(const char* rompath, const char* samplepath);
+// The search lists as built (tests and the front end's audit).
+const std::vector<std::string>& fileio_rom_path();
+const std::vector<std::string>& fileio_sample_path();
+
+OsdFile* osd_fopen(const char* system, const char* file, int kind, int write);
+void osd_frelease(OsdFile* f);
+int osd_fgetbytes(OsdFile* f, void* buffer, int count);
+int osd_fgetbytes_strided(OsdFile* f, void* buffer, int count, int step);
+int osd_fgetbytes_swapped(OsdFile* f, void* buffer, int count);
+int osd_fputbytes(OsdFile* f, const void* buffer, int count);
+int osd_fputbytes_swapped(OsdFile* f, const void* buffer, int count);
+int osd_fseek(OsdFile* f, int offset, int whence);
+int osd_flength(OsdFile* f);
+uint32_t osd_fcrc32(OsdFile* f);
+int osd_fexists(const char* name, int kind);
+int osd_fprobe(const char* system, const char* file, int* length, uint32_t* crc);
+
+int fileio_load_whole(const char* path, std::vector<uint8_t>* data, uint32_t* length, uint32_t* crc);
+struct stat;
+int fileio_stat_cached(const char* path, struct stat* status);
+// Size of the stat cache (rows), 0 until the search lists are first built.
+int fileio_stat_cache_size();
+int fileio_describe_image_crc(uint32_t crc, uint32_t length, const char* system);
+int osd_show_rom_progress(const char* name);
+std::string osd_lookup_image_alias(const char* system, const char* key);
+
+// True when `name` may name a file inside a fixed directory: not empty, no
+// path separator, no "..", not absolute, shorter than FILEIO_MAX_NAME.
+bool fileio_plain_name(const char* name);
+
+// Back to the state before the first decompose_rom_sample_path (tests).
+void fileio_reset();

@@ -1,0 +1,115 @@
+// The command-line words after the system name that are not options name the
+// images to load; a word may also be an alias from the system's own section
+// of orvo.cfg that stands for several names.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "errorlog.h"
+#include "platform/fileio.h"
+#include "platform/options.h"
+
+namespace {
+
+struct ImageList {
+  std::string* names;
+  int* count;
+  int max;
+  const char* using_text;
+  const char* full_text;
+};
+
+ImageList list_for(const char* name) {
+  RunOptions& o = run_options;
+  const char* dot = std::strrchr(name, '.');
+  if (dot && (strcasecmp(dot, ".dsk") == 0 || strcasecmp(dot, ".atr") == 0 || strcasecmp(dot, ".xfd") == 0))
+    return {o.floppy_names, &o.floppy_count, IMAGE_FLOPPY_MAX, "Using floppy image #%d %s\n",
+            "Too many floppy names specified!\n"};
+  if (dot && strcasecmp(dot, ".img") == 0)
+    return {o.hard_disk_names, &o.hard_disk_count, IMAGE_HARD_DISK_MAX, "Using hard disk image #%d %s\n",
+            "Too many hard disk image names specified!\n"};
+  return {o.rom_names, &o.rom_count, IMAGE_ROM_MAX, "Using ROM image #%d %s\n",
+          "Too many ROM image names specified!\n"};
+}
+
+// An alias value comes from a file, not from the user's typing: it may name
+// files below the search directories but not climb out of them.
+bool alias_entry_allowed(const std::string& entry) {
+  if (entry.empty() || entry[0] == '/' || entry[0] == '\\') return false;
+  size_t start = 0;
+  while (start <= entry.size()) {
+    size_t end = entry.find_first_of("/\\", start);
+    if (end == std::string::npos) end = entry.size();
+    if (entry.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+int image_add_name(const char* name) {
+  if (std::strlen(name) >= FILEIO_MAX_NAME) {
+    std::printf("Image name of %zu bytes refused (the limit is %zu)\n", std::strlen(name), FILEIO_MAX_NAME - 1);
+    return 0;
+  }
+  ImageList list = list_for(name);
+  if (*list.count >= list.max) {
+    std::printf("%s", list.full_text);
+    return 1;
+  }
+  list.names[*list.count] = name;
+  ++*list.count;
+  logerror(list.using_text, *list.count, name);
+  return 0;
+}
+
+int image_collect_names(int argc, char** argv, const char* system_name, int system_word_index) {
+  for (int i = system_word_index + 1; i < argc; i++) {
+    const char* word = argv[i];
+    if (word[0] == '-') {
+      if (config_option_takes_value(word)) i++;
+      continue;
+    }
+    std::string alias = osd_lookup_image_alias(system_name, word);
+    if (alias.empty()) {
+      logerror("NOTE: No alias found\n");
+      if (image_add_name(word)) return 1;
+      continue;
+    }
+    logerror("Using alias %s (%s) for driver %s\n", word, alias.c_str(), system_name);
+    size_t start = 0;
+    while (start <= alias.size()) {
+      size_t end = alias.find(',', start);
+      if (end == std::string::npos) end = alias.size();
+      std::string entry = alias.substr(start, end - start);
+      start = end + 1;
+      if (entry.empty()) continue;
+      if (!alias_entry_allowed(entry)) {
+        std::printf("Alias %s: image name '%s' refused\n", word, entry.c_str());
+        continue;
+      }
+      if (image_add_name(entry.c_str())) return 1;
+    }
+  }
+  return 0;
+}
+
+void machine_print_disclaimer() {
+  std::printf(
+      "ORVO is strictly a no-profit project. It reproduces home computer and\n"
+      "console systems. The images of their ROMs, cartridges, discs and cassettes\n"
+      "are copyrighted works: use them only if you own the originals.\n");
+}
+
+void machine_print_usage() {
+  std::printf("ORVO v0.1 (Dec 31 2026) - home computer and console emulator\n");
+  machine_print_disclaimer();
+  std::printf(
+      "\nUsage:  ORVO machine [image] [options]\n"
+      "        ORVO -list       for a brief list of supported systems\n"
+      "        ORVO -listfull   for a full list of supported systems\n"
+      "See orvo.txt for a complete list of options.\n");
+}

@@ -1,0 +1,359 @@
+#include "platform/options.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "driver.h"
+#include "errorlog.h"
+#include "platform/config_file.h"
+#include "platform/fileio.h"
+
+RunOptions run_options;
+PlatformOptions platform_options;
+bool config_ignore = false;
+
+const TweakedMode tweaked_defaults[TWEAKED_MODES] = {
+    {"224x288", 95, 84},     {"240x256", 103, 35},    {"256x240", 85, 67},     {"256x256", 108, 35},
+    {"256x256_hor", 85, 96}, {"288x224", 95, 12},     {"240x320", 90, 140},    {"320x240", 95, 12},
+    {"336x240", 95, 12},     {"384x224", 108, 12},    {"384x240", 108, 12},    {"384x256", 108, 35},
+    {"224x288arc", 93, 56},  {"288x224arc", 93, 9},   {"256x240arc", 93, 9},   {"256x256arc", 93, 23},
+    {"320x240arc", 105, 9},  {"320x256arc", 105, 23}, {"352x240arc", 106, 9},  {"352x256arc", 106, 23},
+    {"368x224arc", 106, 9},  {"368x240arc", 106, 9},  {"368x256arc", 106, 23}, {"512x224arc", 191, 9},
+    {"512x256arc", 191, 23}, {"512x448arc", 191, 9},  {"512x512arc", 191, 23}, {"640x480arc", 193, 9},
+};
+
+namespace {
+
+// The shared copy of the command line and the chosen system.
+int cmd_argc = 0;
+char** cmd_argv = nullptr;
+const char* system_section = nullptr;
+
+struct NamedValue {
+  const char* name;
+  int value;
+};
+
+// Allegro joystick driver types by name.
+constexpr NamedValue joystick_table[] = {
+    {"none", 0},
+    {"auto", -1},
+    {"standard", 0x53544420},
+    {"dual", 0x32504144},
+    {"4button", 0x34425554},
+    {"6button", 0x36425554},
+    {"8button", 0x38425554},
+    {"fspro", 0x4650524F},
+    {"wingex", 0x57494E47},
+    {"sidewinder", 0x53572020},
+    {"gamepadpro", 0x4750524F},
+    {"grip", 0x47524950},
+    {"grip4", 0x47524934},
+    {"sneslpt1", 0x534E4531},
+    {"sneslpt2", 0x534E4532},
+    {"sneslpt3", 0x534E4533},
+    {"psxlpt1", 0x50535831},
+    {"psxlpt2", 0x50535832},
+    {"psxlpt3", 0x50535833},
+    {"n64lpt1", 0x4E363431},
+    {"n64lpt2", 0x4E363432},
+    {"n64lpt3", 0x4E363433},
+    {"wingwarrior", 0x57574152},
+};
+
+constexpr NamedValue monitor_table[] = {{"standard", 0}, {"ntsc", 1}, {"pal", 2}, {"arcade", 3}};
+
+constexpr const char* vesamode_names[] = {"vesa1", "vesa2b", "vesa2l", "vesa3"};
+
+// Every command-line option that takes the following word as its value: the
+// number, real and text options of the configuration file, the directory and
+// tweaked keys, and the command-line-only words. The image-name collector
+// skips those values.
+constexpr const char* value_options[] = {
+    "vesamode", "vgafreq", "depth", "skiplines", "skipcolumns", "beam", "flicker", "gamma",
+    "frameskip", "fs", "soundcard", "samplerate", "sr", "samplebits", "sb", "volume",
+    "joystick", "joy", "cheatfile", "cf", "historyfile", "orvoinfofile", "resolution",
+    "hi", "cfg", "snap", "memcard", "sta", "artwork", "crc", "inp", "rompath", "samplepath",
+    "monitor", "centerx", "centery", "romdir", "record", "playback",
+};
+
+// Every key a number, real or text reader was asked for.
+std::set<std::string> config_value_keys;
+
+bool word_is(const char* word, const char* prefix, const char* name) {
+  if (!name || word[0] != '-') return false;
+  size_t n = std::strlen(prefix);
+  return strncasecmp(word + 1, prefix, n) == 0 && strcasecmp(word + 1 + n, name) == 0;
+}
+
+bool word_names(const char* word, const char* key, const char* short_name) {
+  return word_is(word, "", key) || word_is(word, "", short_name);
+}
+
+// The value of a number, real or text option given on the command line: the
+// word after the last "-key" or "-short"; null when none.
+const char* command_line_value(const char* key, const char* short_name) {
+  config_value_keys.insert(key);
+  if (short_name) config_value_keys.insert(short_name);
+  const char* value = nullptr;
+  for (int i = 1; i < cmd_argc; i++)
+    if (word_names(cmd_argv[i], key, short_name) && i + 1 < cmd_argc) value = cmd_argv[i + 1];
+  return value;
+}
+
+int flag_from_text(const char* text) {
+  if (strcasecmp(text, "no") == 0) return 0;
+  if (strcasecmp(text, "yes") == 0) return 1;
+  if (strcasecmp(text, "auto") == 0) return -1;
+  return std::atoi(text);
+}
+
+const char* flag_text(int v) { return v == 0 ? "no" : v == 1 ? "yes" : v == -1 ? "auto" : nullptr; }
+
+// The file's text for a key: section, then the system's section. A key the
+// section lacks gets its default written.
+std::string file_text(const char* section, const char* key, const char* def) {
+  if (config_ignore) return def;
+  static const char sentinel[] = "#";
+  const char* v = config_get_string(section, key, sentinel);
+  if (v == sentinel) {
+    config_set_string(section, key, def);
+    v = def;
+  }
+  std::string value = v;
+  if (system_section) value = config_get_string(system_section, key, value.c_str());
+  return value;
+}
+
+int lookup(const NamedValue* table, size_t n, const std::string& name, int fallback, bool* found) {
+  for (size_t i = 0; i < n; i++)
+    if (strcasecmp(table[i].name, name.c_str()) == 0) {
+      *found = true;
+      return table[i].value;
+    }
+  *found = false;
+  return fallback;
+}
+
+void read_directories() {
+  FileDirectories& d = file_dirs;
+  d.hi = config_read_text("directory", "hi", nullptr, "HI");
+  d.cfg = config_read_text("directory", "cfg", nullptr, "CFG");
+  d.snap = config_read_text("directory", "snap", nullptr, "SNAP");
+  d.memcard = config_read_text("directory", "memcard", nullptr, "MEMCARD");
+  d.sta = config_read_text("directory", "sta", nullptr, "STA");
+  d.artwork = config_read_text("directory", "artwork", nullptr, "ARTWORK");
+  d.crc = config_read_text("directory", "crc", nullptr, "CRC");
+}
+
+void read_tweaked() {
+  for (int i = 0; i < TWEAKED_MODES; i++) {
+    std::string h = std::string(tweaked_defaults[i].mode) + "_h";
+    std::string v = std::string(tweaked_defaults[i].mode) + "_v";
+    platform_options.tweaked[i][0] = config_read_number("tweaked", h.c_str(), nullptr, tweaked_defaults[i].h);
+    platform_options.tweaked[i][1] = config_read_number("tweaked", v.c_str(), nullptr, tweaked_defaults[i].v);
+  }
+}
+
+// rompath, samplepath and -romdir: the search lists of the file layer.
+void read_search_paths() {
+  std::string rompath = config_read_text("directory", "rompath", nullptr, ".;ROMS");
+  std::string samplepath = config_read_text("directory", "samplepath", nullptr, ".;SAMPLES");
+  fileio_romdir.clear();
+  for (int i = 1; i + 1 < cmd_argc; i++)
+    if (strcasecmp(cmd_argv[i], "-romdir") == 0) fileio_romdir = cmd_argv[i + 1];
+  if (!fileio_romdir.empty() && !fileio_plain_name(fileio_romdir.c_str())) {
+    // -romdir names a set directory inside the search path, not a path.
+    std::printf("-romdir %.64s: a set name may not hold a path, ignored\n", fileio_romdir.c_str());
+    fileio_romdir.clear();
+  }
+  decompose_rom_sample_path(rompath.c_str(), samplepath.c_str());
+}
+
+// "-640x480" (a dash, a digit, and an x) is a resolution too.
+void read_resolution() {
+  std::string value = config_read_text("config", "resolution", nullptr, "auto");
+  for (int i = 1; i < cmd_argc; i++) {
+    const char* w = cmd_argv[i];
+    if (word_names(w, "resolution", nullptr)) {
+      if (i + 1 < cmd_argc) value = cmd_argv[i + 1];
+    } else if (w[0] == '-' && std::isdigit(static_cast<unsigned char>(w[1])) && std::strpbrk(w, "xX")) {
+      value = w + 1;
+    }
+  }
+  platform_options.gfx_width = platform_options.gfx_height = 0;
+  if (strcasecmp(value.c_str(), "auto") == 0) return;
+  std::string head = value.substr(0, 10);
+  size_t x = head.find_first_of("xX");
+  platform_options.gfx_width = std::atoi(head.substr(0, x).c_str());
+  if (x != std::string::npos) platform_options.gfx_height = std::atoi(head.c_str() + x + 1);
+}
+
+const char* system_name_of(int system_index) { return system_index >= 0 ? drivers[system_index]->name : nullptr; }
+
+void store_command_line(int argc, char** argv, const char* system) {
+  cmd_argc = argc;
+  cmd_argv = argv;
+  system_section = system;
+  config_ignore = false;
+  for (int i = 1; i < argc; i++)
+    if (strcasecmp(argv[i], "-ignorecfg") == 0) config_ignore = true;
+}
+
+}  // namespace
+
+const std::set<std::string>& config_value_keys_read() { return config_value_keys; }
+
+bool config_option_takes_value(const char* word) {
+  if (!word || word[0] != '-') return false;
+  for (const char* name : value_options)
+    if (strcasecmp(word + 1, name) == 0) return true;
+  for (const TweakedMode& m : tweaked_defaults)
+    for (const char* suffix : {"_h", "_v"})
+      if (strcasecmp(word + 1, (std::string(m.mode) + suffix).c_str()) == 0) return true;
+  return false;
+}
+
+int config_read_flag(const char* section, const char* key, const char* short_name, int def) {
+  const char* def_text = flag_text(def);
+  std::string deftext = def_text ? def_text : std::to_string(def);
+  int value = flag_from_text(file_text(section, key, deftext.c_str()).c_str());
+  for (int i = 1; i < cmd_argc; i++) {
+    const char* w = cmd_argv[i];
+    if (word_is(w, "", key) || word_is(w, "", short_name)) value = 1;
+    else if (word_is(w, "no", key) || word_is(w, "no", short_name)) value = 0;
+    else if (word_is(w, "auto", key) || word_is(w, "auto", short_name)) value = -1;
+  }
+  return value;
+}
+
+int config_read_number(const char* section, const char* key, const char* short_name, int def) {
+  int value = def;
+  if (!config_ignore) {
+    value = config_get_int(section, key, -777);
+    if (value == -777) {
+      config_set_int(section, key, def);
+      value = def;
+    }
+    if (system_section) value = config_get_int(system_section, key, value);
+  }
+  if (const char* w = command_line_value(key, short_name)) value = int(std::strtol(w, nullptr, 10));
+  return value;
+}
+
+float config_read_real(const char* section, const char* key, const char* short_name, float def) {
+  float value = def;
+  if (!config_ignore) {
+    value = config_get_float(section, key, 9999.0f);
+    if (value == 9999.0f) {
+      config_set_float(section, key, def);
+      value = def;
+    }
+    if (system_section) value = config_get_float(system_section, key, value);
+  }
+  if (const char* w = command_line_value(key, short_name)) value = std::strtof(w, nullptr);
+  return value;
+}
+
+std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def) {
+  std::string value = file_text(section, key, def);
+  if (const char* w = command_line_value(key, short_name)) value = w;
+  return value;
+}
+
+void config_set_search_paths(int argc, char** argv, int system_index) {
+  store_command_line(argc, argv, system_name_of(system_index));
+  read_search_paths();
+}
+
+std::string config_input_log_dir() {
+  file_dirs.inp = config_read_text("directory", "inp", nullptr, "INP");
+  return file_dirs.inp;
+}
+
+void config_apply_options(int argc, char** argv, int system_index) {
+  config_apply_options_for(argc, argv, system_name_of(system_index));
+}
+
+void config_apply_options_for(int argc, char** argv, const char* system) {
+  store_command_line(argc, argv, system);
+  RunOptions& o = run_options;
+  PlatformOptions& p = platform_options;
+  bool found;
+
+  p.scanlines = config_read_flag("config", "scanlines", nullptr, 1);
+  p.stretch = config_read_flag("config", "stretch", nullptr, 1);
+  o.use_artwork = config_read_flag("config", "artwork", nullptr, 1);
+  o.use_samples = config_read_flag("config", "samples", nullptr, 1);
+  p.vsync = config_read_flag("config", "vsync", nullptr, 0);
+  p.waitvsync = config_read_flag("config", "waitvsync", nullptr, 0);
+  p.triplebuffer = config_read_flag("config", "triplebuffer", nullptr, 0);
+  p.tweak = config_read_flag("config", "tweak", nullptr, 0);
+  p.vesamode = config_read_text("config", "vesamode", nullptr, "vesa3");
+  if (std::none_of(std::begin(vesamode_names), std::end(vesamode_names),
+                   [&](const char* n) { return strcasecmp(n, p.vesamode.c_str()) == 0; })) {
+    logerror("%s is not a valid entry for vesamode\n", p.vesamode.c_str());
+    p.vesamode = "vesa3";
+  }
+  o.antialias = config_read_flag("config", "antialias", nullptr, 1);
+  o.translucency = config_read_flag("config", "translucency", nullptr, 1);
+  p.vgafreq = config_read_number("config", "vgafreq", nullptr, -1);
+  p.alwayssynced = config_read_flag("config", "alwayssynced", nullptr, 0);
+  int depth = std::atoi(config_read_text("config", "depth", nullptr, "auto").c_str());
+  o.color_depth = depth == 8 || depth == 16 ? depth : 0;
+  p.skiplines = config_read_number("config", "skiplines", nullptr, 0);
+  p.skipcolumns = config_read_number("config", "skipcolumns", nullptr, 0);
+  float beam = std::clamp(config_read_real("config", "beam", nullptr, 1.0f), 1.0f, 16.0f);
+  o.beam = std::clamp(int(beam * 65536.0f), 0x10000, 0x100000);
+  float flicker = std::clamp(config_read_real("config", "flicker", nullptr, 0.0f), 0.0f, 100.0f);
+  o.flicker = std::clamp(int(flicker * 2.55f), 0, 255);
+  p.gamma = std::clamp(config_read_real("config", "gamma", nullptr, 1.0f), 0.5f, 2.0f);
+  std::string frameskip = config_read_text("config", "frameskip", "fs", "auto");
+  if (strcasecmp(frameskip.c_str(), "auto") == 0) {
+    p.autoframeskip = 1;
+    p.frameskip = 0;
+  } else {
+    p.autoframeskip = 0;
+    p.frameskip = std::atoi(frameskip.c_str());
+  }
+  o.norotate = config_read_flag("config", "norotate", nullptr, 0);
+  o.ror = config_read_flag("config", "ror", nullptr, 0);
+  o.rol = config_read_flag("config", "rol", nullptr, 0);
+  o.flipx = config_read_flag("config", "flipx", nullptr, 0);
+  o.flipy = config_read_flag("config", "flipy", nullptr, 0);
+  p.soundcard = config_read_number("config", "soundcard", nullptr, -1);
+  o.use_emulated_ym3812 = !config_read_flag("config", "ym3812opl", nullptr, 0);
+  o.samplerate = std::clamp(config_read_number("config", "samplerate", "sr", 22050), 5000, 50000);
+  o.samplebits = config_read_number("config", "samplebits", "sb", 8) == 16 ? 16 : 8;
+  p.stereo = config_read_flag("config", "stereo", nullptr, 1);
+  p.volume = std::clamp(config_read_number("config", "volume", nullptr, 0), -32, 0);
+  p.use_mouse = config_read_flag("config", "mouse", nullptr, 1);
+  std::string joy = config_read_text("config", "joystick", "joy", "none");
+  p.joystick = lookup(joystick_table, std::size(joystick_table), joy, 0, &found);
+  if (found)
+    logerror("using joystick %s = %08x\n", joy.c_str(), unsigned(p.joystick));
+  else
+    logerror("%s is not a valid entry for a joystick\n", joy.c_str());
+  p.hotrod = config_read_flag("config", "hotrod", nullptr, 0);
+  o.cheat = config_read_flag("config", "cheat", nullptr, 0);
+  o.debug = config_read_flag("config", "debug", nullptr, 0);
+  p.cheatfile = config_read_text("config", "cheatfile", "cf", "CHEAT.DAT");
+  p.historyfile = config_read_text("config", "historyfile", nullptr, "SYSINFO.DAT");
+  p.infofile = config_read_text("config", "orvoinfofile", nullptr, "ORVOINFO.DAT");
+  read_resolution();
+
+  read_directories();
+  read_tweaked();
+  read_search_paths();
+
+  std::string monitor = config_read_text("config", "monitor", nullptr, "standard");
+  p.monitor = lookup(monitor_table, std::size(monitor_table), monitor, 0, &found);
+  p.centerx = config_read_number("config", "centerx", nullptr, 0);
+  p.centery = config_read_number("config", "centery", nullptr, 0);
+  p.waitinterlace = config_read_flag("config", "waitinterlace", nullptr, 0);
+}

@@ -1,0 +1,11 @@
+// Run-wide facts of the machine lifecycle that the file and ROM layers ask
+// for. Weak defaults (machine_services.cpp) hold until the lifecycle links
+// its own definitions.
+#pragma once
+
+// 1 when hiscore files may be read and written in this run (no recording,
+// no playback, no cheats).
+int machine_hiscores_allowed();
+// Marks that a start-up failure message was printed: later failure messages
+// of the same run are suppressed.
+void machine_note_failure_printed();

@@ -1,0 +1,127 @@
+// ROM lists and ROM loading. A driver describes its machine's memory regions
+// and the ROM files that fill them as a constexpr list of RomModule rows:
+//
+//   constexpr RomModule coleco_roms[] = {
+//       rom_region(0x10000, 0),
+//       rom_load("coleco.rom", 0x0000, 0x2000, 0x3aa93ef3),
+//       rom_end(),
+//   };
+//   static_assert(rom_list_valid(coleco_roms));
+//
+// At start `readroms` allocates every region, finds each file (under the
+// system's name, its parent's or its grandparent's, by name or by CRC),
+// loads it with the layout its flags ask for, checks length and CRC and
+// decides whether the machine can run.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct SystemDriver;
+struct PixelBitmap;
+
+// Length flags.
+inline constexpr uint32_t ROMLOAD_ALTERNATE = 0x80000000;  // every other byte, from offset ^ 1
+inline constexpr uint32_t ROMLOAD_WIDE = 0x40000000;       // 16-bit ROM: byte pairs exchanged after loading
+inline constexpr uint32_t ROMLOAD_NO_SWAP = 0x20000000;    // with ROMLOAD_WIDE: no exchange
+inline constexpr uint32_t ROMLOAD_NIBBLE = 0x10000000;     // 4-bit data into the low (or, alternate, high) nibbles
+inline constexpr uint32_t ROMLOAD_LENGTH_MASK = 0x0fffffff;
+
+// Region type flags (the kind number is in the low 28 bits).
+inline constexpr uint32_t REGION_FREE_AFTER_START = 0x80000000;
+inline constexpr uint32_t REGION_SOUND_ONLY = 0x40000000;
+inline constexpr uint32_t REGION_KIND_MASK = 0x0fffffff;
+
+// What a row is. The classic encoding (name 0 for a region or a continuation,
+// -1 for a reload) is spelled out so that lists can be checked at compile time.
+enum class RomRow : uint8_t { End, Region, Load, Continue, Reload };
+
+struct RomModule {
+  RomRow kind = RomRow::End;
+  const char* name = nullptr;  // file name of a Load row
+  uint32_t offset = 0;         // region size (Region) or load offset
+  uint32_t length = 0;         // byte count with load flags
+  uint32_t crc = 0;            // CRC-32 (Load; 0 = no good dump known) or region type (Region)
+};
+
+constexpr RomModule rom_region(uint32_t size, uint32_t type) { return {RomRow::Region, nullptr, size, 0, type}; }
+constexpr RomModule rom_load(const char* name, uint32_t offset, uint32_t length, uint32_t crc) {
+  return {RomRow::Load, name, offset, length, crc};
+}
+// Further bytes of the file before it into `offset`.
+constexpr RomModule rom_continue(uint32_t offset, uint32_t length) { return {RomRow::Continue, nullptr, offset, length, 0}; }
+// The file before it again from its start, into `offset`.
+constexpr RomModule rom_reload(uint32_t offset, uint32_t length) { return {RomRow::Reload, nullptr, offset, length, 0}; }
+constexpr RomModule rom_end() { return {}; }
+
+constexpr uint32_t rom_count(const RomModule& r) { return r.length & ROMLOAD_LENGTH_MASK; }
+
+// True when a load row's bytes fit in a region of `size` bytes.
+constexpr bool rom_row_fits(const RomModule& r, uint32_t size) {
+  uint64_t count = rom_count(r);
+  if (uint64_t(r.offset) + count > size) return false;
+  if ((r.length & ROMLOAD_ALTERNATE) && !(r.length & ROMLOAD_NIBBLE))
+    return uint64_t(r.offset & ~1u) + 2 * count <= size;
+  return true;
+}
+
+// The compile-time check of a list: it starts with a region, continuation
+// rows follow a file, every file has a name and a nonzero count and fits its
+// region, at most 10 regions, and the end row comes last.
+template <size_t N>
+consteval bool rom_list_valid(const RomModule (&rows)[N]) {
+  if (N == 0 || rows[N - 1].kind != RomRow::End) return false;
+  if (N == 1) return true;
+  if (rows[0].kind != RomRow::Region) return false;
+  uint32_t region_size = 0;
+  int regions = 0;
+  bool in_file = false;
+  for (size_t i = 0; i + 1 < N; i++) {
+    const RomModule& r = rows[i];
+    switch (r.kind) {
+      case RomRow::End:
+        return false;
+      case RomRow::Region:
+        if (++regions > 10 || r.length != 0) return false;
+        region_size = r.offset;
+        in_file = false;
+        break;
+      case RomRow::Load:
+        if (!r.name || !r.name[0] || rom_count(r) == 0) return false;
+        [[fallthrough]];
+      case RomRow::Continue:
+      case RomRow::Reload:
+        if (r.kind != RomRow::Load && !in_file) return false;
+        if (rom_count(r) == 0 || !rom_row_fits(r, region_size)) return false;
+        in_file = true;
+        break;
+    }
+  }
+  return true;
+}
+
+// Loads the chosen driver's ROM list into the running machine's regions:
+// 0 when the machine may start, 1 when it must not.
+int readroms();
+// The same for any list and driver (tests, audits).
+int readroms_for(const RomModule* roms, const SystemDriver* driver);
+
+// Region memory (allocated and freed with the C heap, so that drivers which
+// install their own regions can use malloc and free as well).
+uint8_t* region_allocate(size_t size);
+void region_free_all();
+
+// Prints a system's ROM list for the listing command.
+void rom_print_list(const RomModule* roms, const char* name);
+
+// Coin bookkeeping (the counters are kept in the per-system settings file).
+inline constexpr int COIN_COUNTERS = 4;
+extern unsigned int coin_count[COIN_COUNTERS];
+extern unsigned int coin_last[COIN_COUNTERS];
+extern unsigned int coin_lockedout[COIN_COUNTERS];
+void coin_count_w(int n, int data);
+void coin_lock_w(int n, int data);
+void coin_lock_all_w(int offset, int data);
+
+// Writes the visible part of the screen as a PNG file in the snapshot
+// directory ("%.8s" of the system name, else "%.4s%04d" with a run counter).
+void snapshot_save();

@@ -1,0 +1,25 @@
+// Services of the input and user-interface subsystem that the loaders call.
+// Weak defaults (ui_services.cpp) stand in until that subsystem links its
+// own: no key is ever down, and a key wait returns at once unless a terminal
+// is attached, so a headless run never hangs.
+#pragma once
+
+// 1 while the key with this standard (0xff01-0xff66) or raw code is held.
+int key_is_down(int code);
+// Waits for a key and returns its code.
+int key_wait_code();
+// Shows a printf-style text on the on-screen message line.
+void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+inline constexpr int STDKEY_C = 0xff03;
+inline constexpr int STDKEY_LCONTROL = 0xff60;
+
+// The key source of the ROM loader and its progress line. It starts as the
+// two services above; tests and headless front ends put their own here.
+struct LoaderKeys {
+  int (*is_down)(int code);
+  int (*wait_code)();
+};
+extern LoaderKeys loader_keys;
+// True when left Control and C are both held (abort of a loading step).
+bool loader_abort_requested();

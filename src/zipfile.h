@@ -1,0 +1,45 @@
+// Zip archives as containers of ROMs, images, samples and artwork, read
+// through libzip. Members are matched by name without regard to case or to
+// the directory part inside the archive. A member is always read whole; its
+// size and CRC-32 are checked against the central directory.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct zip;
+
+// Members larger than this are refused (no ROM or image comes close).
+inline constexpr uint64_t ZIP_MAX_MEMBER = 256u << 20;
+
+class ZipArchive {
+ public:
+  // Opens the archive at `path`; null (with `error` filled) when it is
+  // missing, truncated or not a zip archive.
+  static std::unique_ptr<ZipArchive> open(const std::string& path, std::string* error = nullptr);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // Index of the member named `name`, or -1.
+  int64_t find(const std::string& name) const;
+  int64_t count() const;
+  std::string name(int64_t index) const;
+  // Size and CRC-32 from the central directory, without inflating.
+  bool checksum(int64_t index, uint32_t* length, uint32_t* crc) const;
+  // Inflates the member whole; false (with `error`) on a damaged member.
+  bool load(int64_t index, std::vector<uint8_t>* data, std::string* error = nullptr) const;
+  const std::string& path() const { return path_; }
+
+ private:
+  ZipArchive(zip* z, std::string path) : zip_(z), path_(std::move(path)) {}
+  zip* zip_;
+  std::string path_;
+};
+
+// Inflates member `member` of archive `zipfile` into `data`: 0, or -1 when
+// the archive cannot be read or lacks the member (damage is printed).
+int load_zipped_file(const char* zipfile, const char* member, std::vector<uint8_t>* data);
+// Length and CRC-32 of a member from the central directory: 0 or -1.
+int zip_member_checksum(const char* zipfile, const char* member, uint32_t* length, uint32_t* crc);
