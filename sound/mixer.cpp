@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fileio.h"
 #include "platform/sound_output.h"
 #include "src/errorlog.h"
 
@@ -145,21 +146,21 @@ void mix_channel_stream16(int channel, const int16_t* buffer, int length, int fr
   c.streamed = true;
 }
 
-void mix_levels_load(const uint8_t* record, int length) {
+void mix_levels_load(OsdFile* file) {
   std::memset(stored_default, 255, sizeof stored_default);
   std::memset(stored_user, 255, sizeof stored_user);
   stored_mismatch = false;
-  for (int i = 0; i < length && i < MIXER_LEVELS_RECORD; ++i) {
-    if (i < MIXER_MAX_CHANNELS)
-      stored_default[i] = record[i];
-    else
-      stored_user[i - MIXER_MAX_CHANNELS] = record[i];
-  }
+  // A short file leaves the rest at 255, which no claimed channel matches.
+  osd_fgetbytes(file, stored_default, MIXER_MAX_CHANNELS);
+  osd_fgetbytes(file, stored_user, MIXER_MAX_CHANNELS);
 }
 
-void mix_levels_save(uint8_t* record) {
+void mix_levels_save(OsdFile* file) {
+  uint8_t record[MIXER_LEVELS_RECORD];
   for (int i = 0; i < MIXER_MAX_CHANNELS; ++i) {
     record[i] = channels[i].default_level;
     record[MIXER_MAX_CHANNELS + i] = channels[i].user_level;
   }
+  osd_fputbytes(file, record, MIXER_MAX_CHANNELS);
+  osd_fputbytes(file, record + MIXER_MAX_CHANNELS, MIXER_MAX_CHANNELS);
 }

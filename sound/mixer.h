@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+struct OsdFile;
+
 inline constexpr int MIXER_MAX_CHANNELS = 16;
 inline constexpr int MIXER_NAME_MAX = 39;       // characters of a channel name
 inline constexpr int MIXER_LEVELS_RECORD = 32;  // bytes of the stored-levels record
@@ -37,8 +39,9 @@ void mix_channel_play16(int channel, const int16_t* data, int length, int freque
 void mix_channel_stream8(int channel, const int8_t* buffer, int length, int frequency);
 void mix_channel_stream16(int channel, const int16_t* buffer, int length, int frequency);
 
-// The 32-byte stored-levels record of the settings file: 16 default levels,
-// then 16 user levels (255 for unused channels). Load takes the bytes that the
-// file held (a short record leaves the rest at 255); save fills all 32.
-void mix_levels_load(const uint8_t* record, int length);
-void mix_levels_save(uint8_t* record);
+// The 32-byte stored-levels record of the settings file, at the file's current
+// position: 16 default levels, then 16 user levels (255 for unused channels).
+// Load runs before the sound system claims its channels; a short record leaves
+// the missing levels at 255.
+void mix_levels_load(OsdFile* file);
+void mix_levels_save(OsdFile* file);

@@ -6,6 +6,7 @@
 #include "sound/sn76496.h"
 #include "sound/streams.h"
 #include "src/errorlog.h"
+#include "src/samples.h"
 #include "src/timer.h"
 
 namespace {
@@ -118,6 +119,7 @@ void snd_system_stop() {
   mix_shutdown();
   if (frame_timer) timer_discard(frame_timer);
   frame_timer = nullptr;
+  samples_free(Machine->samples);
   Machine->samples = nullptr;
 }
 

@@ -3,16 +3,39 @@
 #include <string>
 
 #include "sound/mixer.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/fileio.h"
 #include "sound/sound_fixture.h"
 
 namespace {
+
+// A settings file in memory: a stream holding `bytes`, read from the start.
+struct LevelsFile {
+  explicit LevelsFile(const std::vector<uint8_t>& bytes = {}) {
+    file.file = std::tmpfile();
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file.file);
+    std::rewind(file.file);
+  }
+  ~LevelsFile() { std::fclose(file.file); }
+  std::vector<uint8_t> contents() {
+    std::rewind(file.file);
+    std::vector<uint8_t> out(64);
+    out.resize(std::fread(out.data(), 1, out.size(), file.file));
+    return out;
+  }
+  OsdFile file;
+};
 
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     voice_calls.clear();
     mix_reset_all();
-    mix_levels_load(nullptr, 0);  // no stored record: every stored level 255
+    LevelsFile empty;  // no stored record: every stored level 255
+    mix_levels_load(&empty.file);
   }
 };
 
@@ -40,27 +63,27 @@ TEST_F(MixerTest, NamesShowThePan) {
 }
 
 TEST_F(MixerTest, StoredLevelsReturnOnlyWhileDefaultsMatch) {
-  uint8_t record[MIXER_LEVELS_RECORD];
-  for (int i = 0; i < 16; ++i) record[i] = record[16 + i] = 255;
+  std::vector<uint8_t> record(MIXER_LEVELS_RECORD, 255);
   record[0] = record[1] = 25;
   record[16] = 10;
   record[17] = 80;
 
-  mix_levels_load(record, sizeof record);
+  LevelsFile saved_file(record);
+  mix_levels_load(&saved_file.file);
   mix_channel_claim(255);  // 25
   mix_channel_claim(255);
   EXPECT_EQ(mix_channel_get_level(0), 10);
   EXPECT_EQ(mix_channel_get_level(1), 80);
 
-  uint8_t saved[MIXER_LEVELS_RECORD];
-  mix_levels_save(saved);
-  EXPECT_EQ(saved[0], 25);
-  EXPECT_EQ(saved[17], 80);
-  EXPECT_EQ(saved[2], 255);  // unused channel
-  EXPECT_EQ(saved[18], 255);
+  LevelsFile out;
+  mix_levels_save(&out.file);
+  std::vector<uint8_t> saved = out.contents();
+  ASSERT_EQ(saved.size(), 32u);
+  EXPECT_EQ(saved, record);  // unused channels stored as 255
 
   mix_reset_all();
-  mix_levels_load(record, sizeof record);
+  LevelsFile again(record);
+  mix_levels_load(&again.file);
   mix_channel_claim(255);
   EXPECT_EQ(mix_channel_get_level(0), 10);
   mix_channel_claim(50);  // the default changed: both fall back to their defaults
@@ -68,9 +91,10 @@ TEST_F(MixerTest, StoredLevelsReturnOnlyWhileDefaultsMatch) {
   EXPECT_EQ(mix_channel_get_level(1), 50);
 
   mix_reset_all();
-  mix_levels_load(record, 16);  // a short record: no user levels, so the defaults hold
+  LevelsFile short_file({record.begin(), record.begin() + 16});  // no user levels
+  mix_levels_load(&short_file.file);
   mix_channel_claim(255);
-  EXPECT_EQ(mix_channel_get_level(0), 25);
+  EXPECT_EQ(mix_channel_get_level(0), 25);  // the default stands in
 }
 
 TEST_F(MixerTest, VoiceGetsUserLevelTimesVolume) {
