@@ -5,7 +5,7 @@
 #include "bitmap.h"
 #include "driver.h"
 #include "platform/fileio.h"
-#include "png.h"
+#include "pngio.h"
 #include "romload.h"
 
 void snapshot_save() {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
-#include <libpng/png.h>
+#include <png.h>
 
 #include "bitmap.h"
+#include "platform/display_pens.h"
 #include "driver.h"
 #include "platform/fileio.h"
 #include "romload.h"
@@ -80,6 +81,7 @@ TEST_F(SnapshotTest, WritesTheVisibleAreaUnderFreshNames) {
   Machine->screen = osd_make_bitmap(8, 4, 8);
   for (int y = 0; y < 4; y++)
     for (int x = 0; x < 8; x++) Machine->screen->row8(y)[x] = uint8_t(y * 16 + x);
+  osd_modify_pen(37, 37, 1, 2);
   snapshot_save();
   snapshot_save();
   snapshot_save();
@@ -93,13 +95,16 @@ TEST_F(SnapshotTest, WritesTheVisibleAreaUnderFreshNames) {
   ASSERT_EQ(p.palette.size(), 256u);
   EXPECT_EQ(p.rows[0][0], 16 + 2);
   EXPECT_EQ(p.rows[1][3], 32 + 5);
-  EXPECT_EQ(p.palette[37].red, 37);  // the default pen colours: a grey ramp
+  EXPECT_EQ(p.palette[37].red, 37);  // the colour the display shows on that pen
+  EXPECT_EQ(p.palette[37].blue, 2);
 }
 
 TEST_F(SnapshotTest, SixteenBitAndVectorScreens) {
   Machine->color_depth = 16;
   Machine->screen = osd_make_bitmap(8, 4, 16);
-  Machine->screen->row16(1)[2] = 0x7c00;  // red in 5-5-5
+  static uint16_t pens[32768];
+  osd_assign_pens(32768, nullptr, pens);
+  Machine->screen->row16(1)[2] = pens[31 << 10];  // the pen of full red
   setup.video_flags = VIDEO_IS_VECTOR;    // written whole
   snapshot_save();
   Png p = read_png(dir / "colecovi.png");
