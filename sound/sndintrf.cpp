@@ -6,6 +6,7 @@
 #include "sound/sn76496.h"
 #include "sound/streams.h"
 #include "src/errorlog.h"
+#include "src/profiler.h"
 #include "src/samples.h"
 #include "src/timer.h"
 
@@ -124,12 +125,14 @@ void snd_system_stop() {
 }
 
 void snd_system_update() {
+  prof_mark(PROFILER_SOUND);
   for (int i = 0; i < started_rows; ++i) {
     const SoundChipOps* ops = ops_of(started_slot(i));
     if (ops->frame_update) ops->frame_update();
   }
   snd_streams_end_frame();
-  if (frame_timer) timer_restart(frame_timer, TIME_FOREVER);
+  if (frame_timer) timer_restart(frame_timer, TIME_FOREVER);  // positions count from now
+  prof_mark(PROFILER_END);
 }
 
 void snd_system_reset() {

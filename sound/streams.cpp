@@ -8,6 +8,7 @@
 #include "sound/mixer.h"
 #include "sound/sndintrf.h"
 #include "src/driver.h"
+#include "src/profiler.h"
 
 namespace {
 
@@ -147,7 +148,10 @@ void snd_stream_catch_up(int channel, int min_interval_us) {
   if (!in_use(channel)) return;
   StreamSlot& s = slots[channel];
   int count = snd_frame_position(s.length) - s.position;
-  if (static_cast<int64_t>(count) * s.sample_length_us > min_interval_us) render(channel, count);
+  if (static_cast<int64_t>(count) * s.sample_length_us <= min_interval_us) return;
+  prof_mark(PROFILER_SOUND);
+  render(channel, count);
+  prof_mark(PROFILER_END);
 }
 
 void snd_streams_end_frame() {

@@ -10,6 +10,7 @@
 #include "sound/sn76496.h"
 #include "sound/sound_fixture.h"
 #include "sound/streams.h"
+#include "src/timer.h"
 
 namespace {
 
@@ -136,17 +137,32 @@ TEST_F(SoundInterfaceTest, EightBitMachineRendersSignedBytes) {
   EXPECT_EQ(queued8, 4);
 }
 
+// Fires the timers due now (no CPU is set up, so no CPU runs).
+void process_timers() {
+  int cpu, cycles;
+  timer_next_cpu_slice(&cpu, &cycles);
+}
+
+TEST_F(SoundInterfaceTest, LatchWritesLandAtTheNextTimerPoint) {
+  snd_latch_read(1);
+  snd_latch1_write(0, 0x12);
+  EXPECT_NE(snd_latch1_read(0), 0x12);  // not yet: the value is still on its way
+  process_timers();
+  EXPECT_EQ(snd_latch1_read(0), 0x12);
+}
+
 TEST_F(SoundInterfaceTest, LatchWarnsWhenOverwrittenUnread) {
   snd_latch_read(1);
+  snd_latch_read(2);
   {
     LogCapture log;
     snd_latch1_write(0, 0x12);
     snd_latch1_write(0, 0x34);  // the first value was never read
     snd_latch1_write(0, 0x34);  // the same value again: no warning
-    EXPECT_EQ(snd_latch1_read(0), 0x34);
-    snd_latch2_read(0);
     snd_latch2_write(0, 0x56);
     snd_latch2_write(0, 0x78);
+    process_timers();
+    EXPECT_EQ(snd_latch1_read(0), 0x34);
     EXPECT_EQ(log.text(),
               "Warning: sound latch written before being read. Previous: 12, new: 34\n"
               "Warning: sound latch 2 written before being read. Previous: 56, new: 78\n");
@@ -155,6 +171,34 @@ TEST_F(SoundInterfaceTest, LatchWarnsWhenOverwrittenUnread) {
   snd_latch3_clear(0, 0);
   EXPECT_EQ(snd_latch3_read(0), 0xff);
   snd_latch_set_clear_value(0);
+}
+
+TEST_F(SoundInterfaceTest, LatchWithNoTimerFreeIsStoredAtOnce) {
+  while (timer_add_oneshot(TIME_FOREVER, 0, nullptr)) {
+  }
+  snd_latch4_write(0, 0x9a);
+  EXPECT_EQ(snd_latch4_read(0), 0x9a);
+}
+
+TEST_F(SoundInterfaceTest, FrameClockFollowsTheRunningCpu) {
+  int left = 0;
+  int* counters[1] = {&left};
+  int clocks[1] = {1000000};
+  timer_system_reset_cpus(1, counters, clocks);
+  timer_cpu_suspend(0, 0);
+  snd_frame_clock_override(nullptr);  // the real frame timer
+  DacConfig dac{.count = 1, .levels = {50}};
+  ASSERT_EQ(start({{SOUND_DAC, &dac}}), 0);
+  int cpu, budget;
+  ASSERT_TRUE(timer_next_cpu_slice(&cpu, &budget));
+  left = budget - 8334;  // the CPU is 8.334 ms into its slice
+  EXPECT_EQ(snd_frame_position(735), 367);
+  dac_level_write(0, 255);
+  EXPECT_EQ(snd_stream_position(0), 367);
+  snd_system_update();  // the next frame counts from here
+  EXPECT_EQ(snd_frame_position(735), 0);
+  left = 0;
+  timer_cpu_ran(cpu, budget);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/sound_output.h"
 #include "sound/sndintrf.h"
 #include "src/errorlog.h"
+#include "src/timer.h"
 
 std::vector<VoiceCall> voice_calls;
 
@@ -65,6 +66,7 @@ double measure_frequency(const std::vector<int>& samples, int rate) {
 }
 
 void SoundMachineTest::SetUp() {
+  timer_system_reset_cpus(0, nullptr, nullptr);  // an empty pool, no CPUs
   voice_calls.clear();
   set_frame_time(0);
   snd_frame_clock_override(frame_clock);
