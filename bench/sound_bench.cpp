@@ -54,6 +54,32 @@ void BM_Ay8910Second(benchmark::State& state) {
 }
 BENCHMARK(BM_Ay8910Second);
 
+// The whole frame path: 50 register writes a frame, each catching the stream
+// up to its position, then the end of the frame and the hand-off to the mixer.
+double bench_frame_time = 0;
+double bench_frame_clock() { return bench_frame_time; }
+
+void BM_Ay8910SecondWithWrites(benchmark::State& state) {
+  static Ay8910Config cfg{.count = 1, .clock = 1789772, .levels = {100}};
+  start_machine({SOUND_AY8910, &cfg});
+  snd_frame_clock_override(bench_frame_clock);
+  ay8910_write_indexed(0, 7, 0x38);
+  for (int r = 8; r < 11; ++r) ay8910_write_indexed(0, r, 12);
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) {
+      for (int w = 0; w < 50; ++w) {
+        bench_frame_time = (w + 1) / 51.0 / 60;
+        ay8910_write_indexed(0, w % 6, 50 + w);
+      }
+      snd_system_update();
+      bench_frame_time = 0;
+    }
+  }
+  snd_frame_clock_override(nullptr);
+  report(state);
+}
+BENCHMARK(BM_Ay8910SecondWithWrites);
+
 void BM_Sn76496Second(benchmark::State& state) {
   static Sn76496Config cfg{.count = 1, .clock = {3579545}, .levels = {100}};
   start_machine({SOUND_SN76496, &cfg});
