@@ -8,6 +8,8 @@
 #include "chips/tms9928a.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
 #include "src/cpuintrf.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
@@ -70,7 +72,7 @@ constexpr PortWriteRange coleco_writeport[] = {
     {.start = 0x80, .end = 0x9f, .handler = coleco_keypad_mode_w},
     {.start = 0xa0, .end = 0xbf, .handler = coleco_video_port_w},
     {.start = 0xc0, .end = 0xdf, .handler = coleco_joystick_mode_w},
-    {.start = 0xe0, .end = 0xff, .handler = nullptr},
+    {.start = 0xe0, .end = 0xff, .handler = sn76496_0_port_write},
     {},
 };
 static_assert(map_rows_valid(coleco_writeport));
@@ -135,6 +137,8 @@ namespace {
 
 // --- machine ---
 
+constexpr Sn76496Config coleco_sn76496 = {.count = 1, .clock = {3579545}, .levels = {100}};
+
 constexpr MachineSetup coleco_machine = {
     .cpus = {{
         .type = CPU_Z80,
@@ -162,7 +166,7 @@ constexpr MachineSetup coleco_machine = {
     .vh_stop = coleco_vh_stop,
     .vh_draw = coleco_vh_draw,
     .sound_flags = 0,
-    .sounds = {},
+    .sounds = {{.kind = SOUND_SN76496, .config = &coleco_sn76496}},
 };
 
 // The first pressed key of a keypad, scanned in this order, gives its code.

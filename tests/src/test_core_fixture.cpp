@@ -159,13 +159,15 @@ void clear() {
 }
 }  // namespace services
 
-// The doubles of the neighbouring services.
-void snd_system_reset() {
+// The doubles of the neighbouring services. The real modules are linked in
+// too (every system driver brings its sound chips), so the linker sends the
+// core's calls here instead (extra.cmake wraps the symbols).
+extern "C" void __wrap__Z16snd_system_resetv() {
   ++services::sound_resets;
   services::reset_times.push_back(timer_now());
 }
-void ui_draw_string(const char* text, int, int) { services::drawn.push_back(text); }
-int machine_draw_frame() {
+extern "C" void __wrap__Z14ui_draw_stringPKcii(const char* text, int, int) { services::drawn.push_back(text); }
+extern "C" int __wrap__Z18machine_draw_framev() {
   ++services::frames;
   if (services::on_frame) services::on_frame();
   return services::frames >= services::quit_after;
