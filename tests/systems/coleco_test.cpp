@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,34 +19,10 @@
 #include "src/input.h"
 #include "src/interrupts.h"
 #include "src/memory.h"
+#include "held_keys.h"
 #include "temp_dir.h"
 
 namespace {
-
-// Keys held by standard code.
-class HeldKeys final : public InputHost {
- public:
-  std::set<int> held;  // raw codes
-  void hold(int std_code) { held.insert(raw(std_code)); }
-  void release_all() { held.clear(); }
-  const KeyCodeRow* key_table() override { return osd_key_code_table(); }
-  int key_active(int raw_code) override { return held.count(raw_code) ? 1 : 0; }
-  int await_key() override { return 0; }
-  const KeyCodeRow* joy_table() override { return no_joys; }
-  int joy_active(int) override { return 0; }
-  void sample_joysticks() override {}
-  void analog_position(int, int* x, int* y) override { *x = *y = 0; }
-  void mouse_delta(int, int* dx, int* dy) override { *dx = *dy = 0; }
-
- private:
-  static constexpr KeyCodeRow no_joys[] = {{nullptr, 0, 0}};
-  static int raw(int std_code) {
-    for (const KeyCodeRow* r = osd_key_code_table(); r->name; r++)
-      if (r->standard_code == std_code) return r->code;
-    ADD_FAILURE() << "no key for " << std_code;
-    return -1;
-  }
-};
 
 class Coleco : public ::testing::Test {
  protected:

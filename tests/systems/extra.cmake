@@ -20,3 +20,9 @@ endforeach()
 add_custom_target(coleco_test_roms DEPENDS ${coleco_roms})
 add_dependencies(test_systems coleco_test_roms)
 target_compile_definitions(test_systems PRIVATE ORVO_COLECO_ROMS="${coleco_rom_dir}")
+
+# The end-to-end runs take each frame and the sound voice's stream through
+# their own functions (coleco_run_test.cpp).
+foreach(sym _Z18machine_draw_framev _Z17osd_voice_queue16iPKsiiii)
+  target_link_options(test_systems PRIVATE "LINKER:--wrap=${sym}")
+endforeach()
