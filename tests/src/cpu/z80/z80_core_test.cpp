@@ -248,7 +248,9 @@ TEST_F(Z80Test, InterruptModes) {
     load(0x8010, {0x21, 0x43});
     ack_vector = c.vector;
     z80_install_irq_ack(ack_with_vector);
-    edit([&](Z80Context& x) { x.pc.w = 0x200, x.sp.w = 0x9000, x.iff1 = x.iff2 = 1, x.im = uint8_t(c.im), x.i = 0x80; });
+    edit([&](Z80Context& x) {
+      x.pc.w = 0x200, x.sp.w = 0x9000, x.iff1 = x.iff2 = 1, x.im = uint8_t(c.im), x.i = 0x80;
+    });
     z80_drive_irq(0, LINE_STATE_HOLD);
     EXPECT_EQ(reg(Z80_REG_PC), c.pc) << c.what;
     EXPECT_EQ(reg(Z80_REG_SP), c.pushes ? 0x8ffeu : 0x9000u) << c.what;
@@ -440,7 +442,9 @@ int watched_read(int offset) {
   accesses += "R" + std::to_string(offset) + " ";
   return 0x81;
 }
-void watched_write(int offset, int data) { accesses += "W" + std::to_string(offset) + "=" + std::to_string(data) + " "; }
+void watched_write(int offset, int data) {
+  accesses += "W" + std::to_string(offset) + "=" + std::to_string(data) + " ";
+}
 
 TEST_F(Z80Test, MemoryAccessOrder) {
   struct Case {
