@@ -191,6 +191,47 @@ TEST_F(Tms9928aTest, RegisterWritesAreLogged) {
   std::free(text);
 }
 
+// Table indexes wrap at the VRAM size: Graphic 2 tables of a 4 KB chip and
+// sprite rows at the top of 16 KB stay inside VRAM (the sanitizers watch).
+TEST_F(Tms9928aTest, TableReadsStayInsideVram) {
+  reg(1, 0x40);
+  reg(5, 0x00);
+  reg(6, 0x07);                     // sprite patterns at 0x3800
+  write_vram(0, {0, 0, 255, 0x0f, 208});  // sprite 0: pattern 255, rows + 16 lie past 16 KB
+  draw();
+  tms9928a_video_stop();
+  ASSERT_EQ(tms9928a_video_start(0x1000), 0);
+  reg(0, 0x02);
+  reg(1, 0x40);
+  reg(3, 0xff);
+  reg(4, 0x07);
+  reg(5, 0x1f);
+  fill_vram(0x0f80, 1, 208);
+  draw();
+  EXPECT_EQ(tms9928a_state().pattern_base, 0);  // (4 AND 4) x 2048 = 0x2000, masked to 4 KB
+}
+
+TEST_F(Tms9928aTest, SixteenBitScreens) {
+  tms9928a_video_stop();
+  PixelBitmap* wide = osd_make_bitmap(256, 192, 16);
+  Machine->screen = wide;
+  ASSERT_EQ(tms9928a_video_start(0x4000), 0);
+  reg(1, 0x40);
+  reg(3, 0x80);
+  reg(5, 0x36);
+  reg(6, 0x07);
+  reg(7, 0x07);
+  write_vram(0x1b00, {9, 20, 1, 0x0e, 208});
+  write_vram(0x3808, std::vector<uint8_t>(8, 0xff));
+  tms9928a_vh_draw(wide, 1);
+  EXPECT_EQ(wide->row16(0)[0], kPenBase + 7);
+  EXPECT_EQ(wide->row16(10)[20], kPenBase + 14);
+  tms9928a_video_stop();
+  osd_discard_bitmap(wide);
+  Machine->screen = screen_;
+  ASSERT_EQ(tms9928a_video_start(0x4000), 0);
+}
+
 // --- sprites ---
 
 class Tms9928aSpriteTest : public Tms9928aTest {
