@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "bitmap_ops.h"
@@ -53,13 +54,9 @@ void put_pixel(PixelBitmap* b, int x, int y, int pen) {
 ArtworkRecord* artwork_create(int width, int height) {
   // The bitmap allocator exchanges the sides again for a transposed screen.
   if (Machine->orientation & ORIENT_TRANSPOSE) std::swap(width, height);
-  auto* a = static_cast<ArtworkRecord*>(std::calloc(1, sizeof(ArtworkRecord)));
+  auto* a = new (std::nothrow) ArtworkRecord{};
   const int depth = screen_depth();
-  bool ok = a != nullptr;
-  if (ok) {
-    *a = ArtworkRecord{};
-    ok = (a->orig_artwork = osd_make_bitmap(width, height, depth)) != nullptr;
-  }
+  bool ok = a && (a->orig_artwork = osd_make_bitmap(width, height, depth)) != nullptr;
   if (ok) {
     bitmap_fill(a->orig_artwork, 0, nullptr);
     ok = (a->artwork = osd_make_bitmap(width, height, depth)) != nullptr;
@@ -521,5 +518,5 @@ void artwork_release(ArtworkRecord* a) {
   std::free(a->brightness);
   std::free(a->Talpha);
   std::free(a->talpha_entries);
-  std::free(a);
+  delete a;
 }
