@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ class ArtworkTest : public VideoTest {
     return keep(overlay_create_from_pieces(list.data(), start_pen, max_pens));
   }
   static int at(const PixelBitmap* b, int x, int y) { return b->row8(y)[x]; }
+  void expect_fills(std::initializer_list<int> orientations);
 
   TempDir dir;
   FileDirectories saved_dirs;
@@ -110,17 +112,13 @@ TEST_F(ArtworkTest, PalettisedPicturesOfEveryDepthFillTheArtwork) {
   EXPECT_EQ(log_text(), "");
 }
 
-TEST_F(ArtworkTest, PictureFillsTheScreenInEveryOrientation) {
+// The 4x2 picture scaled onto a logical 8x4 screen (physically 4x8 when
+// transposed) in each of `orientations`.
+void ArtworkTest::expect_fills(std::initializer_list<int> orientations) {
   const PngMaker m = four_colours();
-  for (int orientation : {ORIENT_MIRROR_X, ORIENT_MIRROR_Y, ORIENT_MIRROR_X | ORIENT_MIRROR_Y,
-                          ORIENT_TRANSPOSE, ORIENT_TRANSPOSE | ORIENT_MIRROR_Y}) {
+  for (int orientation : orientations) {
     Machine->orientation = orientation;
     const bool swap = orientation & ORIENT_TRANSPOSE;
-    if (swap) {
-      PixelBitmap* probe = bitmap(3, 5);
-      if (probe->width != 5) GTEST_SKIP() << "the bitmap allocator does not exchange the sides of a transposed screen yet";
-    }
-    // The logical screen is 8x4 (physically 4x8 when transposed).
     use_screen(8, 4);
     ArtworkRecord* a = open(m.bytes());
     ASSERT_NE(a, nullptr) << log_text();
@@ -134,6 +132,17 @@ TEST_F(ArtworkTest, PictureFillsTheScreenInEveryOrientation) {
         EXPECT_EQ(at(o, px, py), m.pixels[size_t(ly / 2 * 4 + lx / 2)]) << orientation << " " << lx << "," << ly;
       }
   }
+}
+
+TEST_F(ArtworkTest, PictureFillsAMirroredScreen) {
+  expect_fills({ORIENT_MIRROR_X, ORIENT_MIRROR_Y, ORIENT_MIRROR_X | ORIENT_MIRROR_Y});
+}
+
+TEST_F(ArtworkTest, PictureFillsATransposedScreen) {
+  Machine->orientation = ORIENT_TRANSPOSE;
+  if (bitmap(3, 5)->width != 5)
+    GTEST_SKIP() << "the bitmap allocator does not exchange the sides of a transposed screen yet";
+  expect_fills({ORIENT_TRANSPOSE, ORIENT_TRANSPOSE | ORIENT_MIRROR_Y, ORIENT_TRANSPOSE | ORIENT_MIRROR_X});
 }
 
 TEST_F(ArtworkTest, UnsupportedPicturesAreRefusedWithTheirTexts) {
