@@ -323,8 +323,10 @@ void overlay_scale_pieces(OverlayPiece* pieces, int width, int height) {
 }
 
 int overlay_build(ArtworkRecord* a, uint8_t* palette, unsigned max_pens) {
-  if (!a || !palette) return 0;
-  const uint32_t trans = a->num_pens_trans, used = a->num_pens_used;
+  if (!a || !palette || !a->orig_palette || !a->transparency) return 0;
+  // The transparent colours are among the colours (Talpha has a row for each).
+  a->num_pens_trans = std::min(a->num_pens_trans, a->num_pens_used);
+  const uint32_t used = a->num_pens_used, trans = a->num_pens_trans;
   auto free_tables = [a] {
     std::free(a->Talpha);
     std::free(a->talpha_entries);
