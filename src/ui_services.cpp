@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "driver.h"
 #include "errorlog.h"
 
 __attribute__((weak)) int key_is_down(int) { return 0; }
@@ -26,6 +27,19 @@ __attribute__((weak)) void ui_show_message(const char* fmt, ...) {
   std::vfprintf(errorlog, fmt, args);
   va_end(args);
   std::fputc('\n', errorlog);
+}
+
+__attribute__((weak)) int ui_key_pressed(int) { return 0; }
+__attribute__((weak)) void ui_draw_string(const char*, int, int) {}
+
+// Without the user interface the area is kept in the machine record, where
+// the interface reads it.
+__attribute__((weak)) void ui_orient_rect(int left, int top, int right, int bottom) {
+  if (!Machine) return;
+  Machine->ui_x = left;
+  Machine->ui_y = top;
+  Machine->ui_width = right - left + 1;
+  Machine->ui_height = bottom - top + 1;
 }
 
 LoaderKeys loader_keys = {key_is_down, key_wait_code};

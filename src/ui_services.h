@@ -11,6 +11,14 @@ int key_wait_code();
 // Shows a printf-style text on the on-screen message line.
 void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// 1 once for each press of the key or joystick code assigned to a
+// user-interface input type since the last poll.
+int ui_key_pressed(int input_type);
+// Draws one line of text in the UI font at x, y of the screen bitmap.
+void ui_draw_string(const char* text, int x, int y);
+// Sets the area of the screen bitmap that the user interface may use.
+void ui_orient_rect(int left, int top, int right, int bottom);
+
 inline constexpr int STDKEY_C = 0xff03;
 inline constexpr int STDKEY_LCONTROL = 0xff60;
 
