@@ -9,7 +9,10 @@ namespace {
 int64_t retrace_after(int64_t now, double refresh) {
   // The next whole refresh period strictly after `now`.
   const double period = UCLOCKS_PER_SEC / (refresh > 0 ? refresh : 60.0);
-  return static_cast<int64_t>((std::floor(now / period) + 1) * period + 0.5);
+  double n = std::floor(now / period) + 1;
+  int64_t t = static_cast<int64_t>(std::ceil(n * period));
+  while (t <= now) t = static_cast<int64_t>(std::ceil(++n * period));
+  return t;
 }
 
 MonotonicClock default_clock;

@@ -35,6 +35,7 @@ const uint8_t wait_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS] = {
 };
 
 PresentState present;
+int (*present_sound_pump)() = sound_pump_output;
 DisplayUiHooks display_ui = {ui_key_pressed, key_is_down, ui_draw_string, ui_orient_rect};
 
 namespace {
@@ -202,14 +203,14 @@ void osd_present_frame() {
     const int64_t now = clock.ticks();
     if (now - present.last_call_time > 2386360 / fps) {
       present.throttle = 0;
-      fed = sound_pump_output();
+      fed = present_sound_pump();
       present.throttle = 1;
     } else {
-      fed = sound_pump_output();
+      fed = present_sound_pump();
     }
     present.last_call_time = clock.ticks();
   } else {
-    fed = sound_pump_output();
+    fed = present_sound_pump();
   }
 
   if (!skip_table[level][counter]) {

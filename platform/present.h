@@ -66,3 +66,6 @@ void present_print_average();
 // the sound card this frame (it then already paced the emulation). It reads
 // `present.throttle`. A weak stand-in returns 0 until sound output links.
 int sound_pump_output();
+// The update that presentation calls (sound_pump_output unless a test put
+// its own here).
+extern int (*present_sound_pump)();
