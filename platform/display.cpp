@@ -20,9 +20,14 @@
 
 DisplayState display;
 
-void display_reset_state() { display = DisplayState{}; }
-
 namespace {
+
+void build_doubling_tables() {
+  for (int i = 0; i < 256; ++i) {
+    display.double8[i] = static_cast<uint16_t>(i | i << 8);
+    display.quad8[i] = static_cast<uint32_t>(i) * 0x01010101u;
+  }
+}
 
 // The opening's bitmap size, before orientation (vector machines: scaled).
 int open_width = 0, open_height = 0;
@@ -63,6 +68,11 @@ void set_size(int w, int h) {
 
 }  // namespace
 
+void display_reset_state() {
+  display = DisplayState{};
+  build_doubling_tables();
+}
+
 // --- mode choice ---
 
 void display_choose_mode(int depth) {
@@ -73,10 +83,7 @@ void display_choose_mode(int depth) {
   display.use_vesa = -1;
   display.unchained = 0;
   display.auto_sized = 0;
-  for (int i = 0; i < 256; ++i) {
-    display.double8[i] = static_cast<uint16_t>(i | i << 8);
-    display.quad8[i] = static_cast<uint32_t>(i) * 0x01010101u;
-  }
+  build_doubling_tables();
 
   if (depth == 16) {
     logerror("Game needs 16-bit colors. Using VESA\n");
