@@ -124,6 +124,8 @@ int DisplayHardware::set_gfx_mode(int driver, int width, int height, int virtual
   vesa.bank = -1;
   vesa.bank_switches = 0;
   vesa.memory.assign(static_cast<size_t>(vesa.pitch) * vesa.virtual_height, 0);
+  // The VGA CRTC keeps counting the mode's character clocks.
+  vga.crtc[0x01] = static_cast<uint8_t>(width / 8 - 1);
   mode = HwMode::Vesa;
   error.clear();
   return 0;
