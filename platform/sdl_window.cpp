@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "errorlog.h"
 #include "vga_model.h"
@@ -64,7 +65,16 @@ void display_frame_argb(uint32_t* out, int pitch) {
     const uint8_t* row = v.memory.data() + static_cast<size_t>(y) * v.pitch;
     if (v.depth == 8) {
       const uint8_t* s = row + v.display_x;
-      for (int x = 0; x < w; ++x) d[x] = lut[s[x]];
+      int x = 0;
+      for (; x + 4 <= w; x += 4) {
+        uint32_t quad;
+        std::memcpy(&quad, s + x, 4);
+        d[x] = lut[quad & 0xff];
+        d[x + 1] = lut[(quad >> 8) & 0xff];
+        d[x + 2] = lut[(quad >> 16) & 0xff];
+        d[x + 3] = lut[quad >> 24];
+      }
+      for (; x < w; ++x) d[x] = lut[s[x]];
     } else {
       const auto* s = reinterpret_cast<const uint16_t*>(row) + v.display_x;
       for (int x = 0; x < w; ++x) {
@@ -145,8 +155,11 @@ void render() {
   int ww, wh;
   SDL_GetRendererOutputSize(renderer, &ww, &wh);
   const SDL_Rect dst = aspect_rect(ww, wh);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  if (dst.w != ww || dst.h != wh) {
+    // Black borders around a picture that does not fill the window.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   SDL_RenderCopy(renderer, texture, nullptr, &dst);
 }
 
