@@ -490,7 +490,10 @@ void display_swap_dirty_grids() {
   std::memset(display.dirty_current, 0, DIRTY_ROWS * DIRTY_COLUMNS);
 }
 
+void (*display_dirty_observer)(int xmin, int ymin, int xmax, int ymax) = nullptr;
+
 void osd_flag_dirty_area(int xmin, int ymin, int xmax, int ymax) {
+  if (display_dirty_observer) display_dirty_observer(xmin, ymin, xmax, ymax);
   if (!display.use_dirty) return;
   xmin -= display.skipcolumns;
   xmax -= display.skipcolumns;
@@ -574,22 +577,20 @@ void osd_modify_pen(int pen, int red, int green, int blue) {
   display.palette_changed = 1;
 }
 
-void osd_read_pen_rgb(int pen, int* r, int* g, int* b) {
-  if (display.depth == 16) {
-    display_hardware().getrgb(pen, r, g, b);
+void osd_read_pen_rgb(int pen, uint8_t* red, uint8_t* green, uint8_t* blue) {
+  // The pens of the mode in use; before a display opens, of the machine's depth.
+  const bool deep = display.display_open ? display.depth == 16 : Machine && Machine->color_depth == 16;
+  if (deep) {
+    int r, g, b;
+    display_hardware().getrgb(pen, &r, &g, &b);
+    *red = static_cast<uint8_t>(r);
+    *green = static_cast<uint8_t>(g);
+    *blue = static_cast<uint8_t>(b);
     return;
   }
-  *r = display.shadow[pen & 255][0];
-  *g = display.shadow[pen & 255][1];
-  *b = display.shadow[pen & 255][2];
-}
-
-void osd_read_pen_rgb(int pen, uint8_t* red, uint8_t* green, uint8_t* blue) {
-  int r, g, b;
-  osd_read_pen_rgb(pen, &r, &g, &b);
-  *red = static_cast<uint8_t>(r);
-  *green = static_cast<uint8_t>(g);
-  *blue = static_cast<uint8_t>(b);
+  *red = display.shadow[pen & 255][0];
+  *green = display.shadow[pen & 255][1];
+  *blue = display.shadow[pen & 255][2];
 }
 
 void osd_store_gamma(float gamma) {

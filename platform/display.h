@@ -10,7 +10,6 @@
 
 #include "bitmap.h"
 #include "display_pens.h"
-#include "display_services.h"
 
 struct Svga15kDriver;
 
@@ -83,6 +82,9 @@ void display_compute_geometry(int xmin, int ymin, int xmax, int ymax, int depth)
 void display_select_blitter();
 // The VESA mode setting with its fallbacks; 0 on success.
 int display_set_vesa_mode(int depth);
+// Sees every changed area reported to osd_flag_dirty_area before the grid
+// does (null: none); for tests of the drawing code.
+extern void (*display_dirty_observer)(int xmin, int ymin, int xmax, int ymax);
 // Marks the whole current grid changed (the next changed-cells blit copies all).
 void display_mark_all_dirty();
 // Exchanges the grids and clears the new current one.

@@ -9,6 +9,7 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "host_clock.h"
+#include "inptport.h"
 #include "options.h"
 #include "sdl_window.h"
 #include "ui_services.h"
@@ -96,11 +97,11 @@ void adjust_frameskip(int fps) {
 }
 
 void pan() {
-  const bool up = display_ui.key_is_down(PRESENT_STDKEY_PGUP);
-  const bool down = display_ui.key_is_down(PRESENT_STDKEY_PGDN);
+  const bool up = display_ui.key_is_down(STDKEY_PGUP);
+  const bool down = display_ui.key_is_down(STDKEY_PGDN);
   if (!up && !down) return;
   int before_lines = display.skiplines, before_columns = display.skipcolumns;
-  if (display_ui.key_is_down(PRESENT_STDKEY_LSHIFT)) {
+  if (display_ui.key_is_down(STDKEY_LSHIFT)) {
     if (up && display.skipcolumns < display.skipcolumns_max) ++display.skipcolumns;
     if (down && display.skipcolumns > display.skipcolumns_min) --display.skipcolumns;
   } else {
@@ -119,7 +120,7 @@ void frameskip_keys(int fps) {
     if (!present.show_fps) present.fps_countdown = 2 * fps;
     present.shown_frames = 0;
   };
-  if (display_ui.ui_key_pressed(PRESENT_KEY_SKIP_MORE)) {
+  if (display_ui.ui_key_pressed(UIKEY_SKIP_MORE)) {
     if (opt.autoframeskip) {
       opt.autoframeskip = 0;
       opt.frameskip = 0;
@@ -131,7 +132,7 @@ void frameskip_keys(int fps) {
     }
     changed();
   }
-  if (display_ui.ui_key_pressed(PRESENT_KEY_SKIP_LESS)) {
+  if (display_ui.ui_key_pressed(UIKEY_SKIP_LESS)) {
     if (opt.autoframeskip) {
       opt.autoframeskip = 0;
       opt.frameskip = FRAMESKIP_LEVELS - 1;
@@ -142,7 +143,7 @@ void frameskip_keys(int fps) {
     }
     changed();
   }
-  if (display_ui.ui_key_pressed(PRESENT_KEY_THROTTLE)) {
+  if (display_ui.ui_key_pressed(UIKEY_THROTTLE)) {
     present.throttle = !present.throttle;
     present.shown_frames = 0;
   }
@@ -217,9 +218,9 @@ void osd_present_frame() {
     // 3. Speed text keys.
     bool clear = false;
     if (present.fps_countdown > 0 && --present.fps_countdown == 0 && !present.show_fps) clear = true;
-    if (display_ui.ui_key_pressed(PRESENT_KEY_FPS) && !display_ui.key_is_down(PRESENT_STDKEY_LSHIFT) &&
-        !display_ui.key_is_down(PRESENT_STDKEY_RSHIFT) && !display_ui.key_is_down(PRESENT_STDKEY_LCONTROL) &&
-        !display_ui.key_is_down(PRESENT_STDKEY_RCONTROL)) {
+    if (display_ui.ui_key_pressed(UIKEY_FPS) && !display_ui.key_is_down(STDKEY_LSHIFT) &&
+        !display_ui.key_is_down(STDKEY_RSHIFT) && !display_ui.key_is_down(STDKEY_LCONTROL) &&
+        !display_ui.key_is_down(STDKEY_RCONTROL)) {
       if (present.fps_countdown) {
         present.fps_countdown = 0;
         clear = true;

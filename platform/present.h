@@ -28,20 +28,6 @@ struct PresentState {
 };
 extern PresentState present;
 
-// The user-interface input types polled here (rows of the default-input
-// table: "Frameskip Dec", "Frameskip Inc", "Throttle", "Show FPS").
-inline constexpr int PRESENT_KEY_SKIP_LESS = 52;
-inline constexpr int PRESENT_KEY_SKIP_MORE = 53;
-inline constexpr int PRESENT_KEY_THROTTLE = 54;
-inline constexpr int PRESENT_KEY_FPS = 55;
-// Standard key codes of the panning and modifier keys.
-inline constexpr int PRESENT_STDKEY_PGUP = 0xff50;
-inline constexpr int PRESENT_STDKEY_PGDN = 0xff51;
-inline constexpr int PRESENT_STDKEY_LSHIFT = 0xff5e;
-inline constexpr int PRESENT_STDKEY_RSHIFT = 0xff5f;
-inline constexpr int PRESENT_STDKEY_LCONTROL = 0xff60;
-inline constexpr int PRESENT_STDKEY_RCONTROL = 0xff61;
-
 // The user-interface services that the display and presentation call. They
 // start as the services of ui_services.h; tests put their own here.
 struct DisplayUiHooks {

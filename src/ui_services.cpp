@@ -1,24 +1,10 @@
 #include "ui_services.h"
 
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 
 #include "driver.h"
 #include "errorlog.h"
-
-__attribute__((weak)) int key_is_down(int) { return 0; }
-
-__attribute__((weak)) int key_wait_code() {
-  // Without the input subsystem a terminal's Return stands for the key; with
-  // no terminal (CI, scripts) the wait ends at once.
-  if (!isatty(STDIN_FILENO)) return 0;
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n') {
-  }
-  return 0;
-}
 
 __attribute__((weak)) void ui_show_message(const char* fmt, ...) {
   if (!errorlog) return;
@@ -29,7 +15,6 @@ __attribute__((weak)) void ui_show_message(const char* fmt, ...) {
   std::fputc('\n', errorlog);
 }
 
-__attribute__((weak)) int ui_key_pressed(int) { return 0; }
 __attribute__((weak)) void ui_draw_string(const char*, int, int) {}
 
 // Without the user interface the area is kept in the machine record, where

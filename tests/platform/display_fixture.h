@@ -10,6 +10,8 @@
 
 #include "driver.h"
 #include "errorlog.h"
+#include "inptport.h"
+#include "input.h"
 #include "platform/blit.h"
 #include "platform/display.h"
 #include "platform/host_clock.h"

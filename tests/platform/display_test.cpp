@@ -235,7 +235,7 @@ TEST_F(DisplayTest, SixteenBitPensFollowGamma) {
   EXPECT_EQ(pen(15, 0, 0), hw.makecol(59, 0, 0));  // (15/31)^2 x 255
   EXPECT_EQ(pen(31, 31, 31), 0xffff);
   EXPECT_EQ(display.ui_colors[1], 0xffff);
-  int r, g, b;
+  uint8_t r, g, b;
   osd_read_pen_rgb(pen(31, 0, 31), &r, &g, &b);
   EXPECT_EQ(r, 255);
   EXPECT_EQ(g, 0);

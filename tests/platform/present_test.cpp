@@ -67,9 +67,9 @@ TEST_F(PresentTest, FrameskipKeysCycleThroughAutomatic) {
   struct Case {
     int key, autoskip, level, want_auto, want_level;
   } cases[] = {
-      {PRESENT_KEY_SKIP_MORE, 0, 11, 1, 0}, {PRESENT_KEY_SKIP_LESS, 0, 0, 1, 0},
-      {PRESENT_KEY_SKIP_MORE, 1, 3, 0, 0},  {PRESENT_KEY_SKIP_LESS, 1, 3, 0, 11},
-      {PRESENT_KEY_SKIP_MORE, 0, 4, 0, 5},  {PRESENT_KEY_SKIP_LESS, 0, 4, 0, 3},
+      {UIKEY_SKIP_MORE, 0, 11, 1, 0}, {UIKEY_SKIP_LESS, 0, 0, 1, 0},
+      {UIKEY_SKIP_MORE, 1, 3, 0, 0},  {UIKEY_SKIP_LESS, 1, 3, 0, 11},
+      {UIKEY_SKIP_MORE, 0, 4, 0, 5},  {UIKEY_SKIP_LESS, 0, 4, 0, 3},
   };
   for (const Case& c : cases) {
     platform_options.autoframeskip = c.autoskip;
@@ -83,7 +83,7 @@ TEST_F(PresentTest, FrameskipKeysCycleThroughAutomatic) {
     EXPECT_EQ(present.fps_countdown, 120);  // the speed text shows for two seconds
     EXPECT_EQ(present.shown_frames, 0);
   }
-  scripted_ui.pressed = {PRESENT_KEY_THROTTLE};
+  scripted_ui.pressed = {UIKEY_THROTTLE};
   osd_present_frame();
   EXPECT_EQ(present.throttle, 1);
 }
@@ -140,7 +140,7 @@ TEST_F(PresentTest, AfterAPauseNeitherTheSoundNorTheThrottleWaits) {
 }
 
 TEST_F(PresentTest, SpeedTextAndItsRemoval) {
-  scripted_ui.pressed = {PRESENT_KEY_FPS};
+  scripted_ui.pressed = {UIKEY_FPS};
   osd_present_frame();
   EXPECT_EQ(present.show_fps, 1);
   ASSERT_EQ(scripted_ui.strings.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(PresentTest, SpeedTextAndItsRemoval) {
   // Turning it off wipes the screen and marks it all for redrawing.
   std::memset(screen->line[100], 0x55, 256);
   display_swap_dirty_grids();
-  scripted_ui.pressed = {PRESENT_KEY_FPS};
+  scripted_ui.pressed = {UIKEY_FPS};
   osd_present_frame();
   EXPECT_EQ(present.show_fps, 0);
   EXPECT_EQ(screen->row8(100)[255], 0);
@@ -157,8 +157,8 @@ TEST_F(PresentTest, SpeedTextAndItsRemoval) {
   EXPECT_EQ(display.dirty_previous[5], 1);
 
   // With shift held the key belongs to someone else.
-  scripted_ui.held = {PRESENT_STDKEY_LSHIFT};
-  scripted_ui.pressed = {PRESENT_KEY_FPS};
+  scripted_ui.held = {STDKEY_LSHIFT};
+  scripted_ui.pressed = {UIKEY_FPS};
   osd_present_frame();
   EXPECT_EQ(present.show_fps, 0);
 }
@@ -171,11 +171,11 @@ TEST_F(PresentTest, PanningKeysMoveWithinTheLimits) {
   machine(320, 250);
   ASSERT_NE(osd_open_display(320, 250, 8, 0), nullptr);
   ASSERT_EQ(display.skiplines, 5);
-  scripted_ui.held = {PRESENT_STDKEY_PGDN};
+  scripted_ui.held = {STDKEY_PGDN};
   for (int i = 0; i < 8; ++i) osd_present_frame();
   EXPECT_EQ(display.skiplines, 10);  // the maximum
   EXPECT_EQ(scripted_ui.rect[1], 10);
-  scripted_ui.held = {PRESENT_STDKEY_PGUP};
+  scripted_ui.held = {STDKEY_PGUP};
   for (int i = 0; i < 12; ++i) osd_present_frame();
   EXPECT_EQ(display.skiplines, 0);
 }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <libpng/png.h>
+#include <png.h>
 
 #include "bitmap.h"
+#include "platform/display_pens.h"
 #include "driver.h"
-#include "platform/display.h"
 #include "platform/fileio.h"
-#include "platform/vga_model.h"
 #include "romload.h"
 #include "temp_dir.h"
 
@@ -70,7 +69,6 @@ class SnapshotTest : public ::testing::Test {
     Machine->game = nullptr;
     Machine->setup = nullptr;
     Machine->color_depth = 8;
-    display.depth = 8;
     fileio_reset();
   }
   TempDir dir;
@@ -83,7 +81,7 @@ TEST_F(SnapshotTest, WritesTheVisibleAreaUnderFreshNames) {
   Machine->screen = osd_make_bitmap(8, 4, 8);
   for (int y = 0; y < 4; y++)
     for (int x = 0; x < 8; x++) Machine->screen->row8(y)[x] = uint8_t(y * 16 + x);
-  osd_modify_pen(37, 37, 38, 39);  // the display's 8-bit palette
+  osd_modify_pen(37, 37, 1, 2);
   snapshot_save();
   snapshot_save();
   snapshot_save();
@@ -97,16 +95,16 @@ TEST_F(SnapshotTest, WritesTheVisibleAreaUnderFreshNames) {
   ASSERT_EQ(p.palette.size(), 256u);
   EXPECT_EQ(p.rows[0][0], 16 + 2);
   EXPECT_EQ(p.rows[1][3], 32 + 5);
-  EXPECT_EQ(p.palette[37].red, 37);
-  EXPECT_EQ(p.palette[37].blue, 39);
+  EXPECT_EQ(p.palette[37].red, 37);  // the colour the display shows on that pen
+  EXPECT_EQ(p.palette[37].blue, 2);
 }
 
 TEST_F(SnapshotTest, SixteenBitAndVectorScreens) {
   Machine->color_depth = 16;
   Machine->screen = osd_make_bitmap(8, 4, 16);
-  display.depth = 16;  // the display's 16-bit pixels
-  display_hardware().set_color_depth(16);
-  Machine->screen->row16(1)[2] = uint16_t(display_hardware().makecol(255, 0, 0));
+  static uint16_t pens[32768];
+  osd_assign_pens(32768, nullptr, pens);
+  Machine->screen->row16(1)[2] = pens[31 << 10];  // the pen of full red
   setup.video_flags = VIDEO_IS_VECTOR;    // written whole
   snapshot_save();
   Png p = read_png(dir / "colecovi.png");

@@ -1,12 +1,12 @@
-#include "png.h"
+#include "pngio.h"
 
 // <png.h> would find this directory's png.h first: libpng by its own directory.
-#include <libpng/png.h>
+#include <png.h>
 
 #include <vector>
 
 #include "bitmap.h"
-#include "display_services.h"
+#include "platform/display_pens.h"
 #include "platform/fileio.h"
 
 namespace {
@@ -45,9 +45,9 @@ bool png_write_screen(OsdFile* file, const PixelBitmap* bitmap) {
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (paletted) {
     for (int i = 0; i < 256; i++) {
-      int r, g, b;
+      uint8_t r, g, b;
       osd_read_pen_rgb(i, &r, &g, &b);
-      palette[size_t(i)] = {png_byte(r), png_byte(g), png_byte(b)};
+      palette[size_t(i)] = {r, g, b};
     }
     png_set_PLTE(png, info, palette.data(), 256);
   }
@@ -58,11 +58,7 @@ bool png_write_screen(OsdFile* file, const PixelBitmap* bitmap) {
     } else {
       const uint16_t* src = bitmap->row16(y);
       for (int x = 0; x < w; x++) {
-        int r, g, b;
-        osd_read_pen_rgb(src[x], &r, &g, &b);
-        row[size_t(x) * 3] = uint8_t(r);
-        row[size_t(x) * 3 + 1] = uint8_t(g);
-        row[size_t(x) * 3 + 2] = uint8_t(b);
+        osd_read_pen_rgb(src[x], &row[size_t(x) * 3], &row[size_t(x) * 3 + 1], &row[size_t(x) * 3 + 2]);
       }
     }
     png_write_row(png, row.data());

@@ -1,7 +1,7 @@
 // PNG files: the writer of screen snapshots (libpng). An 8-bit bitmap is
 // written palettised with the 256 pens' colours, a 16-bit bitmap as RGB.
 #pragma once
-// (libpng itself is included as <libpng/png.h>: src/ is on the include path.)
+// (libpng itself is included as <png.h>.)
 
 struct OsdFile;
 struct PixelBitmap;

@@ -1,0 +1,374 @@
+// The bus routines of every bus width, the element functions and the opcode
+// base selection. A routine looks the address up in the current CPU's tables:
+// memory elements are answered from host memory, every other element calls
+// its function with the address minus the element's offset.
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "cpuintrf.h"
+#include "errorlog.h"
+#include "memory_internal.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the word buses keep memory in little-endian host order");
+
+namespace mem_detail {
+
+int log_cpu() { return cpu_current(); }
+unsigned log_pc() { return cpu_read_pc(); }
+
+// Element 0 as a function (a bank set to MAP_RAM) and the RAM+ROM store stay
+// inside the region: the offset is the absolute address.
+int read_ram(int offset) {
+  return unsigned(offset) < unsigned(mem_ram_size) ? mem_ram_base[offset] : 0;
+}
+void write_ram(int offset, int data) {
+  if (unsigned(offset) < unsigned(mem_ram_size)) mem_ram_base[offset] = uint8_t(data);
+}
+int read_nothing(int) { return 0; }
+void write_nothing(int, int) {}
+void write_ram_rom(int offset, int data) {
+  if (unsigned(offset) >= unsigned(mem_ram_size)) return;
+  mem_rom_base[offset] = uint8_t(data);
+  mem_ram_base[offset] = uint8_t(data);
+}
+void write_rom(int offset, int data) {
+  logerror("CPU #%d PC %04x: warning - write %02x to ROM address %04x\n", log_cpu(), log_pc(), data,
+           offset);
+}
+
+template <int N>
+int read_bank(int offset) {
+  return mem_bank_base[N][offset];
+}
+template <int N>
+void write_bank(int offset, int data) {
+  mem_bank_base[N][offset] = uint8_t(data);
+}
+const MemReadFn bank_read[9] = {read_ram,      read_bank<1>, read_bank<2>, read_bank<3>, read_bank<4>,
+                                read_bank<5>,  read_bank<6>, read_bank<7>, read_bank<8>};
+const MemWriteFn bank_write[9] = {write_ram,     write_bank<1>, write_bank<2>, write_bank<3>, write_bank<4>,
+                                  write_bank<5>, write_bank<6>, write_bank<7>, write_bank<8>};
+
+OpcodeHook current_hook = nullptr;
+void (*current_set_opcode_base)(int pc) = bus16_set_opcode_base;
+
+}  // namespace mem_detail
+
+using namespace mem_detail;
+
+// --- unmapped accesses ---
+
+// Buses of 20 address bits or fewer: the region's byte at the address, which
+// is never read or written past the region's end.
+int mem_unmapped_read(int address) {
+  const int value = unsigned(address) < unsigned(mem_ram_size) ? mem_ram_base[address] : 0;
+  logerror("CPU #%d PC %04x: warning - read %02x from unmapped memory address %04x\n", log_cpu(),
+           log_pc(), value, address);
+  return value;
+}
+
+void mem_unmapped_write(int address, int data) {
+  logerror("CPU #%d PC %04x: warning - write %02x to unmapped memory address %04x\n", log_cpu(),
+           log_pc(), data, address);
+  if (unsigned(address) < unsigned(mem_ram_size)) mem_ram_base[address] = uint8_t(data);
+}
+
+int mem_unmapped_read_wide(int address) {
+  logerror("CPU #%d PC %08x: warning - read unmapped memory address %08x\n", log_cpu(), log_pc(),
+           address);
+  return 0;
+}
+
+void mem_unmapped_write_wide(int address, int data) {
+  logerror("CPU #%d PC %08x: warning - write %02x to unmapped memory address %08x\n", log_cpu(),
+           log_pc(), data, address);
+}
+
+// --- global state ---
+
+namespace {
+// The tables of a CPU that is not set up: every address unmapped. Large enough
+// for the first level of every bus.
+constexpr auto unmapped_table = [] {
+  std::array<uint8_t, 1 << 15> t{};
+  t.fill(MEM_ELEMENT_UNMAPPED);
+  return t;
+}();
+
+}  // namespace
+
+namespace mem_detail {
+const uint8_t* unmapped_lookup() { return unmapped_table.data(); }
+
+void reset_function_tables(bool wide_unmapped) {
+  for (int i = 0; i < MEM_ELEMENTS; ++i) {
+    mem_read_handler[i] = i <= 8 ? bank_read[i] : nullptr;
+    mem_write_handler[i] = i <= 8 ? bank_write[i] : nullptr;
+    mem_read_offset[i] = mem_write_offset[i] = 0;
+    mem_read_host[i] = mem_write_host[i] = nullptr;
+  }
+  mem_read_handler[MEM_ELEMENT_UNMAPPED] = wide_unmapped ? mem_unmapped_read_wide : mem_unmapped_read;
+  mem_write_handler[MEM_ELEMENT_UNMAPPED] = wide_unmapped ? mem_unmapped_write_wide : mem_unmapped_write;
+  mem_read_handler[MEM_ELEMENT_NOTHING] = read_nothing;
+  mem_write_handler[MEM_ELEMENT_NOTHING] = write_nothing;
+  // 11 and 12 are write elements; their read side is kept harmless.
+  mem_read_handler[MEM_ELEMENT_RAM_ROM] = mem_read_handler[MEM_ELEMENT_ROM] = read_nothing;
+  mem_write_handler[MEM_ELEMENT_RAM_ROM] = write_ram_rom;
+  mem_write_handler[MEM_ELEMENT_ROM] = write_rom;
+}
+}  // namespace mem_detail
+
+const uint8_t* mem_read_lookup = unmapped_table.data();
+const uint8_t* mem_write_lookup = unmapped_table.data();
+uint8_t mem_read_pool[MEM_POOL_TABLES][MEM_POOL_ENTRIES];
+uint8_t mem_write_pool[MEM_POOL_TABLES][MEM_POOL_ENTRIES];
+MemReadFn mem_read_handler[MEM_ELEMENTS];
+MemWriteFn mem_write_handler[MEM_ELEMENTS];
+int mem_read_offset[MEM_ELEMENTS];
+int mem_write_offset[MEM_ELEMENTS];
+uint8_t* mem_read_host[MEM_ELEMENTS];
+uint8_t* mem_write_host[MEM_ELEMENTS];
+
+uint8_t* mem_opcode_base = nullptr;
+uint8_t* mem_operand_base = nullptr;
+uint8_t* mem_ram_base = nullptr;
+uint8_t* mem_rom_base = nullptr;
+int mem_ram_size = 0;
+uint8_t* mem_bank_base[9] = {};
+uint8_t mem_opcode_element = 0;
+uint8_t* mem_current_base = nullptr;
+
+// Before the first set-up every CPU context reads as unmapped.
+static const bool function_tables_ready = (reset_function_tables(false), true);
+
+// --- lookup geometry ---
+
+namespace {
+
+// A bus's lookup: first-level index a >> (low + skip), second-level index
+// (a >> skip) & ((1 << low) - 1); addresses are kept to the bus's width.
+template <int Low, int Skip, unsigned AddressMask>
+struct Geometry {
+  static constexpr unsigned mask = AddressMask;
+  static unsigned element(const uint8_t* table, const uint8_t (*pool)[MEM_POOL_ENTRIES], unsigned a) {
+    unsigned e = table[a >> (Low + Skip)];
+    if (e >= MEM_ELEMENTS) e = pool[e - MEM_ELEMENTS][(a >> Skip) & ((1u << Low) - 1)];
+    return e;
+  }
+  static unsigned read_element(unsigned a) { return element(mem_read_lookup, mem_read_pool, a); }
+  static unsigned write_element(unsigned a) { return element(mem_write_lookup, mem_write_pool, a); }
+};
+
+using Bus16 = Geometry<4, 0, 0xffff>;
+using Bus16be = Geometry<3, 1, 0xffff>;
+using Bus20 = Geometry<8, 0, 0xfffff>;
+using Bus21 = Geometry<8, 0, 0x1fffff>;
+using Bus24 = Geometry<8, 1, 0xffffff>;
+
+// Host memory of an element for the buses that answer banks directly:
+// elements 0-8 and memory held in external blocks; null for the rest.
+inline uint8_t* read_memory(unsigned e) {
+  if (e == MEM_ELEMENT_RAM) return mem_ram_base;
+  if (e <= 8) return mem_bank_base[e];
+  return mem_read_host[e];
+}
+inline uint8_t* write_memory(unsigned e) {
+  if (e == MEM_ELEMENT_RAM) return mem_ram_base;
+  if (e <= 8) return mem_bank_base[e];
+  return mem_write_host[e];
+}
+
+inline unsigned load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline void store16(uint8_t* p, unsigned v) {
+  const uint16_t w = uint16_t(v);
+  std::memcpy(p, &w, 2);
+}
+
+// Byte buses whose banks go through their functions (16 and 20 bits).
+template <class G>
+int byte_bus_read(unsigned a, unsigned e) {
+  if (e >= MEM_ELEMENTS) e = G::element(mem_read_lookup, mem_read_pool, a);
+  if (e == MEM_ELEMENT_RAM) return mem_ram_base[a];
+  if (uint8_t* h = mem_read_host[e]) return h[a - mem_read_offset[e]];
+  return mem_read_handler[e](int(a) - mem_read_offset[e]);
+}
+
+template <class G>
+void byte_bus_write(unsigned a, int d, unsigned e) {
+  if (e >= MEM_ELEMENTS) e = G::element(mem_write_lookup, mem_write_pool, a);
+  if (e == MEM_ELEMENT_RAM) {
+    mem_ram_base[a] = uint8_t(d);
+  } else if (uint8_t* h = mem_write_host[e]) {
+    h[a - mem_write_offset[e]] = uint8_t(d);
+  } else {
+    mem_write_handler[e](int(a) - mem_write_offset[e], d);
+  }
+}
+
+// Big-endian word buses (16 and 24 bits): memory in host 16-bit order.
+template <class G>
+struct WordBus {
+  static int read_byte(unsigned a) {
+    a &= G::mask;
+    const unsigned e = G::read_element(a);
+    const int offset = mem_read_offset[e];
+    if (uint8_t* p = read_memory(e)) return p[(a - offset) ^ 1];
+    const int word = mem_read_handler[e](int(a & ~1u) - offset);
+    return (a & 1) ? word & 0xff : (word >> 8) & 0xff;
+  }
+  static int read_word(unsigned a) {
+    a &= G::mask;
+    const unsigned e = G::read_element(a);
+    const int offset = mem_read_offset[e];
+    if (uint8_t* p = read_memory(e)) return int(load16(p + (a - offset)));
+    return mem_read_handler[e](int(a) - offset);
+  }
+  static void write_byte(unsigned a, int d) {
+    a &= G::mask;
+    const unsigned e = G::write_element(a);
+    const int offset = mem_write_offset[e];
+    if (uint8_t* p = write_memory(e)) {
+      p[(a - offset) ^ 1] = uint8_t(d);
+      return;
+    }
+    // The handler gets the even offset and a mask of the byte lane to keep.
+    const int data = (a & 1) ? int((d & 0xff) | 0xff000000u) : ((d & 0xff) << 8) | 0x00ff0000;
+    mem_write_handler[e](int(a & ~1u) - offset, data);
+  }
+  static void write_word(unsigned a, int d) {
+    a &= G::mask;
+    const unsigned e = G::write_element(a);
+    const int offset = mem_write_offset[e];
+    if (uint8_t* p = write_memory(e)) {
+      store16(p + (a - offset), unsigned(d));
+      return;
+    }
+    mem_write_handler[e](int(a) - offset, d & 0xffff);
+  }
+};
+
+// Points the opcode and operand bases at the memory behind pc.
+template <class G>
+void set_opcode_base(int pc) {
+  if (current_hook) {
+    pc = current_hook(pc);
+    if (pc == -1) return;  // the hook has set the bases itself
+  }
+  const unsigned e = G::read_element(unsigned(pc) & G::mask);
+  mem_opcode_element = uint8_t(e);
+  if (e == MEM_ELEMENT_RAM) {
+    mem_operand_base = mem_ram_base;
+    mem_opcode_base = mem_rom_base;
+  } else if (e <= 8) {
+    mem_operand_base = mem_bank_base[e] - mem_read_offset[e];
+    if (mem_ram_base == mem_rom_base) mem_opcode_base = mem_operand_base;
+  } else if (mem_read_host[e]) {
+    mem_operand_base = mem_opcode_base = mem_read_host[e] - mem_read_offset[e];
+  } else {
+    logerror("CPU #%d PC %04x: warning - op-code execute on mapped i/o\n", log_cpu(), log_pc());
+  }
+}
+
+}  // namespace
+
+// --- 16-bit byte bus (the inline part is in memory.h) ---
+
+int bus16_read_slow(int a, unsigned element) { return byte_bus_read<Bus16>(unsigned(a), element); }
+void bus16_write_slow(int a, int d, unsigned element) { byte_bus_write<Bus16>(unsigned(a), d, element); }
+void bus16_set_opcode_base(int pc) { set_opcode_base<Bus16>(pc); }
+
+// --- 16-bit big-endian word bus ---
+
+int bus16be_read_byte(int a) { return WordBus<Bus16be>::read_byte(unsigned(a)); }
+int bus16be_read_word(int a) { return WordBus<Bus16be>::read_word(unsigned(a)); }
+void bus16be_write_byte(int a, int d) { WordBus<Bus16be>::write_byte(unsigned(a), d); }
+void bus16be_write_word(int a, int d) { WordBus<Bus16be>::write_word(unsigned(a), d); }
+void bus16be_set_opcode_base(int pc) { set_opcode_base<Bus16be>(pc); }
+
+// --- 20-bit byte bus ---
+
+int bus20_read_byte(int a) {
+  const unsigned x = unsigned(a) & Bus20::mask;
+  return byte_bus_read<Bus20>(x, mem_read_lookup[x >> 8]);
+}
+void bus20_write_byte(int a, int d) {
+  const unsigned x = unsigned(a) & Bus20::mask;
+  byte_bus_write<Bus20>(x, d, mem_write_lookup[x >> 8]);
+}
+void bus20_set_opcode_base(int pc) { set_opcode_base<Bus20>(pc); }
+
+// --- 21-bit byte bus: banks answered directly, plain offsets ---
+
+int bus21_read_byte(int a) {
+  const unsigned x = unsigned(a) & Bus21::mask;
+  const unsigned e = Bus21::read_element(x);
+  if (uint8_t* p = read_memory(e)) return p[x - mem_read_offset[e]];
+  return mem_read_handler[e](int(x) - mem_read_offset[e]);
+}
+void bus21_write_byte(int a, int d) {
+  const unsigned x = unsigned(a) & Bus21::mask;
+  const unsigned e = Bus21::write_element(x);
+  if (uint8_t* p = write_memory(e)) {
+    p[x - mem_write_offset[e]] = uint8_t(d);
+    return;
+  }
+  mem_write_handler[e](int(x) - mem_write_offset[e], d);
+}
+// The H6280 translates its banks itself: the bases are always its region.
+void bus21_set_opcode_base(int) {
+  mem_operand_base = mem_ram_base;
+  mem_opcode_base = mem_rom_base;
+}
+
+// --- 24-bit big-endian word bus ---
+
+int bus24_read_byte(int a) { return WordBus<Bus24>::read_byte(unsigned(a)); }
+int bus24_read_word(int a) { return WordBus<Bus24>::read_word(unsigned(a)); }
+void bus24_write_byte(int a, int d) { WordBus<Bus24>::write_byte(unsigned(a), d); }
+void bus24_write_word(int a, int d) { WordBus<Bus24>::write_word(unsigned(a), d); }
+void bus24_set_opcode_base(int pc) { set_opcode_base<Bus24>(pc); }
+
+namespace {
+// The memory holding both words of an aligned long, or null when the two
+// words lie under different elements or under a handler.
+uint8_t* long_memory(const uint8_t* table, const uint8_t (*pool)[MEM_POOL_ENTRIES], unsigned a,
+                     bool write, int* offset) {
+  if (a & 2) return nullptr;  // two independent word accesses
+  const unsigned e = Bus24::element(table, pool, a);
+  if (Bus24::element(table, pool, (a + 2) & Bus24::mask) != e) return nullptr;
+  *offset = write ? mem_write_offset[e] : mem_read_offset[e];
+  return write ? write_memory(e) : read_memory(e);
+}
+}  // namespace
+
+// The high word lives at a, the low word at a + 2.
+int bus24_read_long(int a) {
+  const unsigned x = unsigned(a) & Bus24::mask;
+  int offset = 0;
+  if (uint8_t* p = long_memory(mem_read_lookup, mem_read_pool, x, false, &offset)) {
+    uint32_t v;
+    std::memcpy(&v, p + (x - offset), 4);
+    return int(std::rotl(v, 16));  // host order holds the low word first
+  }
+  const unsigned high = unsigned(bus24_read_word(int(x)));
+  const unsigned low = unsigned(bus24_read_word(int((x + 2) & Bus24::mask)));
+  return int((high << 16) + (low & 0xffff));
+}
+
+void bus24_write_long(int a, int d) {
+  const unsigned x = unsigned(a) & Bus24::mask;
+  int offset = 0;
+  if (uint8_t* p = long_memory(mem_write_lookup, mem_write_pool, x, true, &offset)) {
+    const uint32_t v = std::rotl(uint32_t(d), 16);
+    std::memcpy(p + (x - offset), &v, 4);
+    return;
+  }
+  bus24_write_word(int(x), int(uint32_t(d) >> 16));
+  bus24_write_word(int((x + 2) & Bus24::mask), d & 0xffff);
+}

@@ -1,0 +1,57 @@
+// Shared between the set-up side (memory.cpp) and the bus routines
+// (memory_bus.cpp) of the memory-map dispatch; nothing outside them uses it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "memory.h"
+
+struct CpuCore;
+
+namespace mem_detail {
+
+// One CPU's memory context.
+struct CpuMemory {
+  const CpuCore* core = nullptr;
+  std::unique_ptr<uint8_t[]> read_table, write_table;  // first level, 1 << high bits
+  int high_bits = 0, low_bits = 0, skip_bits = 0;  // lookup geometry of the core's bus
+  unsigned address_mask = 0;                       // the bus's address space
+  int region = 0;
+  uint8_t* memory_base = nullptr;
+  int memory_size = 0;
+  uint8_t* opcode_image = nullptr;
+  std::vector<PortReadRange> port_read;
+  std::vector<PortWriteRange> port_write;
+  int port_mask = 0xffff;
+  OpcodeHook opcode_hook = nullptr;
+};
+
+extern CpuMemory cpus[8];
+extern int set_up_cpus;  // CPUs set up by mem_setup_cpus
+extern int current_cpu;  // the context switched in, -1 for none
+
+// The current CPU's copies beside the public ones.
+extern OpcodeHook current_hook;
+extern void (*current_set_opcode_base)(int pc);
+
+// The lookup of a CPU that is not set up (every address unmapped) and the
+// function tables' start state (wide: the unmapped functions of buses over 20 bits).
+const uint8_t* unmapped_lookup();
+void reset_function_tables(bool wide_unmapped);
+
+// Element functions (elements 0-12 of the function tables).
+int read_ram(int offset);
+void write_ram(int offset, int data);
+int read_nothing(int offset);
+void write_nothing(int offset, int data);
+void write_ram_rom(int offset, int data);
+void write_rom(int offset, int data);
+extern const MemReadFn bank_read[9];
+extern const MemWriteFn bank_write[9];
+
+// "CPU #%d PC %04x: " with the running CPU and its program counter.
+int log_cpu();
+unsigned log_pc();
+
+}  // namespace mem_detail

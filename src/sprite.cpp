@@ -1,0 +1,4 @@
+#include "sprite.h"
+
+int sprite_open() { return 0; }
+void sprite_close() {}

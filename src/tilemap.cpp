@@ -1,0 +1,4 @@
+#include "tilemap.h"
+
+int tilemap_open() { return 0; }
+void tilemap_close() {}

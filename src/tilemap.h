@@ -1,0 +1,6 @@
+// The tilemap manager. No system of this program draws through it: it is
+// opened and closed with the video, takes nothing and frees nothing.
+#pragma once
+
+int tilemap_open();  // 0: success
+void tilemap_close();
