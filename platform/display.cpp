@@ -541,9 +541,8 @@ void osd_assign_pens(int count, const uint8_t* rgb, uint16_t* pens) {
     for (int i = 0; i < count; ++i) pens[i] = static_cast<uint16_t>(255 - i);
     display.ui_colors[0] = 0, display.ui_colors[1] = 1, display.ui_colors[2] = 1, display.ui_colors[3] = 0;
   } else {
-    const int n = std::min(count, 256);
     int darkest = 0, brightest = 0, dmin = 1 << 30, bmax = -1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < count; ++i) {
       const int r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
       const int d = r * r + g * g + b * b;
       if (d < dmin) dmin = d, darkest = i;
@@ -555,9 +554,10 @@ void osd_assign_pens(int count, const uint8_t* rgb, uint16_t* pens) {
     pens[0] = static_cast<uint16_t>(darkest);
     display.ui_colors[0] = pens[darkest], display.ui_colors[1] = pens[brightest];
     display.ui_colors[2] = pens[brightest], display.ui_colors[3] = pens[darkest];
-    count = n;
   }
-  for (int i = 0; i < count; ++i) std::memcpy(display.shadow[pens[i] & 255], rgb + 3 * i, 3);
+  // An 8-bit display has 256 pens; colours on higher pens have no palette entry.
+  for (int i = 0; i < count; ++i)
+    if (pens[i] < 256) std::memcpy(display.shadow[pens[i]], rgb + 3 * i, 3);
   if (count <= 254) display.shadow[1][0] = display.shadow[1][1] = display.shadow[1][2] = 0xff;
   std::memset(display.pen_changed, 1, sizeof display.pen_changed);
   display.palette_changed = 1;

@@ -11,7 +11,9 @@
 #include "host_clock.h"
 #include "inptport.h"
 #include "options.h"
+#include "profiler.h"
 #include "sdl_window.h"
+#include "services.h"
 #include "ui_services.h"
 #include "vga_model.h"
 
@@ -233,6 +235,7 @@ void osd_present_frame() {
     // 4. Throttle.
     int64_t now;
     if (present.throttle) {
+      prof_mark(PROFILER_IDLE);
       if (opt.vsync) {
         // Wait for the retrace that ends at least a (slightly shortened)
         // frame period after the last one; a zero interval counts as too soon.
@@ -252,6 +255,7 @@ void osd_present_frame() {
           now = std::max(now, clock.ticks());
         }
       }
+      prof_mark(PROFILER_END);
     } else {
       now = clock.ticks();
     }
@@ -282,7 +286,9 @@ void osd_present_frame() {
     if (display.depth == 8 && display.palette_changed) upload_palette();
 
     // 10. Blit, then the frame's bookkeeping.
+    prof_mark(PROFILER_BLIT);
     if (display.update_screen && display.screen) display.update_screen();
+    prof_mark(PROFILER_END);
     sdl_window_present();
     if (display.interlace_wait) {
       clock.wait_retrace();

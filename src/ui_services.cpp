@@ -15,7 +15,6 @@ __attribute__((weak)) void ui_show_message(const char* fmt, ...) {
   std::fputc('\n', errorlog);
 }
 
-__attribute__((weak)) void ui_draw_string(const char*, int, int) {}
 
 // Without the user interface the area is kept in the machine record, where
 // the interface reads it.

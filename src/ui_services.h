@@ -2,16 +2,14 @@
 // The key queries are the input codes' (input.h): before a window exists a
 // key wait takes a terminal's Return, and with no terminal it returns at once,
 // so a headless run never hangs. A weak default of the message line
-// and of the text and area services (ui_services.cpp) stand in until the user
-// interface links its own.
+// and of the area service (ui_services.cpp) stand in until the user interface
+// links its own.
 #pragma once
 
 #include "input.h"  // key_is_down, key_wait_code, STDKEY_*
 
 // Shows a printf-style text on the on-screen message line.
 void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Draws one line of text in the UI font at x, y of the screen bitmap.
-void ui_draw_string(const char* text, int x, int y);
 // Sets the area of the screen bitmap that the user interface may use.
 void ui_orient_rect(int left, int top, int right, int bottom);
 

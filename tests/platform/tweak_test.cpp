@@ -154,6 +154,8 @@ TEST_F(TweakTest, FifteenKilohertzModesFollowTheMonitor) {
 TEST_F(TweakTest, InterlacedArcadeModeThroughTheGenericDriver) {
   platform_options.monitor = 3;
   platform_options.triplebuffer = 1;
+  platform_options.waitinterlace = 1;
+  platform_options.waitvsync = 1;
   ASSERT_NE(osd_open_display(256, 192, 16, 0), nullptr) << log();
   const std::string text = log();
   EXPECT_NE(text.find("Game needs 16-bit colors. Using VESA\n"), std::string::npos);
@@ -168,6 +170,13 @@ TEST_F(TweakTest, InterlacedArcadeModeThroughTheGenericDriver) {
   EXPECT_EQ(display.update_screen, vesa16_blitters[vesa16_slot(4, 2, 1, 0)]);
   EXPECT_EQ(tweak_programmed_set().size(), 17u);
   EXPECT_EQ(display_hardware().vga.crtc[0x00], 0xC1);
+  // Waiting for the interlace: two retraces per shown frame, no other waits.
+  EXPECT_EQ(platform_options.waitvsync, 0);
+  EXPECT_EQ(display.interlace_wait, 1);
+  present.throttle = 0;
+  const int before = clock.retraces();
+  osd_present_frame();
+  EXPECT_EQ(clock.retraces(), before + 2);
 }
 
 TEST_F(TweakTest, Mach64PixelClockLadder) {
