@@ -165,8 +165,8 @@ int present_open() {
   HostClock& clock = host_clock();
   for (int i = 0; i < 60; ++i) clock.wait_retrace();
   const int64_t t0 = clock.ticks();
-  volatile int spin = 0;
-  for (int i = 0; i < 100000; ++i) spin = spin + i;
+  volatile unsigned spin = 0;
+  for (unsigned i = 0; i < 100000; ++i) spin = spin + i;
   clock.wait_retrace();
   const int64_t t1 = clock.ticks();
   double rate = t1 > t0 ? double(UCLOCKS_PER_SEC) / double(t1 - t0) : 0.0;

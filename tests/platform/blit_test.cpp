@@ -33,6 +33,7 @@ class BlitTest : public DisplayTest {
     picture(80, 48);
   }
   void picture(int w, int h) {
+    osd_discard_bitmap(display.screen);
     display.screen = osd_make_bitmap(w, h, display.depth);
     std::mt19937 rng(7);
     for (int y = 0; y < h; ++y)
@@ -92,7 +93,6 @@ TEST_F(BlitTest, EveryVesaSlotEqualsTheReferenceScaler) {
             if (b == blitscreen_missing) continue;
             SCOPED_TRACE(testing::Message() << depth << "-bit w" << xm << "h" << ym << (sl ? " sl" : "")
                                             << (changed ? " changed" : ""));
-            osd_discard_bitmap(display.screen);
             vesa_picture(depth, xm, ym, sl);
             std::memset(display.dirty_current, 1, DIRTY_ROWS * DIRTY_COLUMNS);
             b();
