@@ -336,7 +336,7 @@ int tweak_enter_register_mode() {
   if (set.size() % 3) logerror("\n");
   vga_write_register_set(set);
   hw.vga_width = display.gfx_width;
-  hw.vga_height = display.gfx_height;
+  hw.vga_height = display.gfx_height >> display.half;  // a half mode shows every other line
   if (display.unchained) {
     hw.vga.out(VGA_SEQ, 0x02);
     hw.vga.out(VGA_SEQ + 1, 0x0f);
