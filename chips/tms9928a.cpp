@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/present.h"
 #include "src/bitmap.h"
 #include "src/bitmap_ops.h"
-#include "src/display_services.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
 #include "src/palette.h"

@@ -1,3 +1,0 @@
-#include "display_services.h"
-
-__attribute__((weak)) int osd_frame_is_skipped() { return 0; }
