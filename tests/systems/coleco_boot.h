@@ -10,7 +10,10 @@
 
 #include "held_keys.h"
 #include "platform/fileio.h"
+#include "platform/display.h"
 #include "platform/options.h"
+#include "platform/present.h"
+#include "platform/sdl_window.h"
 #include "sound/sndintrf.h"
 #include "src/bitmap.h"
 #include "src/cpuintrf.h"
@@ -30,6 +33,7 @@ struct ColecoRunCapture {
   std::vector<int16_t> sound;  // the voice's stream, frame after frame
   int sound_rate = 0;
   int key_waits = 0;  // the ROM loader's "Press any key to continue"
+  bool present = false;  // each frame goes to the display (a window when enabled)
 };
 inline ColecoRunCapture coleco_run;
 
@@ -38,6 +42,7 @@ extern "C" int __wrap__Z18machine_draw_framev() {
   Machine->setup->vh_draw(Machine->screen, 0);
   ++coleco_run.frames;
   if (coleco_run.on_frame) coleco_run.on_frame(coleco_run.frames);
+  if (coleco_run.present) osd_present_frame();
   return coleco_run.frames >= coleco_run.quit_after;
 }
 
@@ -56,6 +61,7 @@ class ColecoMachine {
     saved_machine_ = Machine;
     Machine = &machine_;
     saved_options_ = run_options;
+    saved_platform_ = platform_options;
     saved_keys_ = loader_keys;
     loader_keys.wait_code = [] {
       ++coleco_run.key_waits;
@@ -70,12 +76,15 @@ class ColecoMachine {
     input_set_host(nullptr);
     loader_keys = saved_keys_;
     run_options = saved_options_;
+    platform_options = saved_platform_;
     fileio_reset();
     Machine = saved_machine_;
   }
 
-  // Start-up, `frames` frames and the stop; false when something did not start.
-  bool boot(const char* cartridge, int frames) {
+  // Start-up, `frames` frames and the stop; false when something did not
+  // start. `window`: the frames are shown on the display, in a window,
+  // unthrottled (the window stays open until the machine is destroyed).
+  bool boot(const char* cartridge, int frames, bool window = false) {
     shut_down();
     machine_ = MachineInstance{};
     Machine->game = &driver_coleco;
@@ -94,7 +103,18 @@ class ColecoMachine {
     inports_reset();
     cpu_setup_all();
     if (!mem_setup_cpus() || palette_setup()) return false;
-    screen = osd_make_bitmap(256, 192, 8);
+    coleco_run.present = window;
+    if (window) {
+      sdl_window_enable(true);
+      platform_options.autoframeskip = 0;
+      platform_options.frameskip = 0;
+      screen = osd_open_display(256, 192, 8, Machine->setup->video_flags);
+      if (!screen) return false;
+      present.throttle = 0;
+      windowed_ = true;
+    } else {
+      screen = osd_make_bitmap(256, 192, 8);
+    }
     Machine->screen = screen;
     palette_fit_pens();
     if (Machine->setup->vh_start()) return false;
@@ -124,17 +144,26 @@ class ColecoMachine {
     region_free_all();
     for (uint8_t*& base : Machine->region_base) base = nullptr;
     palette_teardown();
-    osd_discard_bitmap(screen);
+    if (windowed_) {
+      osd_release_display();
+      sdl_window_close();
+      sdl_window_enable(false);
+      windowed_ = false;
+    } else {
+      osd_discard_bitmap(screen);
+    }
     screen = nullptr;
     Machine->screen = nullptr;
     booted_ = false;
   }
 
   bool booted_ = false;
+  bool windowed_ = false;
   std::vector<InputPort> ports_;
   MachineInstance machine_{};
   MachineInstance* saved_machine_ = nullptr;
   RunOptions saved_options_;
+  PlatformOptions saved_platform_;
   LoaderKeys saved_keys_{};
 
  public:

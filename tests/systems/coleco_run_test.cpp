@@ -4,7 +4,13 @@
 // plays and the keypad code it shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <SDL.h>
+
+#include <algorithm>
 
 #include "coleco_boot.h"
 
@@ -74,6 +80,70 @@ TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {
 TEST_F(ColecoRun, BiosAloneShowsItsBackdrop) {
   ASSERT_TRUE(m.boot("", 10));
   EXPECT_EQ(m.colour_at(100, 100), 6);
+}
+
+// The same run shown in a window: SDL's dummy video driver here, a real X11
+// window under Xvfb through the coleco_xvfb test (which also keeps the
+// screenshot). The picture is found in the window as the box of its
+// non-black pixels, then sampled at picture coordinates.
+class ColecoWindow : public ColecoRun {
+ protected:
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void check_window(const char* screenshot) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(sdl_window_read_pixels(px, &w, &h)) << SDL_GetError();
+    if (screenshot) {
+      if (FILE* f = std::fopen(screenshot, "wb")) {
+        std::fprintf(f, "P6 %d %d 255\n", w, h);
+        for (uint32_t p : px) {
+          const unsigned char rgb[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+          std::fwrite(rgb, 1, 3, f);
+        }
+        std::fclose(f);
+      }
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        if (px[size_t(y) * w + x] & 0xffffff) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    ASSERT_GT(x1, x0);
+    EXPECT_NEAR(double(x1 - x0 + 1) / (y1 - y0 + 1), 256.0 / 192.0, 0.05);
+    auto at = [&](int x, int y) {
+      const int wx = x0 + int((x + 0.5) * (x1 - x0 + 1) / 256);
+      const int wy = y0 + int((y + 0.5) * (y1 - y0 + 1) / 192);
+      return px[size_t(wy) * w + wx] & 0xffffff;
+    };
+    // The display's DAC keeps 6 bits a gun: colours match within 4 steps.
+    auto near = [](uint32_t a, uint32_t b) {
+      for (int shift : {0, 8, 16})
+        if (std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)) > 4) return false;
+      return true;
+    };
+    EXPECT_PRED2(near, at(0, 0), 0xe02020u);     // a red box
+    EXPECT_PRED2(near, at(128, 40), 0xe0e0e0u);  // the white backdrop
+    EXPECT_PRED2(near, at(128, 81), 0xc0c080u);  // the light yellow smiley
+    EXPECT_PRED2(near, at(3, 188), 0xe0e0e0u);   // inside a box of the bottom row
+    EXPECT_PRED2(near, at(3, 191), 0xe02020u);
+  }
+};
+
+TEST_F(ColecoWindow, DummyVideoDriver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(m.boot("test.rom", 90, true));
+  ASSERT_TRUE(sdl_window_is_open());
+  check_window(nullptr);
+}
+
+TEST_F(ColecoWindow, X11WindowUnderXvfb) {
+  if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the coleco_xvfb test";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  ASSERT_TRUE(m.boot("test.rom", 90, true));
+  if (!sdl_window_is_open()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  check_window("coleco_window.ppm");
 }
 
 }  // namespace

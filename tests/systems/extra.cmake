@@ -26,3 +26,9 @@ target_compile_definitions(test_systems PRIVATE ORVO_COLECO_ROMS="${coleco_rom_d
 foreach(sym _Z18machine_draw_framev _Z17osd_voice_queue16iPKsiiii)
   target_link_options(test_systems PRIVATE "LINKER:--wrap=${sym}")
 endforeach()
+
+# The Colecovision run in a real X11 window under Xvfb (skipped when there is
+# none); the window's screenshot stays as coleco_window.ppm in the test directory.
+add_test(NAME coleco_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems>
+                                    ColecoWindow.X11WindowUnderXvfb)
+set_tests_properties(coleco_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
