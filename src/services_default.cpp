@@ -3,5 +3,4 @@
 #include "services.h"
 
 __attribute__((weak)) void snd_system_reset() {}
-__attribute__((weak)) void ui_draw_string(const char*, int, int) {}
 __attribute__((weak)) int machine_draw_frame() { return 0; }

@@ -7,7 +7,7 @@
 #include "errorlog.h"
 #include "palette.h"
 #include "platform/display_pens.h"
-#include "ui_services.h"
+#include "ui.h"
 
 std::vector<PixelRect> dirty_areas;
 std::vector<std::string> ui_messages;
@@ -17,14 +17,9 @@ void osd_flag_dirty_area(int xmin, int ymin, int xmax, int ymax) {
   dirty_areas.push_back({xmin, xmax, ymin, ymax});
 }
 
-void ui_show_message(const char* fmt, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(text, sizeof text, fmt, args);
-  va_end(args);
-  ui_messages.emplace_back(text);
-}
+namespace {
+void record_message(const char* text) { ui_messages.emplace_back(text); }
+}  // namespace
 
 const TileLayout layout_8x8x2 = [] {
   TileLayout l{};
@@ -63,6 +58,7 @@ void VideoTest::SetUp() {
   std::memset(pen_mode_table, 0, sizeof pen_mode_table);
   dirty_areas.clear();
   ui_messages.clear();
+  ui_message_listener = record_message;
   log_ = std::tmpfile();
   errorlog_attach(log_);
   for (int i = 0; i < 1024; ++i) identity.push_back(static_cast<uint16_t>(i));
@@ -74,6 +70,7 @@ void VideoTest::TearDown() {
   for (auto* s : sets_) tileset_free(s);
   errorlog_attach(nullptr);
   if (log_) std::fclose(log_);
+  ui_message_listener = nullptr;
   *Machine = MachineInstance{};
 }
 
