@@ -70,6 +70,8 @@ void ui_request_full_redraw();
 // --- information screens (ui_info.cpp) ---
 // The system list searched for working clones (the program's `drivers`).
 extern const SystemDriver* const* ui_system_list;
+// Where the history screen takes its text (datafile_load_history).
+extern int (*ui_history_loader)(const SystemDriver* driver, char* buffer, int size);
 int ui_show_disclaimer();
 int ui_show_warnings();
 int ui_show_machine_info(int state);

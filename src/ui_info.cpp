@@ -16,6 +16,7 @@
 #include "ui.h"
 
 const SystemDriver* const* ui_system_list = drivers;
+int (*ui_history_loader)(const SystemDriver*, char*, int) = datafile_load_history;
 
 namespace {
 
@@ -188,10 +189,11 @@ std::vector<std::string> wrap_lines(const std::string& text, int limit) {
 void history_load() {
   std::vector<char> buffer(8192, 0);
   std::string text;
-  if (datafile_load_history(Machine->game, buffer.data(), int(buffer.size())) == 0) {
+  if (ui_history_loader && ui_history_loader(Machine->game, buffer.data(), int(buffer.size())) == 0) {
     buffer.back() = 0;
     text = buffer.data();
-    text += "\n";
+    // One blank line before the return line (which begins with a newline).
+    if (text.empty() || text.back() != '\n') text += "\n";
     text += return_line();
   } else {
     text = std::string("\tHistory not available\n\n\t") + UI_GLYPH_RIGHT_ARROW + " Return to Main Menu " +

@@ -1,6 +1,7 @@
 // Information screens: the usage notice answered with O then K, the known
 // problems with the working clones, the machine information with its clock
 // texts, the image information and the history window.
+#include <cstdio>
 #include <string>
 
 #include "platform/fileio.h"
@@ -165,6 +166,42 @@ TEST_F(UiInfo, HistoryWithoutTextSaysSo) {
   EXPECT_TRUE(find_text("History not available"));
   hold(KEY_ENTER);
   EXPECT_EQ(ui_show_history(1), 0);
+}
+
+TEST_F(UiInfo, HistoryScrollsWithArrowsAndWrapsLongLines) {
+  auto saved = ui_history_loader;
+  ui_history_loader = [](const SystemDriver*, char* buffer, int size) {
+    std::string text;
+    for (int i = 0; i < 30; i++) text += "Line " + std::to_string(i) + "\n";
+    text += std::string(40, 'a') + " " + std::string(20, 'b') + "\n";  // 61 > 50 cells: wrapped
+    std::snprintf(buffer, size_t(size), "%s", text.c_str());
+    return 0;
+  };
+  // 25 lines fit a message window here; the history shows 17.
+  int state = ui_show_history(1);
+  EXPECT_EQ(state, 1);
+  EXPECT_TRUE(find_text("Line 0"));
+  EXPECT_TRUE(find_text("Line 15"));
+  EXPECT_FALSE(find_text("Line 16"));
+  EXPECT_TRUE(find_text(std::string(1, UI_GLYPH_DOWN_ARROW)));
+  EXPECT_FALSE(find_text(std::string(1, UI_GLYPH_UP_ARROW)));
+  for (int i = 0; i < 20; i++) {
+    clear_screen();
+    hold(KEY_DOWN);
+    state = ui_show_history(state);
+    release(KEY_DOWN);
+    clear_screen();
+    state = ui_show_history(state);
+  }
+  EXPECT_EQ(state, 1 + 34 - 17);  // 34 lines: 30, the wrapped one in two, a blank line, the return line
+  EXPECT_TRUE(find_text(std::string(1, UI_GLYPH_UP_ARROW)));
+  EXPECT_TRUE(find_text(std::string(40, 'a')));
+  EXPECT_TRUE(find_text(std::string(20, 'b')));
+  EXPECT_TRUE(find_text("\x1a Return to Main Menu \x1b"));
+  EXPECT_FALSE(find_text(std::string(1, UI_GLYPH_DOWN_ARROW)));
+  hold(KEY_TAB);
+  EXPECT_EQ(ui_show_history(state), -1);  // the menu key closes the whole menu
+  ui_history_loader = saved;
 }
 
 }  // namespace
