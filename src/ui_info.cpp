@@ -126,6 +126,7 @@ std::string machine_info_text(bool startup) {
   const MachineSetup* m = Machine->setup;
   Text t;
   t.add("%s\n%s %s\n\nCPU:\n", g->description, g->year, g->manufacturer);
+  if (!m) return t.s;
   for (int i = 0; i < MAX_CPU; i++) {
     const CpuSlot& c = m->cpus[i];
     if ((c.type & CPU_TYPE_MASK) == CPU_DUMMY) continue;

@@ -6,9 +6,10 @@
 // when the machine stops.
 //
 // State: the main menu's position p (0-255) plus 256 x the open submenu's
-// state; a submenu's state is 1 + its selected row, plus 256 while it waits
-// for a key or a calibration step. A submenu returns 0 to go back to the main
-// menu and -1 to close the whole setup menu.
+// state; a submenu's state is 1 + its selected row, plus WAITING while it
+// waits for a key or a calibration step. A submenu returns 0 to go back to
+// the main menu and -1 to close the whole setup menu. (WAITING lies above
+// any row number: a system's control list may have more than 255 rows.)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int WAITING = 256;
+constexpr int WAITING = 0x10000;
 constexpr const char* RETURN_ROW = "Return to Main Menu";
 
 using SubmenuStep = int (*)(int state);
@@ -254,7 +255,9 @@ std::vector<int> analog_rows() {
   std::vector<int> rows;
   const InputPort* p = Machine->ports;
   for (int i = 0; p && (p[i].type & IPT_TYPE_MASK) != IPT_ROWS_END; i++)
-    if (ipt_is_analog(p[i].type) && (run_options.cheat || !(p[i].type & IPF_CHEAT_ONLY))) rows.push_back(i);
+    if (ipt_is_analog(p[i].type) && (p[i + 1].type & IPT_TYPE_MASK) == IPT_ANALOG_EXT &&
+        (run_options.cheat || !(p[i].type & IPF_CHEAT_ONLY)))
+      rows.push_back(i);
   return rows;
 }
 

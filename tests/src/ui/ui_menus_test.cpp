@@ -1,6 +1,8 @@
 // Setup menus driven by scripted keys: remapping keys and joysticks (general
 // and per system), DIP switches, analog settings, bookkeeping, and the rows
 // that depend on the cheat option.
+#include <vector>
+
 #include "src/romload.h"
 #include "src/settings.h"
 #include "ui_fixture.h"
@@ -75,6 +77,27 @@ TEST_F(UiMenus, RemappedMachineKeyTakesEffectAndCancelRestoresTheDefault) {
   EXPECT_EQ(ports[1].key, KEYSEL_DEFAULT);
   EXPECT_EQ(port0_with(KEY_LCONTROL) & 1, 0);
   EXPECT_TRUE(ui_setup_is_open());
+}
+
+TEST_F(UiMenus, LongControlListsKeepTheirRowsApartFromTheWaitState) {
+  // 300 rows: a row number above 255 must not read as "waiting".
+  std::vector<InputPort> many = {port_start()};
+  for (int i = 0; i < 300; i++) many.push_back(port_bit(0x01, 0x01, IPT_FIRE1));
+  many.push_back(port_end());
+  const std::vector<InputPort> table = many;
+  use_ports(table.data());
+  ui_init();
+  open(KEYS_MACHINE);
+  tap(KEY_UP);  // wraps to "Return to Main Menu"
+  tap(KEY_UP);  // the last control row
+  tap(KEY_ENTER);
+  tap(KEY_Z);
+  EXPECT_EQ(ports[300].key, STDKEY_Z);
+  EXPECT_EQ(ports[299].key, KEYSEL_DEFAULT);
+  tap(KEY_UP);
+  tap(KEY_ENTER);
+  tap(KEY_X);
+  EXPECT_EQ(ports[299].key, STDKEY_X);
 }
 
 TEST_F(UiMenus, GeneralKeysCannotTakeTheCancelKeyAndRemapTheInterface) {
