@@ -219,13 +219,19 @@ void put_text(const char* s, int color, int x, int y) {
   for (; *s; s++, x += fw()) put_char(*s, color, x, y);
 }
 
-// Fills an area rectangle with UI colour `index` (caller holds the guard).
-void fill(int x, int y, int w, int h, int index) {
+// Fills an area rectangle with a display pen, cut to the area (caller holds
+// the guard).
+void fill_pen(int x, int y, int w, int h, int pen) {
   if (!Machine->screen || w <= 0 || h <= 0) return;
-  const PixelRect r = {Machine->ui_x + x, Machine->ui_x + x + w - 1, Machine->ui_y + y,
-                       Machine->ui_y + y + h - 1};
-  bitmap_fill(Machine->screen, ui_font_colortable[index], &r);
+  const PixelRect a = area_clip();
+  const PixelRect r = {std::max(Machine->ui_x + x, a.min_x), std::min(Machine->ui_x + x + w - 1, a.max_x),
+                       std::max(Machine->ui_y + y, a.min_y), std::min(Machine->ui_y + y + h - 1, a.max_y)};
+  if (r.min_x > r.max_x || r.min_y > r.max_y) return;
+  bitmap_fill(Machine->screen, pen, &r);
 }
+
+// The same with UI colour `index` (0 background, 1 text).
+void fill(int x, int y, int w, int h, int index) { fill_pen(x, y, w, h, ui_font_colortable[index]); }
 
 void platform_present_frame() { osd_present_frame(); }
 int platform_interactive() { return osd_display_is_interactive(); }
@@ -446,11 +452,8 @@ void ui_fill_rect(int x, int y, int w, int h, int color_index) {
 }
 
 void ui_fill_rect_pen(int x, int y, int w, int h, int pen) {
-  if (!Machine->screen || w <= 0 || h <= 0) return;
   UiOrientation guard;
-  const PixelRect r = {Machine->ui_x + x, Machine->ui_x + x + w - 1, Machine->ui_y + y,
-                       Machine->ui_y + y + h - 1};
-  bitmap_fill(Machine->screen, pen, &r);
+  fill_pen(x, y, w, h, pen);
 }
 
 // ---- area ----

@@ -40,6 +40,33 @@ TEST_F(UiCore, TextIsDrawnInTheAreaAndReadsBack) {
   EXPECT_EQ(text_at(40, 20, 5), "Moved");
 }
 
+TEST_F(UiCore, TextListBreaksLinesAtNewlinesAndBeforeWordsThatDoNotFit) {
+  // 53 cells across: "aaaa ... " words of 9 + space; the sixth word would end
+  // at cell 59 with its spare cell.
+  const std::string words = "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggg\nnext";
+  const UiTextItem items[] = {{words.c_str(), 1, 0, 10}, {nullptr, 0, 0, 0}};
+  ui_draw_text_list(items, 0, 1);
+  EXPECT_EQ(shown, 1);
+  int color = 0;
+  EXPECT_EQ(char_at(0, 10, &color), 'a');
+  EXPECT_EQ(color, 1);
+  EXPECT_EQ(text_at(40 * 6, 10, 9), "eeeeeeeee");
+  EXPECT_EQ(text_at(0, 19, 13), "fffffffff ggg");  // font height + 1 lower
+  EXPECT_EQ(text_at(0, 28, 4), "next");
+}
+
+TEST_F(UiCore, BoxesStayInsideTheArea) {
+  ui_orient_rect(10, 10, 109, 59);
+  ui_draw_box(-5, -5, 200, 200);
+  EXPECT_EQ(Machine->screen->row8(10)[10], ui_font_colortable[1]);
+  EXPECT_EQ(Machine->screen->row8(59)[109], ui_font_colortable[1]);
+  EXPECT_EQ(Machine->screen->row8(60)[50], 0);
+  EXPECT_EQ(Machine->screen->row8(30)[110], 0);
+  ui_draw_box(50, 20, 100, 10);  // runs past the right edge: cut there
+  EXPECT_EQ(Machine->screen->row8(30)[109], ui_font_colortable[1]);
+  EXPECT_EQ(Machine->screen->row8(30)[112], 0);
+}
+
 TEST_F(UiCore, AreaUndoesTheUiOrientation) {
   Machine->ui_orientation = ORIENT_TRANSPOSE | ORIENT_MIRROR_X;
   ui_orient_rect(10, 20, 109, 219);  // 100 wide, 200 high on screen
