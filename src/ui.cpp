@@ -164,8 +164,8 @@ constexpr TileLayout doubled_layout = font_layout(12, 16, 2, 2);
 // ---- state ----
 
 struct UiState {
-  int setup = 0;  // 0 closed, else 1 + the menu's state (ui_menus.cpp)
-  int osd = 0, osd_remembered = 0;      // 0 closed, else 1 + the adjuster
+  int setup = 0;                    // 0 closed, else 1 + the menu's state (ui_menus.cpp)
+  int osd = 0, osd_remembered = 0;  // 0 closed, else 1 + the adjuster
   char message[256] = "";
   int message_frames = 0;
   int keyboard_mode = 0;  // 0 emulation, 1 user interface
@@ -233,16 +233,9 @@ void fill_pen(int x, int y, int w, int h, int pen) {
 // The same with UI colour `index` (0 background, 1 text).
 void fill(int x, int y, int w, int h, int index) { fill_pen(x, y, w, h, ui_font_colortable[index]); }
 
-void platform_present_frame() { osd_present_frame(); }
-int platform_interactive() { return osd_display_is_interactive(); }
-void platform_take_snapshot() { osd_take_snapshot(); }
-void platform_set_audible(int on) { osd_set_audible(on); }
-void platform_show_paused(int on) { osd_show_paused(on); }
-int platform_frame_is_skipped() { return osd_frame_is_skipped(); }
-void platform_request_reset() { machine_request_reset(); }
-constexpr UiPlatform platform_services = {platform_present_frame, platform_interactive, platform_take_snapshot,
-                                          platform_set_audible, platform_show_paused,
-                                          platform_frame_is_skipped, platform_request_reset};
+constexpr UiPlatform platform_services = {osd_present_frame,  osd_display_is_interactive, osd_take_snapshot,
+                                          osd_set_audible,    osd_show_paused,            osd_frame_is_skipped,
+                                          machine_request_reset};
 
 bool shift_held() { return key_is_down(STDKEY_LSHIFT) || key_is_down(STDKEY_RSHIFT); }
 

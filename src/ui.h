@@ -115,8 +115,7 @@ extern UiPlatform ui_platform;
 // Puts the platform's own services back.
 void ui_platform_reset();
 
-// A modal screen's frame: the frame is presented and the: the frame is presented and the
-// joysticks sampled.
+// A modal screen's frame: the frame is presented and the joysticks sampled.
 void ui_show_frame();
 // Fills the screen bitmap with pen 0 and asks for a full redraw.
 void ui_clear_screen();
