@@ -135,19 +135,10 @@ int osd_fetch_brightness();
 void osd_store_brightness(int percent);
 float osd_fetch_gamma();
 void osd_store_gamma(float gamma);
-// Sound chips, sound output and mixer.
-const char* snd_slot_chip_name(const SoundSlot& slot);
-int snd_slot_chip_count(const SoundSlot& slot);
-int snd_slot_chip_clock(const SoundSlot& slot);
+// Sound output.
 void osd_set_audible(int on);
 int sound_master_attenuation();
 void sound_set_master_attenuation(int db);
-const char* mix_channel_get_name(int channel);
-int mix_channel_get_level(int channel);
-void mix_channel_set_level(int channel, int level);
-// Vector display.
-float vector_get_gamma();
-void vector_set_gamma(float gamma);
 // Cheat engine.
 void cheat_frame_update();
 void cheat_main_menu();

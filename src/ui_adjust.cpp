@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "input.h"
+#include "sound/mixer.h"
 #include "ui.h"
+#include "video/vector.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ struct Adjuster {
 };
 std::vector<Adjuster> adjusters;
 
-constexpr int MIXER_CHANNELS = 16;
+constexpr int MIXER_CHANNELS = MIXER_MAX_CHANNELS;
 
 // The channel levels that relative steps scale from, and the setup they
 // were taken for (null: stale).

@@ -13,6 +13,7 @@
 #include "input.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
+#include "sound/sndintrf.h"
 #include "ui.h"
 
 const SystemDriver* const* ui_system_list = drivers;
@@ -137,9 +138,9 @@ std::string machine_info_text(bool startup) {
   t.add("\nSound%s:\n", m->sound_flags & SOUND_STEREO_OUTPUT ? " (stereo)" : "");
   for (int i = 0; i < MAX_SOUND && m->sounds[i].kind != 0; i++) {
     const SoundSlot& s = m->sounds[i];
-    if (snd_slot_chip_count(s) > 1) t.add("%dx", snd_slot_chip_count(s));
-    t.add("%s", snd_slot_chip_name(s));
-    if (int hz = snd_slot_chip_clock(s)) t.clock(" ", hz);
+    if (snd_slot_chip_count(&s) > 1) t.add("%dx", snd_slot_chip_count(&s));
+    t.add("%s", snd_slot_chip_name(&s));
+    if (int hz = snd_slot_chip_clock(&s)) t.clock(" ", hz);
     t.add("\n");
   }
   if (m->video_flags & VIDEO_IS_VECTOR) {

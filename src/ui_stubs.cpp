@@ -15,9 +15,7 @@ __attribute__((weak)) int datafile_load_history(const SystemDriver*, char*, int)
 namespace {
 int brightness = 100;
 float display_gamma = 1.0f;
-float vector_gamma = 1.0f;
 int attenuation = 0;
-int levels[16] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
 }  // namespace
 
 // Display.
@@ -35,18 +33,6 @@ __attribute__((weak)) void osd_store_gamma(float gamma) { display_gamma = gamma;
 __attribute__((weak)) void osd_set_audible(int) {}
 __attribute__((weak)) int sound_master_attenuation() { return attenuation; }
 __attribute__((weak)) void sound_set_master_attenuation(int db) { attenuation = std::clamp(db, -32, 0); }
-__attribute__((weak)) const char* snd_slot_chip_name(const SoundSlot&) { return ""; }
-__attribute__((weak)) int snd_slot_chip_count(const SoundSlot&) { return 0; }
-__attribute__((weak)) int snd_slot_chip_clock(const SoundSlot&) { return 0; }
-__attribute__((weak)) const char* mix_channel_get_name(int) { return nullptr; }
-__attribute__((weak)) int mix_channel_get_level(int channel) { return channel >= 0 && channel < 16 ? levels[channel] : 0; }
-__attribute__((weak)) void mix_channel_set_level(int channel, int level) {
-  if (channel >= 0 && channel < 16) levels[channel] = std::clamp(level, 0, 100);
-}
-
-// Vector display.
-__attribute__((weak)) float vector_get_gamma() { return vector_gamma; }
-__attribute__((weak)) void vector_set_gamma(float gamma) { vector_gamma = gamma; }
 
 // Cheat engine.
 __attribute__((weak)) void cheat_frame_update() {}

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "sound/mixer.h"
 #include "src/tiles.h"
+#include "video/vector.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -70,33 +72,52 @@ TEST_F(UiAdjust, VectorGammaMovesTheVectorCurveOnly) {
 }
 
 TEST_F(UiAdjust, ChannelLevelsAbsoluteFineAllAndRelative) {
-  for (int i = 0; i < 16; i++) mix_channel_set_level(i, 0);
-  mix_channel_set_level(0, 50);
-  mix_channel_set_level(1, 25);
+  mix_reset_all();
+  const int tone = mix_channel_claim(mix_level_word(50, 0));
+  const int noise = mix_channel_claim(mix_level_word(25, 0));
+  mix_channel_set_name(tone, "Tone");
+  mix_channel_set_name(noise, "Noise");
+  ui_osd_init();
+  EXPECT_EQ(ui_osd_count(), 1 + 2 + 2);  // volume, the two named channels, brightness, gamma
+  ui_osd_step(1, 0);
+  EXPECT_TRUE(find_text("Tone Volume  50%"));
+
   hold(KEY_ALT);
-  ui_osd_channel_level(0, +1);  // 5 points on 50: ratio 1.1
-  EXPECT_EQ(mix_channel_get_level(0), 55);
-  EXPECT_EQ(mix_channel_get_level(1), 27);
+  ui_osd_channel_level(tone, +1);  // 5 points on 50: ratio 1.1
+  EXPECT_EQ(mix_channel_get_level(tone), 55);
+  EXPECT_EQ(mix_channel_get_level(noise), 27);
   EXPECT_TRUE(find_text("ALL CHANNELS Relative  55%"));
-  ui_osd_channel_level(0, +1);  // from the copy: 60 / 50
-  EXPECT_EQ(mix_channel_get_level(1), 30);
+  ui_osd_channel_level(tone, +1);  // from the copy: 60 / 50
+  EXPECT_EQ(mix_channel_get_level(noise), 30);
   release(KEY_ALT);
 
-  ui_osd_channel_level(1, +1);
-  EXPECT_EQ(mix_channel_get_level(1), 35);
+  ui_osd_channel_level(noise, +1);
+  EXPECT_EQ(mix_channel_get_level(noise), 35);
   hold(KEY_LCONTROL);
-  ui_osd_channel_level(1, -1);
-  EXPECT_EQ(mix_channel_get_level(1), 34);
+  ui_osd_channel_level(noise, -1);
+  EXPECT_EQ(mix_channel_get_level(noise), 34);
   release(KEY_LCONTROL);
+  for (int i = 0; i < 30; i++) ui_osd_channel_level(noise, -1);
+  EXPECT_EQ(mix_channel_get_level(noise), 0);
+  for (int i = 0; i < 30; i++) ui_osd_channel_level(noise, +1);
+  EXPECT_EQ(mix_channel_get_level(noise), 100);
+
+  // A relative step that would take a named channel above 100 changes nothing.
+  mix_channel_set_level(tone, 50);
+  mix_channel_set_level(noise, 95);
+  hold(KEY_ALT);
+  ui_osd_channel_level(tone, +1);
+  EXPECT_EQ(mix_channel_get_level(tone), 50);
+  EXPECT_EQ(mix_channel_get_level(noise), 95);
+  release(KEY_ALT);
+
   hold(KEY_LSHIFT);
   clear_screen();
-  ui_osd_channel_level(1, +1);
-  EXPECT_TRUE(find_text("ALL CHANNELS Volume  39%"));
-  for (int i = 0; i < 16; i++) EXPECT_EQ(mix_channel_get_level(i), 39);
+  ui_osd_channel_level(noise, -1);
+  EXPECT_TRUE(find_text("ALL CHANNELS Volume  90%"));
+  EXPECT_EQ(mix_channel_get_level(tone), 90);
   release(KEY_LSHIFT);
-  for (int i = 0; i < 30; i++) ui_osd_channel_level(2, -1);
-  EXPECT_EQ(mix_channel_get_level(2), 0);
-  for (int i = 0; i < 16; i++) mix_channel_set_level(i, 100);
+  mix_reset_all();
 }
 
 class UiViewer : public UiFixture {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/fileio.h"
+#include "sound/ay8910.h"
+#include "sound/dac.h"
+#include "sound/sndintrf.h"
 #include "src/cpuintrf.h"
 #include "ui_fixture.h"
 
@@ -114,13 +117,17 @@ TEST_F(UiInfo, ComputerWithoutProblemsGoesStraightToMachineInformation) {
 TEST_F(UiInfo, MachineInformationListsClocksSoundAndScreen) {
   setup.cpus[0] = {.type = CPU_M6502, .clock = 894886};
   setup.cpus[1] = {.type = CPU_M6502 | CPU_SOUND_ONLY, .clock = 3579545};
+  static const Ay8910Config ay = {.count = 2, .clock = 1789772};
+  static const DacConfig dac = {.count = 1};
+  setup.sounds[0] = {.kind = SOUND_AY8910, .config = &ay};
+  setup.sounds[1] = {.kind = SOUND_DAC, .config = &dac};
   char text[1024];
   ui_machine_info_text(text, sizeof text, 0);
   const std::string s = text;
   EXPECT_NE(s.find("UI Test System\n1983 Fixture\n\nCPU:\n"), std::string::npos) << s;
   EXPECT_NE(s.find("M6502 894.886 kHz\n"), std::string::npos) << s;
   EXPECT_NE(s.find("M6502 3.579545 MHz (sound)\n"), std::string::npos) << s;
-  EXPECT_NE(s.find("\nSound:\n"), std::string::npos);
+  EXPECT_NE(s.find("\nSound:\n2xAY-8910 1.789772 MHz\nDAC\n"), std::string::npos) << s;
   EXPECT_NE(s.find("\nScreen resolution:\n256 x 192 (H) 60 Hz\n"), std::string::npos) << s;
   EXPECT_NE(s.find("\n\t\x1a Return to Main Menu \x1b"), std::string::npos);
 
