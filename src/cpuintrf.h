@@ -87,6 +87,12 @@ struct CpuCore {
 // The CPU-core table, indexed by CPU type; each row carries its own type number.
 extern const CpuCore* const cpu_cores[CPU_TYPE_COUNT];
 
+// Binds the CPU slots of Machine->setup to their cores and resets the timers.
+// A table row whose type number differs from its index ends the program.
+void cpu_setup_all();
+// Reset sequence, then slices until a frame asks to quit; frees the contexts.
+void cpu_main_loop();
+
 // --- queries on the current CPU (the one running a slice; 0 outside) ---
 int cpu_count();
 int cpu_current();
@@ -94,3 +100,12 @@ unsigned cpu_read_pc();
 void cpu_write_pc(unsigned pc);
 unsigned cpu_read_register(int n);
 void cpu_write_register(int n, unsigned value);
+
+// By CPU type ("" beyond CPU_PDP1).
+const char* coreinfo_name(int type);
+
+// Register dump of a given CPU: "CPU #n [name]", the register lines, the PC
+// and its disassembly, in a static buffer that each call overwrites.
+const char* cpu_register_text_of(int cpu);
+// Every CPU's register dump to the standard error stream.
+void cpu_log_all_registers();
