@@ -429,12 +429,12 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
   return bad ? 2 : 0;
 }
 
-int run_identification(bool quiet, int argc, char** argv, DriverList list) {
+int run_identification(bool quiet, const std::vector<std::string>& words, DriverList list) {
   ident_run = {};
   ident_run.quiet = quiet;
   const char* path = nullptr;
-  for (int i = 1; i < argc && !path; i++)
-    if (argv[i][0] != '-') path = argv[i];
+  for (size_t i = 1; i < words.size() && !path; i++)
+    if (words[i][0] != '-') path = words[i].c_str();
   if (!path) return 0;
   frontend_ident_path(path, 1, list);
   if (quiet) {
@@ -559,10 +559,11 @@ void frontend_ident_path(const char* path, int descend, DriverList list) {
 }
 
 int frontend_run_command(int argc, char** argv, DriverList list) {
-  // "/list" acts as "-list".
+  // "/list" acts as "-list". A word with a second "/" is a path of this
+  // host's file system and stays as it is.
   std::vector<std::string> words(argv, argv + argc);
   for (size_t i = 1; i < words.size(); i++)
-    if (words[i][0] == '/') words[i][0] = '-';
+    if (words[i][0] == '/' && words[i].find('/', 1) == std::string::npos) words[i][0] = '-';
 
   Listing l{list, "", true};
   for (size_t i = 1; i < words.size(); i++)
@@ -600,6 +601,6 @@ int frontend_run_command(int argc, char** argv, DriverList list) {
   }
   if (code != LIST_NONE) return run_listing(code, l);
   if (verify) return run_verification(verify, l, argc, argv);
-  if (identify) return run_identification(identify == 2, argc, argv, list);
+  if (identify) return run_identification(identify == 2, words, list);
   return FRONTEND_NO_COMMAND;
 }

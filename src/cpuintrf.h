@@ -87,25 +87,136 @@ struct CpuCore {
 // The CPU-core table, indexed by CPU type; each row carries its own type number.
 extern const CpuCore* const cpu_cores[CPU_TYPE_COUNT];
 
+// Replaces the table that cpu_setup_all binds from (tests); null restores cpu_cores.
+void cpu_set_core_table(const CpuCore* const* table);
+
+struct TimerRecord;
+
+// One per CPU slot in use.
+struct CpuRun {
+  const CpuCore* core = nullptr;
+  int interrupts_due = 0;  // frame interrupts still due in this frame; -1 while it sleeps
+  int64_t total_cycles = 0;
+  int frame_countdown = 0;
+  int frame_divider = -1;  // ticks per frame interrupt; -1 without frame interrupts
+  TimerRecord* frame_marker = nullptr;  // never fires: restarted at each frame interrupt
+  double frame_period = 0;              // between its frame interrupts
+  TimerRecord* periodic_timer = nullptr;
+  double periodic_period = 0;
+  uint8_t* context = nullptr;
+  int context_size = 0;
+  int keeps_context = 0;  // shares its core with another CPU: registers swap through `context`
+};
+
+// The run record of a CPU slot (0-7).
+CpuRun* cpu_run_record(int cpu);
+
 // Binds the CPU slots of Machine->setup to their cores and resets the timers.
 // A table row whose type number differs from its index ends the program.
 void cpu_setup_all();
 // Reset sequence, then slices until a frame asks to quit; frees the contexts.
 void cpu_main_loop();
+// Resets one CPU (registers, acknowledge callback); its total cycles stay.
+void cpu_reset_one(int cpu);
+
+// Makes `cpu` current for a call into its core (memory context, registers
+// loaded when it keeps context); returns the CPU that was current. cpu_leave
+// saves its registers back and restores that CPU and its memory context.
+int cpu_enter(int cpu);
+void cpu_leave(int cpu, int previous);
 
 // --- queries on the current CPU (the one running a slice; 0 outside) ---
 int cpu_count();
 int cpu_current();
+void cpu_set_current(int cpu);
+// The CpuCore row bound to a CPU slot (the dummy row for a slot not in use).
+const CpuCore* cpu_core_of(int cpu);
 unsigned cpu_read_pc();
 void cpu_write_pc(unsigned pc);
+unsigned cpu_read_sp();
+void cpu_write_sp(unsigned sp);
+int cpu_read_context(void* buffer);
+void cpu_write_context(const void* buffer);
 unsigned cpu_read_register(int n);
 void cpu_write_register(int n, unsigned value);
 
-// By CPU type ("" beyond CPU_PDP1).
-const char* coreinfo_name(int type);
+int cpu_slice_cycles_run();
+int cpu_slice_cycles_left();
+int64_t cpu_total_cycles();
 
-// Register dump of a given CPU: "CPU #n [name]", the register lines, the PC
-// and its disassembly, in a static buffer that each call overwrites.
+// Frame position (the frame-position timer counts from the first visible line);
+// these live with the frame timing in interrupts.cpp.
+int cpu_cycles_to_frame_interrupt();
+int cpu_cycles_left_in_frame();
+int cpu_cycles_per_frame();
+int cpu_scale_by_frame_position(int value);
+int cpu_current_scanline();
+double cpu_time_until_scanline(int line);
+double cpu_scanline_period();
+int cpu_cycles_per_scanline();
+int cpu_cycles_since_frame_start();
+int cpu_beam_x();
+int cpu_frame_interrupt_index();
+int cpu_in_vblank();
+int cpu_frame_count();
+
+// Triggers, sleeping and holding (the current CPU).
+void cpu_trigger_after(double delay, int trigger);
+void cpu_fire_trigger(int trigger);
+void cpu_sleep_until_trigger(int trigger);
+void cpu_hold_until_trigger(int trigger);
+void cpu_sleep_until_interrupt();
+void cpu_hold_until_interrupt();
+void cpu_sleep_one_slice();
+void cpu_hold_one_slice();
+void cpu_sleep_for(double seconds);
+void cpu_hold_for(double seconds);
+void cpu_set_running(int cpu, int running);
+int cpu_is_running(int cpu);
+
+// The same operations on a given CPU (switching to it and back when needed).
+unsigned cpu_read_register_of(int cpu, int n);
+void cpu_write_register_of(int cpu, int n, unsigned value);
+unsigned cpu_disassemble_on(int cpu, char* buffer, unsigned pc);
+const char* cpu_flags_text_of(int cpu);
+const char* cpu_describe_of(int cpu, int request);
+
+// The current CPU's core texts and bus values ("" or 0 when no CPU is in use).
+const char* cpu_source();
+void* cpu_context_buffer();
+int cpu_has_context_buffer();
+int cpu_address_shift();
+int cpu_address_bits();
+int cpu_big_endian();
+int cpu_align_unit();
+int cpu_max_instruction_bytes();
+const char* cpu_name();
+const char* cpu_family();
+const char* cpu_version();
+const char* cpu_credits();
+const char* cpu_register_layout();
+const char* cpu_window_layout();
+const char* cpu_flags_text();
+const char* cpu_describe(int request);
+unsigned cpu_disassemble(char* buffer, unsigned pc);
+
+// By CPU type ("" beyond CPU_PDP1) and by CPU slot.
+const char* coreinfo_name(int type);
+const char* coreinfo_family(int type);
+const char* coreinfo_version(int type);
+const char* coreinfo_source(int type);
+const char* coreinfo_credits(int type);
+int coreinfo_address_bits(int type);
+const char* slotinfo_name(int cpu);
+const char* slotinfo_family(int cpu);
+const char* slotinfo_version(int cpu);
+const char* slotinfo_source(int cpu);
+const char* slotinfo_credits(int cpu);
+int slotinfo_address_bits(int cpu);
+
+// Register dump: "CPU #n [name]", the register lines, the PC and its
+// disassembly. Static buffers of 1,024 characters, overwritten by each call.
+const char* cpu_register_text();
 const char* cpu_register_text_of(int cpu);
-// Every CPU's register dump to the standard error stream.
+// Every CPU's dump to the standard error stream.
 void cpu_log_all_registers();

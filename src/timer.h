@@ -10,7 +10,14 @@ inline constexpr int TIMER_POOL_SIZE = 256;
 struct TimerRecord;
 using TimerCallback = void (*)(int param);
 
+// Empties the pool and sets up one schedule per CPU of the running machine
+// (cycle counters from the bound CPU cores, clocks from the CPU slots); every
+// CPU starts suspended.
 void timer_system_reset();
+// The same for a given set of CPUs: count CPUs, each with its core's
+// remaining-cycle counter and its clock in Hz.
+void timer_system_reset_cpus(int count, int* const cycles_left[], const int clocks[]);
+
 TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback);
 TimerRecord* timer_add_oneshot(double delay, int param, TimerCallback callback);
 void timer_restart(TimerRecord* timer, double delay);
@@ -32,6 +39,8 @@ void timer_cpu_hold_until(int cpu, int trigger);
 void timer_fire_trigger(int trigger);
 int timer_cpu_is_sleeping(int cpu);
 int timer_cpu_is_held(int cpu);
+// A CPU's local time within the current second (0 for an unknown CPU).
+double timer_cpu_local_time(int cpu);
 
 // Per CPU slot: clock in cycles per second and its reciprocal.
 extern double cpu_sec_to_cycles[8];

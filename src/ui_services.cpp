@@ -1,23 +1,9 @@
 #include "ui_services.h"
 
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 
 #include "errorlog.h"
-
-__attribute__((weak)) int key_is_down(int) { return 0; }
-
-__attribute__((weak)) int key_wait_code() {
-  // Without the input subsystem a terminal's Return stands for the key; with
-  // no terminal (CI, scripts) the wait ends at once.
-  if (!isatty(STDIN_FILENO)) return 0;
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n') {
-  }
-  return 0;
-}
 
 __attribute__((weak)) void ui_show_message(const char* fmt, ...) {
   if (!errorlog) return;

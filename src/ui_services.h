@@ -1,18 +1,14 @@
 // Services of the input and user-interface subsystem that the loaders call.
-// Weak defaults (ui_services.cpp) stand in until that subsystem links its
-// own: no key is ever down, and a key wait returns at once unless a terminal
-// is attached, so a headless run never hangs.
+// The key queries are the input codes' (input.h): before a window exists a
+// key wait takes a terminal's Return, and with no terminal it returns at once,
+// so a headless run never hangs. A weak default of the message line
+// (ui_services.cpp) stands in until the user interface links its own.
 #pragma once
 
-// 1 while the key with this standard (0xff01-0xff66) or raw code is held.
-int key_is_down(int code);
-// Waits for a key and returns its code.
-int key_wait_code();
+#include "input.h"  // key_is_down, key_wait_code, STDKEY_*
+
 // Shows a printf-style text on the on-screen message line.
 void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-inline constexpr int STDKEY_C = 0xff03;
-inline constexpr int STDKEY_LCONTROL = 0xff60;
 
 // The key source of the ROM loader and its progress line. It starts as the
 // two services above; tests and headless front ends put their own here.

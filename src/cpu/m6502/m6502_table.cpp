@@ -1,0 +1,9 @@
+// The NMOS 6502 table (rows in m6502_table.h).
+#include "src/cpu/m6502/m6502_table.h"
+
+using namespace m6502_ops;
+
+static_assert(count_undefined(m6502_rows) == 105);
+
+constinit const M6502HandlerTable m6502_handlers = handlers_of(m6502_rows);
+constinit const M6502MnemonicTable m6502_mnemonics = names_of(m6502_rows);

@@ -1,0 +1,363 @@
+// Timers and CPU time.
+//
+// Every CPU has a local time within the current second; the whole seconds
+// passed are counted apart so that the local times stay small and exact. The
+// active timers form one list sorted by expiry, so the next event is the head.
+// A slice runs a CPU up to the next timer at most; timers set during a slice
+// that expire earlier cut it short, and the cycles taken away count as "lost"
+// (not executed) until the CPU's time is booked.
+#include "timer.h"
+
+#include <climits>
+
+#include "cpuintrf.h"
+#include "driver.h"
+#include "profiler.h"
+
+struct TimerRecord {
+  TimerRecord* next;
+  TimerRecord* prev;
+  TimerCallback callback;
+  int param;
+  int enabled;
+  int in_use;
+  double period;  // 0: one-shot
+  double start;
+  double expire;
+};
+
+double cpu_sec_to_cycles[8] = {};
+double cpu_cycles_to_sec[8] = {};
+
+namespace {
+
+struct CpuSchedule {
+  int* cycles_left;  // the core's own remaining-cycle counter
+  int index;
+  int suspended;
+  int trigger;  // trigger that resumes it; 0 none
+  int held;     // suspended without letting its time skip ahead
+  int lost;     // cycles cut from the running slice that count as not executed
+  double time;
+  double sec_to_cycles;
+  double cycles_to_sec;
+};
+
+constexpr double SAME_TIME = 1e-9;  // timers this close keep their insertion order
+constexpr int MAX_BUDGET = INT_MAX / 4;
+
+TimerRecord pool[TIMER_POOL_SIZE];
+TimerRecord* active = nullptr;
+TimerRecord* free_list = nullptr;
+CpuSchedule cpus[MAX_CPU];
+int cpu_total = 0;
+int dummy_counter = 0;  // cycle counter of a CPU whose core gives none
+double base_time = 0;
+double whole_seconds = 0;
+CpuSchedule* running = nullptr;
+int last_cpu = 0;
+TimerRecord* callback_timer = nullptr;  // timer whose callback is running
+bool callback_restarted = false;
+bool callback_discarded = false;
+
+double sort_key(const TimerRecord* t) { return t->enabled ? t->expire : TIME_FOREVER; }
+
+double now_local() {
+  if (running) {
+    int pending = *running->cycles_left + running->lost;
+    if (pending >= 1) return base_time - pending * running->cycles_to_sec;
+  }
+  return base_time;
+}
+
+void list_remove(TimerRecord* t) {
+  if (t->prev)
+    t->prev->next = t->next;
+  else
+    active = t->next;
+  if (t->next) t->next->prev = t->prev;
+  t->next = t->prev = nullptr;
+}
+
+// After every timer within SAME_TIME of the new key, before the first later one.
+void list_insert(TimerRecord* t) {
+  double key = sort_key(t);
+  TimerRecord* prev = nullptr;
+  TimerRecord* at = active;
+  while (at && sort_key(at) - key <= SAME_TIME) {
+    prev = at;
+    at = at->next;
+  }
+  t->prev = prev;
+  t->next = at;
+  if (prev)
+    prev->next = t;
+  else
+    active = t;
+  if (at) at->prev = t;
+}
+
+void release(TimerRecord* t) {
+  t->in_use = 0;
+  t->next = free_list;
+  t->prev = nullptr;
+  free_list = t;
+}
+
+// A timer due before the end of the running slice shortens the slice so that
+// the CPU stops at it.
+void cut_slice(const TimerRecord* t, double delay) {
+  if (!running || t->expire >= base_time) return;
+  int target = 0;
+  if (delay != 0) target = int((t->expire - now_local()) * running->sec_to_cycles) + 1;
+  if (*running->cycles_left > target) {
+    running->lost += *running->cycles_left - target;
+    *running->cycles_left = target;
+  }
+}
+
+TimerRecord* add(double period, double delay, int param, TimerCallback callback) {
+  TimerRecord* t = free_list;
+  if (!t) return nullptr;
+  free_list = t->next;
+  double now = now_local();
+  *t = TimerRecord{nullptr, nullptr, callback, param, 1, 1, period, now, now + delay};
+  list_insert(t);
+  cut_slice(t, delay);
+  return t;
+}
+
+// Picks the first CPU after the one chosen last that is not suspended and is
+// behind `expiry`, with the cycles up to it as its budget.
+bool pick_cpu(double expiry, int* cpu, int* cycles) {
+  for (int n = 0; n < cpu_total; ++n) {
+    CpuSchedule& c = cpus[(last_cpu + 1 + n) % cpu_total];
+    if (c.suspended || c.time >= expiry || c.sec_to_cycles <= 0) continue;
+    double span = (expiry - c.time) * c.sec_to_cycles;
+    int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
+    if (budget <= 0) break;
+    last_cpu = c.index;
+    running = &c;
+    c.lost = 0;
+    *c.cycles_left = budget;
+    base_time = c.time + budget * c.cycles_to_sec;
+    *cpu = c.index;
+    *cycles = budget;
+    return true;
+  }
+  // Nothing runs until `expiry`: sleeping CPUs skip ahead to it.
+  if (expiry < TIME_FOREVER)
+    for (int i = 0; i < cpu_total; ++i)
+      if (cpus[i].suspended && !cpus[i].held) {
+        cpus[i].lost = 0;
+        cpus[i].time = expiry;
+      }
+  return false;
+}
+
+double head_key() { return active ? sort_key(active) : TIME_FOREVER; }
+
+void resume(CpuSchedule& c) {
+  bool was_held = c.held;
+  bool was_suspended = c.suspended;
+  c.suspended = 0;
+  c.trigger = 0;
+  c.held = 0;
+  if (was_suspended && !was_held) {
+    c.lost = 0;
+    double now = now_local();
+    if (c.time < now) c.time = now;
+  }
+}
+
+void suspend(CpuSchedule& c, int trigger, int held) {
+  bool was_suspended = c.suspended;
+  c.suspended = 1;
+  c.trigger = trigger;
+  c.held = held;
+  if (running == &c && !was_suspended) {
+    // The running CPU stops itself: its slice ends now.
+    double now = now_local();
+    c.time = now;
+    base_time = now;
+    c.lost = 0;
+    *c.cycles_left = 0;
+  }
+}
+
+CpuSchedule* schedule_of(int cpu) { return cpu >= 0 && cpu < cpu_total ? &cpus[cpu] : nullptr; }
+
+}  // namespace
+
+void timer_system_reset_cpus(int count, int* const cycles_left[], const int clocks[]) {
+  active = nullptr;
+  free_list = nullptr;
+  for (int i = TIMER_POOL_SIZE - 1; i >= 0; --i) release(&pool[i]);
+  base_time = 0;
+  whole_seconds = 0;
+  running = nullptr;
+  last_cpu = 0;
+  callback_timer = nullptr;
+  cpu_total = count < 0 ? 0 : count > MAX_CPU ? MAX_CPU : count;
+  for (int i = 0; i < MAX_CPU; ++i) {
+    double clock = i < cpu_total && clocks[i] > 0 ? clocks[i] : 0;
+    cpus[i] = CpuSchedule{};
+    cpus[i].cycles_left = i < cpu_total && cycles_left[i] ? cycles_left[i] : &dummy_counter;
+    cpus[i].index = i;
+    cpus[i].suspended = 1;
+    cpus[i].sec_to_cycles = clock;
+    cpus[i].cycles_to_sec = clock > 0 ? 1.0 / clock : 0;
+    cpu_sec_to_cycles[i] = cpus[i].sec_to_cycles;
+    cpu_cycles_to_sec[i] = cpus[i].cycles_to_sec;
+  }
+}
+
+void timer_system_reset() {
+  int* counters[MAX_CPU] = {};
+  int clocks[MAX_CPU] = {};
+  int count = cpu_count();
+  for (int i = 0; i < count; ++i) {
+    counters[i] = cpu_core_of(i)->cycles_left;
+    clocks[i] = Machine->setup->cpus[i].clock;
+  }
+  timer_system_reset_cpus(count, counters, clocks);
+}
+
+TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback) {
+  return add(period, period, param, callback);
+}
+
+TimerRecord* timer_add_oneshot(double delay, int param, TimerCallback callback) {
+  return add(0, delay, param, callback);
+}
+
+void timer_restart(TimerRecord* t, double delay) {
+  if (!t || !t->in_use) return;
+  if (t == callback_timer) callback_restarted = true;
+  double now = now_local();
+  t->start = now;
+  t->expire = now + delay;
+  list_remove(t);
+  list_insert(t);
+  cut_slice(t, delay);
+}
+
+void timer_discard(TimerRecord* t) {
+  if (!t || !t->in_use) return;
+  // A callback may discard its own timer: the firing loop must then leave the
+  // record alone (it may already be reused).
+  if (t == callback_timer) callback_discarded = true;
+  list_remove(t);
+  release(t);
+}
+
+int timer_set_enabled(TimerRecord* t, int enabled) {
+  if (!t || !t->in_use) return 0;
+  int previous = t->enabled;
+  t->enabled = enabled ? 1 : 0;
+  list_remove(t);
+  list_insert(t);
+  return previous;
+}
+
+double timer_elapsed(const TimerRecord* t) { return t ? now_local() - t->start : 0; }
+double timer_remaining(const TimerRecord* t) { return t ? t->expire - now_local() : TIME_FOREVER; }
+double timer_now() { return whole_seconds + now_local(); }
+double timer_started_at(const TimerRecord* t) { return t ? whole_seconds + t->start : 0; }
+double timer_expires_at(const TimerRecord* t) { return t ? whole_seconds + t->expire : TIME_FOREVER; }
+
+bool timer_next_cpu_slice(int* cpu, int* cycles) {
+  if (pick_cpu(head_key(), cpu, cycles)) return true;
+
+  // Fire every timer due by the first expiry, including those that callbacks
+  // set with zero delay in this pass.
+  double due = head_key();
+  while (active && active->enabled && active->expire <= due) {
+    TimerRecord* t = active;
+    base_time = t->expire;
+    callback_timer = t;
+    callback_restarted = false;
+    callback_discarded = false;
+    if (t->callback) {
+      prof_mark(PROFILER_TIMER_CALLBACK);
+      t->callback(t->param);
+      prof_mark(PROFILER_END);
+    }
+    callback_timer = nullptr;
+    if (callback_restarted || callback_discarded) continue;
+    list_remove(t);
+    if (t->period == 0) {
+      release(t);
+    } else {
+      t->start = t->expire;
+      t->expire += t->period;
+      list_insert(t);
+    }
+  }
+
+  last_cpu = cpu_total - 1;  // the search begins again with CPU 0
+  return pick_cpu(head_key(), cpu, cycles);
+}
+
+void timer_cpu_ran(int cpu, int cycles) {
+  CpuSchedule* c = schedule_of(cpu);
+  if (!c) return;
+  if (!c->suspended) {
+    c->time += (cycles - c->lost) * c->cycles_to_sec;
+    c->lost = 0;
+  }
+  if (c->time >= 1.0) {
+    // Keep the local times within one second: move everything back by 1 s.
+    for (int i = 0; i < cpu_total; ++i) cpus[i].time -= 1.0;
+    for (TimerRecord* t = active; t; t = t->next) {
+      t->start -= 1.0;
+      t->expire -= 1.0;
+    }
+    whole_seconds += 1.0;
+  }
+  base_time = c->time;
+  running = nullptr;
+}
+
+void timer_cpu_suspend(int cpu, int on) {
+  if (CpuSchedule* c = schedule_of(cpu)) on ? suspend(*c, 0, 0) : resume(*c);
+}
+
+void timer_cpu_hold(int cpu, int on) {
+  if (CpuSchedule* c = schedule_of(cpu)) on ? suspend(*c, 0, 1) : resume(*c);
+}
+
+void timer_cpu_sleep_until(int cpu, int trigger) {
+  if (CpuSchedule* c = schedule_of(cpu)) suspend(*c, trigger, 0);
+}
+
+void timer_cpu_hold_until(int cpu, int trigger) {
+  if (CpuSchedule* c = schedule_of(cpu)) suspend(*c, trigger, 1);
+}
+
+void timer_fire_trigger(int trigger) {
+  if (running && *running->cycles_left > 0) {
+    running->lost += *running->cycles_left;
+    *running->cycles_left = 0;
+  }
+  // Trigger 0 means "none": a halted CPU waits on it and only an explicit
+  // resume wakes it.
+  if (trigger == 0) return;
+  for (int i = 0; i < cpu_total; ++i)
+    if (cpus[i].suspended && cpus[i].trigger == trigger) resume(cpus[i]);
+}
+
+int timer_cpu_is_sleeping(int cpu) {
+  const CpuSchedule* c = schedule_of(cpu);
+  return c && c->suspended && !c->held;
+}
+
+int timer_cpu_is_held(int cpu) {
+  const CpuSchedule* c = schedule_of(cpu);
+  return c && c->suspended && c->held;
+}
+
+double timer_cpu_local_time(int cpu) {
+  const CpuSchedule* c = schedule_of(cpu);
+  return c ? c->time : 0;
+}
