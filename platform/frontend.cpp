@@ -135,6 +135,8 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   if (sound_register_drivers()) {                  // 5
     std::printf("Unable to initialize SEAL\n");
   } else if ((status = frontend_run_command(argc, argv, list)) == FRONTEND_NO_COMMAND) {  // 6
+    // The option readers take this command line from here on (-inp too).
+    config_set_search_paths_for(argc, argv, nullptr);
     config_input_log_dir();                        // 7
     frontend_open_playback(run);                   // 8
     if (!frontend_choose_system(run)) {            // 9

@@ -67,7 +67,7 @@ TEST(SystemLookup, ExactFuzzyAndCloneTie) {
       {"colecovision (", "colecoa", "fuzzy name compare, running colecoa\n"},
   };
   for (const Case& c : cases) {
-    Argv a({"-sr", "11025", c.word});
+    Argv a({c.word, "-sr", "11025"});
     FrontendRun run = run_for(a);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(frontend_choose_system(run)) << c.word;

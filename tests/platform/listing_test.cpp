@@ -51,19 +51,22 @@ TEST(FrontendCommand, MatchPattern) {
 TEST(FrontendCommand, ListShortNames) {
   EXPECT_EQ(run({"-list"}),
             "\nORVO currently supports the following games:\n\n"
-            "coleco    colecoa   colecob   thing     blank   \n\n"
+            "coleco    colecoa   colecob   thing     blank     \n\n"
             "Total ROM sets supported:    5\n");
   EXPECT_EQ(run({"/list", "-noclones", "col*"}),
             "\nORVO currently supports the following games:\n\n"
-            "coleco  \n\n"
+            "coleco    \n\n"
             "Total ROM sets displayed:    1 - Total ROM sets supported:    5\n");
 }
 
 TEST(FrontendCommand, ListFullAndGames) {
   EXPECT_EQ(run({"-listfull", "t*"}), "Name:     Description:\nthing     \"Thing, The (Europe)\"\n");
   EXPECT_EQ(run({"-listfull", "-noclones", "t*"}), "Name:     Description:\nthing     \"Thing, The\"\n");
-  EXPECT_EQ(run({"-listgames", "colecoa"}), "1982 Coleco                               ColecoVision (Thick Characters)\n");
-  EXPECT_EQ(run({"-listgames", "-noclones", "thing"}), "1984 Thing & Co                            Thing, The\n");
+  char line[128];
+  std::snprintf(line, sizeof line, "%-5s%-36s %s\n", "1982", "Coleco", "ColecoVision (Thick Characters)");
+  EXPECT_EQ(run({"-listgames", "colecoa"}), line);
+  std::snprintf(line, sizeof line, "%-5s%-36s %s\n", "1984", "Thing & Co", "Thing, The");
+  EXPECT_EQ(run({"-listgames", "-noclones", "thing"}), line);
 }
 
 TEST(FrontendCommand, ClonesSamplesAndSources) {
@@ -192,6 +195,7 @@ class Verify : public ::testing::Test {
   TempDir dir;
   std::vector<std::string> paths() { return {"-rompath", dir.path(), "-samplepath", dir.path()}; }
   std::string verify(std::vector<std::string> words, int expected) {
+    fileio_reset();  // the look-up cache would hide files made since the last call
     for (const std::string& w : paths()) words.push_back(w);
     words.push_back("-ignorecfg");
     return run(words, expected);

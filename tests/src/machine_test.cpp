@@ -127,7 +127,10 @@ class Lifecycle : public ::testing::Test {
   std::string launch(int expected) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(machine_launch_driver(&driver), expected);
-    return testing::internal::GetCapturedStdout();
+    // The loader's progress line ends in "\r" and is overwritten.
+    const std::string out = testing::internal::GetCapturedStdout();
+    const size_t cr = out.rfind('\r');
+    return cr == std::string::npos ? out : out.substr(cr + 1);
   }
 };
 
