@@ -1,23 +1,15 @@
 // Weak stand-ins for the services the lifecycle and the front end call whose
-// modules are not linked yet: the sound system and output, the display and
+// modules are not linked yet: the sound output, the display and
 // presentation, the user interface and the cheat engine. Each does nothing,
-// or answers as a headless run without that module would: sound starts
-// silently, every start screen is confirmed, the user never quits. The
+// or answers as a headless run without that module would: the sound output
+// opens silently, every start screen is confirmed, the user never quits. The
 // modules' own definitions replace these wherever they are linked in.
 #include "cheat.h"
 #include "platform/display.h"
 #include "platform/sound_output.h"
-#include "sound/sndintrf.h"
 #include "ui.h"
 
 #define ORVO_WEAK __attribute__((weak))
-
-ORVO_WEAK int snd_system_start() { return 0; }
-ORVO_WEAK void snd_system_stop() {}
-ORVO_WEAK void snd_system_update() {}
-ORVO_WEAK const char* snd_slot_chip_name(const SoundSlot*) { return ""; }
-ORVO_WEAK int snd_slot_chip_count(const SoundSlot*) { return 0; }
-ORVO_WEAK int snd_slot_chip_clock(const SoundSlot*) { return 0; }
 
 ORVO_WEAK int sound_register_drivers() { return 0; }
 ORVO_WEAK int sound_open_output() { return 0; }

@@ -180,11 +180,16 @@ void clear() {
 }
 }  // namespace services
 
-// The doubles of the neighbouring services.
-void snd_system_reset() {
+// The doubles of the neighbouring services. The sound system's reset is
+// the real one (the lifecycle links the sound system); each machine reset is
+// counted through the setup's init_machine hook, which the reset sequence
+// calls right after it.
+namespace {
+void count_reset() {
   ++services::sound_resets;
   services::reset_times.push_back(timer_now());
 }
+}  // namespace
 void ui_draw_string(const char* text, int, int) { services::drawn.push_back(text); }
 
 namespace {
@@ -195,6 +200,7 @@ TestMachine::TestMachine(const MachineSetup& s, int audio_rate) : setup(s) {
   testcore::clear();
   services::clear();
   saved_machine = *Machine;
+  if (!setup.init_machine) setup.init_machine = count_reset;
   Machine->setup = &setup;
   Machine->game = &game;
   Machine->audio_rate = audio_rate;
