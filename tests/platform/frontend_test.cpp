@@ -215,3 +215,17 @@ TEST_F(WholeRun, MissingRomsAndUnknownSystems) {
   EXPECT_EQ(main({"-listclones", "colecoa"}, &out), 0);
   EXPECT_EQ(out, "Name:    Clone of:\ncolecoa  coleco  \n");
 }
+
+TEST_F(WholeRun, PlaybackHeaderChoosesTheSystem) {
+  dir.write("INP/rec.inp", std::string("blank") + std::string(27, '\0'));
+  int (*const saved_read_key)() = frontend_read_key;
+  frontend_read_key = [] { return int('\n'); };
+  std::string out;
+  EXPECT_EQ(main({"coleco", "-playback", "rec"}, &out), 0) << out;
+  frontend_read_key = saved_read_key;
+  EXPECT_EQ(Machine->game, &fixture::blank);
+  EXPECT_NE(out.find("Playing back previously recorded game blank (Blank Slate) [press return]\n"), std::string::npos);
+  // Every word from word 1 on is then an image name.
+  ASSERT_GE(run_options.rom_count, 1);
+  EXPECT_EQ(run_options.rom_names[0], "coleco");
+}

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include <csignal>
+
+#include "platform/devices.h"
 #include "platform/fileio.h"
 #include "platform/frontend.h"
 #include "src/bitmap.h"
@@ -96,6 +99,26 @@ TEST(WholeProgram, TestSystemRunsFramesAndQuits) {
   EXPECT_EQ(port_writes[1], 0x43);
   EXPECT_EQ(port_writes[2], 0x44);
   EXPECT_EQ(Machine->audio_rate, 0);  // -soundcard 0: no sound
+}
+
+}  // namespace
+
+namespace {
+
+// An interrupt from the keyboard: the register dump of every CPU on the
+// standard error stream, then the default end of SIGINT.
+TEST(WholeProgramDeathTest, InterruptDumpsTheRegisters) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        MachineSetup two = setup;
+        two.cpus[1] = two.cpus[0];
+        Machine->setup = &two;
+        cpu_setup_all();
+        frontend_install_signal_handlers();
+        std::raise(SIGINT);
+      },
+      testing::KilledBySignal(SIGINT), "CPU #0 \\[Z80\\](.|\n)*CPU #1 \\[Z80\\]");
 }
 
 }  // namespace
