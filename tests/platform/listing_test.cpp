@@ -2,8 +2,8 @@
 // fixture driver list.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
-#include <regex>
 
 #include "frontend_fixture.h"
 #include "platform/fileio.h"
@@ -136,6 +136,31 @@ TEST(FrontendCommand, CrcListings) {
 
 // A small well-formedness check: balanced tags, quoted attributes, known
 // entities, one root element.
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
+
+// An element name followed by name="value" attributes (no '<' or '&' in
+// values), an optional '/' at the end.
+bool valid_tag(const std::string& tag) {
+  size_t i = 0;
+  auto name = [&] {
+    const size_t start = i;
+    while (i < tag.size() && is_name_char(tag[i])) i++;
+    return i > start && !std::isdigit(static_cast<unsigned char>(tag[start]));
+  };
+  if (!name()) return false;
+  while (i < tag.size()) {
+    if (tag[i] == '/') return i + 1 == tag.size();
+    if (!std::isspace(static_cast<unsigned char>(tag[i]))) return false;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) i++;
+    if (i == tag.size() || tag[i] == '/') continue;
+    if (!name() || i + 1 >= tag.size() || tag[i] != '=' || tag[i + 1] != '"') return false;
+    const size_t close = tag.find('"', i + 2);
+    if (close == std::string::npos || tag.find_first_of("<&", i + 2) < close) return false;
+    i = close + 1;
+  }
+  return true;
+}
+
 bool xml_well_formed(const std::string& doc, std::string* why) {
   std::vector<std::string> open;
   size_t i = 0;
@@ -143,9 +168,10 @@ bool xml_well_formed(const std::string& doc, std::string* why) {
   if (doc.compare(0, 5, "<?xml") == 0) i = doc.find("?>") + 2;
   while (i < doc.size()) {
     if (doc[i] == '&') {
-      static const std::regex entity("&(amp|lt|gt|quot|apos);");
-      if (!std::regex_search(doc.begin() + long(i), doc.end(), entity, std::regex_constants::match_continuous))
-        return *why = "bad entity at " + std::to_string(i), false;
+      bool known = false;
+      for (const char* e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+        known = known || doc.compare(i, std::strlen(e), e) == 0;
+      if (!known) return *why = "bad entity at " + std::to_string(i), false;
       i++;
       continue;
     }
@@ -157,11 +183,10 @@ bool xml_well_formed(const std::string& doc, std::string* why) {
     const size_t end = doc.find('>', i);
     if (end == std::string::npos) return *why = "unclosed tag", false;
     const std::string tag = doc.substr(i + 1, end - i - 1);
-    static const std::regex open_tag(R"(([A-Za-z_][\w.-]*)(\s+[A-Za-z_][\w.-]*="[^"<&]*")*\s*/?)");
-    if (tag[0] == '/') {
+    if (!tag.empty() && tag[0] == '/') {
       if (open.empty() || open.back() != tag.substr(1)) return *why = "mismatched </" + tag.substr(1) + ">", false;
       open.pop_back();
-    } else if (!std::regex_match(tag, open_tag)) {
+    } else if (!valid_tag(tag)) {
       return *why = "bad tag <" + tag + ">", false;
     } else {
       if (open.empty() && ++roots > 1) return *why = "two roots", false;
@@ -188,6 +213,8 @@ TEST(FrontendCommand, ListInfoIsWellFormedXml) {
   EXPECT_FALSE(xml_well_formed("<a><b></a></b>", &why));
   EXPECT_FALSE(xml_well_formed("<a x=1/>", &why));
   EXPECT_FALSE(xml_well_formed("<a>&nbsp;</a>", &why));
+  EXPECT_FALSE(xml_well_formed("<a x=\"1\"y=\"2\"/>", &why));
+  EXPECT_TRUE(xml_well_formed("<a x=\"1\" y=\"2\"><b/></a>", &why)) << why;
 }
 
 class Verify : public ::testing::Test {
@@ -272,4 +299,21 @@ TEST(Identify, SeveralMatchesAreIndented) {
   EXPECT_EQ(out, "x.rom        = shared.rom    ColecoVision (Thick Characters)\n"
                  "             = thing.a       The Thing (Europe)\n");
   EXPECT_EQ(ident_run.state, IDENT_KNOWN);
+}
+
+TEST(Identify, ZipMembersAndVerifiedArchives) {
+  TempDir dir;
+  ASSERT_TRUE(dir.zip("set.ZIP", {{"good.bin", std::string(fixture::kColecoSize, '\x5a')},
+                                  {"odd.bin", std::string(3, 'x')}}));
+  EXPECT_EQ(run({"-romident", dir / "set.ZIP"}), "good.bin     = coleco.rom    ColecoVision\nodd.bin      NOT A ROM\n");
+  dir.write("bad.zip", "not an archive");
+  EXPECT_EQ(run({"-isknown", dir / "bad.zip"}), "ERROR     " + dir / "bad.zip" + "\n");
+
+  // A set kept as an archive in the ROM path verifies as well.
+  TempDir roms;
+  ASSERT_TRUE(roms.zip("coleco.zip", {{"coleco.rom", std::string(fixture::kColecoSize, '\x5a')}}));
+  fileio_reset();
+  EXPECT_EQ(run({"-verifysets", "coleco", "-rompath", roms.path(), "-ignorecfg"}),
+            "romset coleco is good\n1 romsets found, 1 were OK.\n");
+  fileio_reset();
 }
