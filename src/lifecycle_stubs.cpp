@@ -1,11 +1,10 @@
 // Weak stand-ins for the services the lifecycle and the front end call whose
-// modules are not linked yet: the sound output, the display and
-// presentation, the user interface and the cheat engine. Each does nothing,
-// or answers as a headless run without that module would: the sound output
-// opens silently, every start screen is confirmed, the user never quits. The
-// modules' own definitions replace these wherever they are linked in.
+// modules are not linked yet: the sound output, the user interface and the
+// cheat engine. Each does nothing, or answers as a headless run without that
+// module would: the sound output opens silently, every start screen is
+// confirmed, the user never quits. The modules' own definitions replace
+// these wherever they are linked in.
 #include "cheat.h"
-#include "platform/display.h"
 #include "platform/sound_output.h"
 #include "ui.h"
 
@@ -14,11 +13,6 @@
 ORVO_WEAK int sound_register_drivers() { return 0; }
 ORVO_WEAK int sound_open_output() { return 0; }
 ORVO_WEAK void sound_close_output() {}
-
-ORVO_WEAK PixelBitmap* osd_open_display(int, int, int, int) { return nullptr; }
-ORVO_WEAK void osd_release_display() {}
-ORVO_WEAK void osd_present_frame() {}
-ORVO_WEAK int osd_frame_is_skipped() { return 0; }
 
 ORVO_WEAK TileSet* ui_font_build() { return nullptr; }
 ORVO_WEAK int ui_show_disclaimer() { return 0; }

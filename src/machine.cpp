@@ -15,6 +15,7 @@
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "platform/input_devices.h"
+#include "platform/present.h"
 #include "profiler.h"
 #include "romload.h"
 #include "settings.h"
@@ -134,6 +135,7 @@ void machine_print_failure(const char* message) {
 
 bool machine_failure_printed() { return machine_state.failure_printed; }
 void machine_note_failure_printed() { machine_state.failure_printed = true; }
+void machine_request_full_refresh() { machine_state.full_refresh = 1; }
 
 int machine_hiscores_allowed() {
   return !machine_state.record && !machine_state.playback && !machine_state.cheats_used;

@@ -3,5 +3,4 @@
 // output is machine.cpp's).
 #include "services.h"
 
-__attribute__((weak)) void snd_system_reset() {}
 __attribute__((weak)) void ui_draw_string(const char*, int, int) {}

@@ -6,14 +6,16 @@
 
 #include "errorlog.h"
 #include "palette.h"
+#include "platform/display.h"
 #include "platform/display_pens.h"
 #include "ui_services.h"
 
 std::vector<PixelRect> dirty_areas;
 std::vector<std::string> ui_messages;
 
-// Recorders in place of the display layer's dirty grid and the UI's message line.
-void osd_flag_dirty_area(int xmin, int ymin, int xmax, int ymax) {
+// Recorders of the areas reported to the display's dirty grid and of the UI's
+// message line.
+static void record_dirty_area(int xmin, int ymin, int xmax, int ymax) {
   dirty_areas.push_back({xmin, xmax, ymin, ymax});
 }
 
@@ -62,6 +64,7 @@ void VideoTest::SetUp() {
   Machine->color_depth = 8;
   std::memset(pen_mode_table, 0, sizeof pen_mode_table);
   dirty_areas.clear();
+  display_dirty_observer = record_dirty_area;
   ui_messages.clear();
   log_ = std::tmpfile();
   errorlog_attach(log_);
@@ -69,6 +72,7 @@ void VideoTest::SetUp() {
 }
 
 void VideoTest::TearDown() {
+  display_dirty_observer = nullptr;
   palette_teardown();
   for (auto* b : bitmaps_) osd_discard_bitmap(b);
   for (auto* s : sets_) tileset_free(s);
@@ -88,7 +92,11 @@ std::string VideoTest::log_text() {
 }
 
 PixelBitmap* VideoTest::bitmap(int w, int h, int depth) {
+  // The sizes the tests give are physical: no exchange for a transposed orientation.
+  const int orientation = Machine->orientation;
+  Machine->orientation = 0;
   bitmaps_.push_back(osd_make_bitmap(w, h, depth));
+  Machine->orientation = orientation;
   return bitmaps_.back();
 }
 
