@@ -6,6 +6,7 @@
 #include "platform/frontend.h"
 #include "sound/sndintrf.h"
 #include "src/cpuintrf.h"
+#include "src/inptport.h"
 #include "src/romload.h"
 
 namespace fixture {
@@ -44,6 +45,14 @@ constexpr RomModule thing_roms[] = {
     rom_end(),
 };
 
+constexpr InputPort coleco_ports[] = {
+    port_start(),
+    port_bit(0x01, 0x01, IPT_FIRE1),
+    port_bit(0x02, 0x02, IPT_FIRE2 | IPF_P2),
+    port_bit(0x04, 0x04, IPT_COIN_A),
+    port_end(),
+};
+
 constexpr const char* coleco_extensions[] = {"rom", "col", nullptr};
 constexpr const char* thing_samples[] = {"*thingsnd", "boom.wav", "zap.wav", nullptr};
 
@@ -74,7 +83,8 @@ const MachineSetup thing_setup = [] {
 
 const SystemDriver coleco = {
     .source_path = "systems/coleco.cpp", .name = "coleco", .description = "ColecoVision", .year = "1982",
-    .manufacturer = "Coleco", .setup = &coleco_setup, .roms = live_roms(), .file_extensions = coleco_extensions};
+    .manufacturer = "Coleco", .setup = &coleco_setup, .roms = live_roms(), .file_extensions = coleco_extensions,
+    .port_rows = coleco_ports};
 const SystemDriver colecoa = {
     .source_path = "systems/coleco.cpp", .cloneof = &coleco, .name = "colecoa",
     .description = "ColecoVision (Thick Characters)", .year = "1982", .manufacturer = "Coleco",

@@ -9,6 +9,7 @@
 #include "platform/frontend.h"
 #include "platform/options.h"
 #include "src/bitmap.h"
+#include "src/errorlog.h"
 #include "src/machine.h"
 #include "temp_dir.h"
 
@@ -147,6 +148,21 @@ TEST_F(InputLog, PlaybackHeaders) {
     EXPECT_EQ(next_byte(run), c.next);
     frontend_close_files(run);
   }
+}
+
+TEST(ErrorLog, GivenTwiceTheSecondHandleIsKept) {
+  TempDir dir;
+  ChangeDir in(dir.path());
+  Argv a({"-log", "coleco", "-LOG"});
+  FrontendRun run = run_for(a);
+  frontend_prescan(run);
+  ASSERT_NE(run.log, nullptr);
+  EXPECT_EQ(errorlog, run.log);
+  EXPECT_EQ(run_options.errorlog, run.log);
+  logerror("kept\n");
+  frontend_close_files(run);
+  EXPECT_EQ(errorlog, nullptr);
+  EXPECT_EQ(dir.read("error.log"), "kept\n");
 }
 
 TEST_F(InputLog, OnlyTheLastRecordWordCreatesAFile) {

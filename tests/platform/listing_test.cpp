@@ -209,6 +209,7 @@ TEST(FrontendCommand, ListInfoIsWellFormedXml) {
   EXPECT_NE(out.find("<sample name=\"boom.wav\"/>"), std::string::npos);
   EXPECT_NE(out.find("clock=\"3579545\""), std::string::npos);
   EXPECT_NE(out.find("<video screen=\"raster\" width=\"224\" height=\"288\""), std::string::npos);
+  EXPECT_NE(out.find("<input ports=\"1\" players=\"2\" buttons=\"2\" coins=\"1\"/>"), std::string::npos);
   // The checker itself refuses broken documents.
   EXPECT_FALSE(xml_well_formed("<a><b></a></b>", &why));
   EXPECT_FALSE(xml_well_formed("<a x=1/>", &why));
