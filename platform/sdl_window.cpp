@@ -90,6 +90,14 @@ void sdl_window_enable(bool on) { enabled = on; }
 bool sdl_window_enabled() { return enabled; }
 bool sdl_window_is_open() { return window != nullptr; }
 
+// Somebody can answer the start-up screens only through a real window: with
+// no window, or under SDL's dummy video driver, nobody is there.
+int osd_display_is_interactive() {
+  if (!window) return 0;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") != 0;
+}
+
 bool sdl_window_open(int width, int height, bool vsync) {
   if (width <= 0 || height <= 0) return false;
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

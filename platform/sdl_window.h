@@ -15,6 +15,8 @@ bool sdl_window_enabled();
 bool sdl_window_open(int width, int height, bool vsync);
 void sdl_window_close();
 bool sdl_window_is_open();
+// 1 when a user can answer on-screen questions (a real window is open).
+int osd_display_is_interactive();
 // Shows the current picture; nothing while the window is closed.
 void sdl_window_present();
 // The window's pixels as last presented (ARGB8888, row after row).

@@ -27,6 +27,7 @@
 #include "ui.h"
 
 MachineRunState machine_state;
+int machine_full_refresh = 0;
 
 namespace {
 constexpr MachineServices default_services = {
@@ -135,7 +136,7 @@ void machine_print_failure(const char* message) {
 
 bool machine_failure_printed() { return machine_state.failure_printed; }
 void machine_note_failure_printed() { machine_state.failure_printed = true; }
-void machine_request_full_refresh() { machine_state.full_refresh = 1; }
+void machine_request_full_refresh() { machine_full_refresh = 1; }
 
 int machine_hiscores_allowed() {
   return !machine_state.record && !machine_state.playback && !machine_state.cheats_used;
@@ -356,8 +357,8 @@ int machine_draw_frame() {
       if (Machine->screen) bitmap_fill(Machine->screen, 0, nullptr);
       s.clear_screen = 0;
     }
-    if (setup->vh_draw) setup->vh_draw(Machine->screen, s.full_refresh);
-    s.full_refresh = 0;
+    if (setup->vh_draw) setup->vh_draw(Machine->screen, machine_full_refresh);
+    machine_full_refresh = 0;
     prof_mark(PROFILER_END);
   }
   if (machine_services.ui_frame_update()) return 1;

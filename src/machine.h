@@ -25,7 +25,6 @@ struct MachineRunState {
   bool cheats_used = false;
   // Set by the user interface and the platform, read by machine_draw_frame.
   int clear_screen = 0;
-  int full_refresh = 0;
   // Image names of the run, copied from the options.
   std::string rom_names[IMAGE_ROM_MAX];
   std::string floppy_names[IMAGE_FLOPPY_MAX];
@@ -33,6 +32,9 @@ struct MachineRunState {
   std::string cassette_names[IMAGE_CASSETTE_MAX];
 };
 extern MachineRunState machine_state;
+// The full-refresh flag handed to the next draw hook (set by the display when
+// it wiped the screen bitmap and by the user interface).
+extern int machine_full_refresh;
 
 // The neighbouring services the lifecycle calls, as replaceable entries so
 // that tests can run a machine headless and script its start screens and its

@@ -1,9 +1,8 @@
 // Services of the input and user-interface subsystem that the loaders call.
 // The key queries are the input codes' (input.h): before a window exists a
 // key wait takes a terminal's Return, and with no terminal it returns at once,
-// so a headless run never hangs. A weak default of the message line
-// and of the area service (ui_services.cpp) stand in until the user interface
-// links its own.
+// so a headless run never hangs. The message line is the user interface's
+// (ui.cpp).
 #pragma once
 
 #include "input.h"  // key_is_down, key_wait_code, STDKEY_*

@@ -201,7 +201,7 @@ TEST_F(Lifecycle, HiscoresAndFrameOutput) {
   machine_services.frame_is_skipped = [] { return 0; };
   machine_services.present_frame = [] { presented++; };
   machine_services.ui_frame_update = [] { return 0; };
-  machine_state.full_refresh = 1;
+  machine_request_full_refresh();
   EXPECT_EQ(machine_draw_frame(), 0);
   EXPECT_EQ(machine_draw_frame(), 0);
   EXPECT_EQ(drawn, 2);

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "src/errorlog.h"
-#include "src/machine.h"
 #include "src/services.h"
 #include "src/timer.h"
 #include "test_core.h"
@@ -146,61 +145,44 @@ void clear() {
 
 }  // namespace testcore
 
+// The doubles of the neighbouring services.
+namespace {
+void sound_reset_double() {
+  ++services::sound_resets;
+  services::reset_times.push_back(timer_now());
+}
+void draw_string_double(const char* text, int, int) { services::drawn.push_back(text); }
+int draw_frame_double() {
+  ++services::frames;
+  if (services::on_frame) services::on_frame();
+  return services::frames >= services::quit_after;
+}
+}  // namespace
+
 namespace services {
 int sound_resets, frames, quit_after;
 std::vector<double> reset_times;
 std::function<void()> on_frame;
 std::vector<std::string> drawn;
-
-namespace {
-
-// The frame output of the vertical blank: nothing is drawn, sounded or
-// presented; the frame counts and asks to quit at `quit_after`.
-int count_frame() {
-  ++services::frames;
-  if (services::on_frame) services::on_frame();
-  return services::frames >= services::quit_after;
-}
-
-void install_frame_output() {
-  machine_services.sound_update = [] {};
-  machine_services.frame_is_skipped = [] { return 1; };
-  machine_services.present_frame = [] {};
-  machine_services.ui_frame_update = count_frame;
-}
-}  // namespace
-
 void clear() {
   sound_resets = frames = 0;
   reset_times.clear();
   quit_after = 1;
   on_frame = nullptr;
   drawn.clear();
-  install_frame_output();
+  core_services = {sound_reset_double, draw_string_double, draw_frame_double};
 }
+void restore() { core_services = core_services_default; }
 }  // namespace services
-
-// The doubles of the neighbouring services. The sound system's reset is
-// the real one (the lifecycle links the sound system); each machine reset is
-// counted through the setup's init_machine hook, which the reset sequence
-// calls right after it.
-namespace {
-void count_reset() {
-  ++services::sound_resets;
-  services::reset_times.push_back(timer_now());
-}
-}  // namespace
-void ui_draw_string(const char* text, int, int) { services::drawn.push_back(text); }
 
 namespace {
 MachineInstance saved_machine;
-}  // namespace
+}
 
 TestMachine::TestMachine(const MachineSetup& s, int audio_rate) : setup(s) {
   testcore::clear();
   services::clear();
   saved_machine = *Machine;
-  if (!setup.init_machine) setup.init_machine = count_reset;
   Machine->setup = &setup;
   Machine->game = &game;
   Machine->audio_rate = audio_rate;
@@ -218,9 +200,9 @@ void reset_cpu_interface() {
 }
 
 TestMachine::~TestMachine() {
+  services::restore();
   reset_cpu_interface();
   *Machine = saved_machine;
-  machine_services_reset();
   errorlog_attach(nullptr);
 }
 

@@ -8,7 +8,7 @@
 #include "palette.h"
 #include "platform/display.h"
 #include "platform/display_pens.h"
-#include "ui_services.h"
+#include "ui.h"
 
 std::vector<PixelRect> dirty_areas;
 std::vector<std::string> ui_messages;
@@ -19,14 +19,9 @@ static void record_dirty_area(int xmin, int ymin, int xmax, int ymax) {
   dirty_areas.push_back({xmin, xmax, ymin, ymax});
 }
 
-void ui_show_message(const char* fmt, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(text, sizeof text, fmt, args);
-  va_end(args);
-  ui_messages.emplace_back(text);
-}
+namespace {
+void record_message(const char* text) { ui_messages.emplace_back(text); }
+}  // namespace
 
 const TileLayout layout_8x8x2 = [] {
   TileLayout l{};
@@ -66,6 +61,7 @@ void VideoTest::SetUp() {
   dirty_areas.clear();
   display_dirty_observer = record_dirty_area;
   ui_messages.clear();
+  ui_message_listener = record_message;
   log_ = std::tmpfile();
   errorlog_attach(log_);
   for (int i = 0; i < 1024; ++i) identity.push_back(static_cast<uint16_t>(i));
@@ -78,6 +74,7 @@ void VideoTest::TearDown() {
   for (auto* s : sets_) tileset_free(s);
   errorlog_attach(nullptr);
   if (log_) std::fclose(log_);
+  ui_message_listener = nullptr;
   *Machine = MachineInstance{};
 }
 
