@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "machine_services.h"
+#include "ui.h"
 #include "options.h"
 #include "present.h"
 #include "romload.h"
@@ -537,6 +538,7 @@ void osd_assign_pens(int count, const uint8_t* rgb, uint16_t* pens) {
     const uint16_t black = static_cast<uint16_t>(hw.makecol(0, 0, 0));
     const uint16_t white = static_cast<uint16_t>(hw.makecol(255, 255, 255));
     display.ui_colors[0] = black, display.ui_colors[1] = white, display.ui_colors[2] = white, display.ui_colors[3] = black;
+    std::copy(display.ui_colors, display.ui_colors + 4, ui_font_colortable);
     return;
   }
   std::memset(display.shadow, 0, sizeof display.shadow);
@@ -558,6 +560,8 @@ void osd_assign_pens(int count, const uint8_t* rgb, uint16_t* pens) {
     display.ui_colors[0] = pens[darkest], display.ui_colors[1] = pens[brightest];
     display.ui_colors[2] = pens[brightest], display.ui_colors[3] = pens[darkest];
   }
+  // The user interface's font draws with these pens.
+  std::copy(display.ui_colors, display.ui_colors + 4, ui_font_colortable);
   // An 8-bit display has 256 pens; colours on higher pens have no palette entry.
   for (int i = 0; i < count; ++i)
     if (pens[i] < 256) std::memcpy(display.shadow[pens[i]], rgb + 3 * i, 3);
