@@ -1,6 +1,7 @@
-// The whole Colecovision, unthrottled on one core: the test BIOS boots the
-// test cartridge (whose Z80 never idles), with the video drawn and the sound
-// rendered at 44.1 kHz every frame. Reports emulated frames per second and
+// The whole Colecovision, unthrottled on one core, through the program's
+// front end and lifecycle: the test BIOS boots the test cartridge (whose Z80
+// never idles), with the video drawn and the sound rendered at 44.1 kHz every
+// frame; each iteration is one whole run, start-up included. Reports emulated frames per second and
 // the multiple of real time (60 frames a second).
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@ void BM_Coleco_WholeMachine(benchmark::State& state) {
   const int frames = int(state.range(0));
   long long total = 0;
   for (auto _ : state) {
-    if (!m.boot("test.rom", frames)) {
+    if (m.boot("test.rom", frames) != 0) {
       state.SkipWithError("the Colecovision did not start (test ROMs not built?)");
       return;
     }

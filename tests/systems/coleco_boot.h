@@ -1,29 +1,29 @@
-// A headless Colecovision run for the end-to-end tests and the benchmark: the
-// test BIOS and cartridge from the assembled ROM directory, started in the
-// machine lifecycle's order, run for a number of frames and stopped. Frames
-// and the sound voice's stream are taken through wrapped symbols (the
-// program's extra.cmake or CMakeLists.txt wraps them), so include this header
-// in one file per program.
+// A whole Colecovision run for the end-to-end tests and the benchmark: the
+// program's front end with the words "orvo coleco <cartridge>" (plus the ROM
+// directory that the build assembled and the sound settings), in a temporary
+// directory, for a number of frames. The lifecycle's services are set so that
+// the run is headless (an in-memory screen) or shows a window, answers the
+// start screens, keeps no settings and quits after the frames. The sound
+// voice's stream is taken through a wrapped symbol (the program's extra.cmake
+// or CMakeLists.txt wraps it), so include this header in one file per program.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "held_keys.h"
-#include "platform/fileio.h"
 #include "platform/display.h"
+#include "platform/fileio.h"
+#include "platform/frontend.h"
 #include "platform/options.h"
 #include "platform/present.h"
 #include "platform/sdl_window.h"
-#include "sound/sndintrf.h"
 #include "src/bitmap.h"
-#include "src/cpuintrf.h"
 #include "src/driver.h"
-#include "src/inptport.h"
-#include "src/memory.h"
-#include "src/palette.h"
-#include "src/romload.h"
+#include "src/machine.h"
 #include "src/ui_services.h"
 #include "systems/coleco.h"
+#include "temp_dir.h"
 
 struct ColecoRunCapture {
   int frames = 0;
@@ -33,18 +33,14 @@ struct ColecoRunCapture {
   std::vector<int16_t> sound;  // the voice's stream, frame after frame
   int sound_rate = 0;
   int key_waits = 0;  // the ROM loader's "Press any key to continue"
-  bool present = false;  // each frame goes to the display (a window when enabled)
+  bool window = false;
+  // Taken at the last frame, before the machine stops.
+  std::vector<int> colours;  // 256 x 192 colour numbers (0 and 1 are both black; 1 is given)
+  int frame_counter = -1;    // the cartridge's NMI count at 0x6000
+  std::vector<uint32_t> window_pixels;
+  int window_width = 0, window_height = 0;
 };
 inline ColecoRunCapture coleco_run;
-
-extern "C" int __wrap__Z18machine_draw_framev() {
-  snd_system_update();
-  Machine->setup->vh_draw(Machine->screen, 0);
-  ++coleco_run.frames;
-  if (coleco_run.on_frame) coleco_run.on_frame(coleco_run.frames);
-  if (coleco_run.present) osd_present_frame();
-  return coleco_run.frames >= coleco_run.quit_after;
-}
 
 extern "C" void __wrap__Z17osd_voice_queue16iPKsiiii(int voice, const int16_t* data, int length, int rate, int,
                                                      int) {
@@ -53,117 +49,87 @@ extern "C" void __wrap__Z17osd_voice_queue16iPKsiiii(int voice, const int16_t* d
   coleco_run.sound_rate = rate;
 }
 
-// One machine: construct, boot() as often as wanted, destruct.
 class ColecoMachine {
  public:
-  ColecoMachine() {
+  ColecoMachine() : cwd_(dir_.path()) {
     coleco_run = ColecoRunCapture{};
-    saved_machine_ = Machine;
-    Machine = &machine_;
-    saved_options_ = run_options;
-    saved_platform_ = platform_options;
     saved_keys_ = loader_keys;
     loader_keys.wait_code = [] {
       ++coleco_run.key_waits;
       return 0;
     };
-    fileio_reset();
-    decompose_rom_sample_path(ORVO_COLECO_ROMS, "");
     input_set_host(&keys);
   }
   ~ColecoMachine() {
-    shut_down();
     input_set_host(nullptr);
     loader_keys = saved_keys_;
-    run_options = saved_options_;
-    platform_options = saved_platform_;
+    machine_services_reset();
+    sdl_window_close();
+    sdl_window_enable(false);
+    run_options = RunOptions{};
+    platform_options = PlatformOptions{};
     fileio_reset();
-    Machine = saved_machine_;
   }
 
-  // Start-up, `frames` frames and the stop; false when something did not
-  // start. `window`: the frames are shown on the display, in a window,
-  // unthrottled (the window stays open until the machine is destroyed).
-  bool boot(const char* cartridge, int frames, bool window = false) {
-    shut_down();
-    machine_ = MachineInstance{};
-    Machine->game = &driver_coleco;
-    Machine->setup = driver_coleco.setup;
-    Machine->color_depth = 8;
-    Machine->audio_rate = 44100;
-    Machine->audio_bits = 16;
+  // The program's exit status after `frames` frames. `window`: the frames are
+  // shown on the display, in a window, unthrottled.
+  int boot(const char* cartridge, int frames, bool window = false) {
     coleco_run.frames = 0;
     coleco_run.quit_after = frames;
-    run_options.rom_names[0] = cartridge;
-    if (readroms() || coleco_load_rom()) return false;
-    int n = 0;
-    while ((coleco_input_ports[n].type & IPT_TYPE_MASK) != IPT_ROWS_END) n++;
-    ports_.assign(coleco_input_ports, coleco_input_ports + n + 1);
-    Machine->ports = ports_.data();
-    inports_reset();
-    cpu_setup_all();
-    if (!mem_setup_cpus() || palette_setup()) return false;
-    coleco_run.present = window;
-    if (window) {
-      sdl_window_enable(true);
-      platform_options.autoframeskip = 0;
-      platform_options.frameskip = 0;
-      screen = osd_open_display(256, 192, 8, Machine->setup->video_flags);
-      if (!screen) return false;
-      present.throttle = 0;
-      windowed_ = true;
-    } else {
-      screen = osd_make_bitmap(256, 192, 8);
+    coleco_run.window = window;
+    MachineServices& s = machine_services;
+    machine_services_reset();
+    s.open_devices = [] { return 0; };
+    s.close_devices = [] {};
+    if (!window) {
+      s.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
+      s.release_display = [] { osd_discard_bitmap(Machine->screen); };
     }
-    Machine->screen = screen;
-    palette_fit_pens();
-    if (Machine->setup->vh_start()) return false;
-    if (snd_system_start()) return false;
-    booted_ = true;
-    cpu_main_loop();
-    snd_system_stop();
-    Machine->setup->vh_stop();
-    return true;
+    s.present_frame = [] {
+      if (!coleco_run.window) return;
+      present.throttle = 0;
+      osd_present_frame();
+      if (coleco_run.frames == coleco_run.quit_after - 1)
+        sdl_window_read_pixels(coleco_run.window_pixels, &coleco_run.window_width, &coleco_run.window_height);
+    };
+    s.show_disclaimer = [] { return 0; };
+    s.show_warnings = [] { return 0; };
+    s.load_settings = [] { return 0; };
+    s.save_settings = [] {};
+    s.ui_frame_update = [] {
+      ColecoRunCapture& r = coleco_run;
+      ++r.frames;
+      if (r.on_frame) r.on_frame(r.frames);
+      if (r.frames < r.quit_after) return 0;
+      r.colours.assign(256 * 192, -1);
+      for (int y = 0; y < 192; y++)
+        for (int x = 0; x < 256; x++) r.colours[size_t(y) * 256 + x] = colour_of(Machine->screen->row8(y)[x]);
+      r.frame_counter = coleco_ram ? coleco_ram[0] : -1;
+      return 1;
+    };
+    sdl_window_enable(window);
+    std::vector<std::string> words = {"orvo", "coleco", cartridge, "-rompath", ORVO_COLECO_ROMS,
+                                      "-samplerate", "44100", "-samplebits", "16", "-frameskip", "0"};
+    if (!cartridge[0]) words.erase(words.begin() + 2);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return frontend_main(int(words.size()), argv.data());
   }
 
-  // The colour a pixel shows (colours 0 and 1 are both black; 1 is given).
-  int colour_at(int x, int y) const {
-    const int pen = screen->row8(y)[x];
+  int colour_at(int x, int y) const { return coleco_run.colours[size_t(y) * 256 + x]; }
+
+  HeldKeys keys;
+
+ private:
+  static int colour_of(int pen) {
     for (int c = 1; c < 16; c++)
       if (Machine->pens[c] == pen) return c;
     return -1;
   }
 
-  HeldKeys keys;
-  PixelBitmap* screen = nullptr;
-
- private:
-  void shut_down() {
-    if (!booted_ && !screen && !Machine->region_base[0]) return;
-    mem_release();
-    region_free_all();
-    for (uint8_t*& base : Machine->region_base) base = nullptr;
-    palette_teardown();
-    if (windowed_) {
-      osd_release_display();
-      sdl_window_close();
-      sdl_window_enable(false);
-      windowed_ = false;
-    } else {
-      osd_discard_bitmap(screen);
-    }
-    screen = nullptr;
-    Machine->screen = nullptr;
-    booted_ = false;
-  }
-
-  bool booted_ = false;
-  bool windowed_ = false;
-  std::vector<InputPort> ports_;
-  MachineInstance machine_{};
-  MachineInstance* saved_machine_ = nullptr;
-  RunOptions saved_options_;
-  PlatformOptions saved_platform_;
+  TempDir dir_;
+  ChangeDir cwd_;
   LoaderKeys saved_keys_{};
 
  public:

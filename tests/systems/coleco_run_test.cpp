@@ -46,11 +46,11 @@ double measured_frequency(const std::vector<int16_t>& s, int rate) {
 }
 
 TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
-  ASSERT_TRUE(m.boot("test.rom", 120));
+  ASSERT_EQ(m.boot("test.rom", 120), 0);
   EXPECT_EQ(coleco_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
   // The cartridge counts its NMIs: one per frame once it has started.
-  EXPECT_GT(coleco_ram[0], 90);
-  EXPECT_LE(coleco_ram[0], 120);
+  EXPECT_GT(coleco_run.frame_counter, 90);
+  EXPECT_LE(coleco_run.frame_counter, 120);
   // Border of boxes (red on the white backdrop), checks in rows 8-15, the
   // magnified smiley at (120, 80).
   EXPECT_EQ(m.colour_at(0, 0), 8);
@@ -72,13 +72,13 @@ TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {
   coleco_run.on_frame = [this](int frame) {
     if (frame == 60) m.keys.hold(STDKEY_1);  // keypad code 0x0D: magenta
   };
-  ASSERT_TRUE(m.boot("test.rom", 70));
+  ASSERT_EQ(m.boot("test.rom", 70), 0);
   EXPECT_EQ(m.colour_at(10, 30), 13);
   EXPECT_EQ(m.colour_at(0, 0), 8);
 }
 
 TEST_F(ColecoRun, BiosAloneShowsItsBackdrop) {
-  ASSERT_TRUE(m.boot("", 10));
+  ASSERT_EQ(m.boot("", 10), 0);
   EXPECT_EQ(m.colour_at(100, 100), 6);
 }
 
@@ -90,9 +90,10 @@ class ColecoWindow : public ColecoRun {
  protected:
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
   void check_window(const char* screenshot) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    ASSERT_TRUE(sdl_window_read_pixels(px, &w, &h)) << SDL_GetError();
+    const int w = coleco_run.window_width, h = coleco_run.window_height;
+    const std::vector<uint32_t>& px = coleco_run.window_pixels;
+    ASSERT_EQ(px.size(), size_t(w) * size_t(h));
+    ASSERT_GT(w, 0) << "no window was read";
     if (screenshot) {
       if (FILE* f = std::fopen(screenshot, "wb")) {
         std::fprintf(f, "P6 %d %d 255\n", w, h);
@@ -133,17 +134,16 @@ class ColecoWindow : public ColecoRun {
 
 TEST_F(ColecoWindow, DummyVideoDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_TRUE(m.boot("test.rom", 90, true));
-  ASSERT_TRUE(sdl_window_is_open());
+  ASSERT_EQ(m.boot("test.rom", 90, true), 0);
   check_window(nullptr);
 }
 
 TEST_F(ColecoWindow, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the coleco_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  ASSERT_TRUE(m.boot("test.rom", 90, true));
-  if (!sdl_window_is_open()) GTEST_SKIP() << "no X server: " << SDL_GetError();
-  check_window("coleco_window.ppm");
+  ASSERT_EQ(m.boot("test.rom", 90, true), 0);
+  if (coleco_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  check_window(ORVO_SCREENSHOT_DIR "/coleco_window.ppm");
 }
 
 }  // namespace

@@ -21,14 +21,13 @@ add_custom_target(coleco_test_roms DEPENDS ${coleco_roms})
 add_dependencies(test_systems coleco_test_roms)
 target_compile_definitions(test_systems PRIVATE ORVO_COLECO_ROMS="${coleco_rom_dir}")
 
-# The end-to-end runs take each frame and the sound voice's stream through
-# their own functions (coleco_run_test.cpp).
-foreach(sym _Z18machine_draw_framev _Z17osd_voice_queue16iPKsiiii)
-  target_link_options(test_systems PRIVATE "LINKER:--wrap=${sym}")
-endforeach()
+# The end-to-end runs take the sound voice's stream through their own
+# function (coleco_boot.h); the window's screenshot goes to the build tree.
+target_link_options(test_systems PRIVATE "LINKER:--wrap=_Z17osd_voice_queue16iPKsiiii")
+target_compile_definitions(test_systems PRIVATE ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
 
 # The Colecovision run in a real X11 window under Xvfb (skipped when there is
-# none); the window's screenshot stays as coleco_window.ppm in the test directory.
+# none); the window's screenshot stays as build/tests/coleco_window.ppm.
 add_test(NAME coleco_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems>
                                     ColecoWindow.X11WindowUnderXvfb)
 set_tests_properties(coleco_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
