@@ -160,7 +160,9 @@ StateFile* state_open(const char* name) {
 void state_close(StateFile* s) {
   if (!s) return;
   state_free_variables(s);
-  osd_frelease(s->file);
+  // A state file replaces the previous one only when it was written whole.
+  if (osd_frelease(s->file) != 0 && s->writing)
+    logerror("state_close: the state could not be written; the previous file is kept\n");
   delete s;
 }
 
