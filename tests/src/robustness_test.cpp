@@ -208,6 +208,23 @@ TEST(Robustness, SaveStates) {
   std::fclose(log);
 }
 
+TEST(Robustness, OversizedSaveStateIsRefused) {
+  TempDir dir{in_memory_base()};
+  fileio_reset();
+  file_dirs.sta = dir.path();
+  dir.write("big.sta", std::string("[z80.0]\nA=01\n"));
+  std::filesystem::resize_file(dir / "big.sta", STATE_MAX_TEXT + 1);  // sparse: no disk used
+  EXPECT_EQ(state_open("big"), nullptr);
+  std::filesystem::resize_file(dir / "big.sta", 64);
+  StateFile* s = state_open("big");
+  ASSERT_NE(s, nullptr);
+  uint8_t a = 0;
+  state_load_UINT8(s, "z80", 0, "A", &a, 1);
+  EXPECT_EQ(a, 1);
+  state_close(s);
+  fileio_reset();
+}
+
 class RobustPlayback : public InputFixture {};
 
 TEST_F(RobustPlayback, InputPlaybackOfEveryLength) {
