@@ -51,10 +51,11 @@ bool exists(const std::string& path) {
   return fileio_stat_cached(path.c_str(), &st) == 0;
 }
 
-// An existing plain file (what an archive must be).
+// An existing regular file (what an archive must be: the zip reader would
+// block on a FIFO).
 bool exists_file(const std::string& path) {
   struct stat st;
-  return fileio_stat_cached(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return fileio_stat_cached(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string join(const std::string& a, const std::string& b) { return a + "/" + b; }
@@ -571,10 +572,11 @@ int osd_fexists(const char* name, int kind) {
     }
     case FILEKIND_SNAPSHOT: {
       if (!fileio_plain_name(remembered.c_str())) return 0;
-      FILE* f = open_regular(join(file_dirs.snap, remembered) + ".png", "rb");
-      if (!f) return 0;
-      std::fclose(f);
-      return 1;
+      // Anything of that name counts, so a snapshot never takes the name of
+      // a directory or FIFO; looked up afresh each time (snapshots are made
+      // during the run, the stat cache would hide them).
+      struct stat st;
+      return stat((join(file_dirs.snap, remembered) + ".png").c_str(), &st) == 0 ? 1 : 0;
     }
     default:
       return 0;

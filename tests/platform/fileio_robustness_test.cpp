@@ -14,6 +14,7 @@
 #include "corruptions.h"
 #include "platform/config_file.h"
 #include "platform/fileio.h"
+#include "src/zipfile.h"
 #include "temp_dir.h"
 
 namespace {
@@ -109,6 +110,31 @@ TEST_F(FileIoRobustness, OnlyRegularFilesOpenForReading) {
   EXPECT_EQ(osd_fprobe("sys", "fifo.rom", &len, &crc), -1);
   EXPECT_EQ(osd_fprobe("sys", "dir.rom", &len, &crc), -1);
   EXPECT_EQ(fileio_load_whole(inside("ROMS/sys/fifo.rom").c_str(), nullptr, nullptr, nullptr), -1);
+  // Nor is a FIFO taken for an archive.
+  ASSERT_EQ(mkfifo(inside("ROMS/arc.zip").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("INP/arc.zip").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("ARTWORK/arc.zip").c_str(), 0600), 0);
+  EXPECT_EQ(osd_fopen("arc", "a.rom", FILEKIND_ROM, 0), nullptr);
+  EXPECT_EQ(osd_fopen("arc", "a.rom", FILEKIND_IMAGE_READ, 0), nullptr);
+  EXPECT_EQ(osd_fopen("arc", nullptr, FILEKIND_INPUT_LOG, 0), nullptr);
+  EXPECT_EQ(osd_fopen(nullptr, "arc.png", FILEKIND_ARTWORK, 0), nullptr);
+  EXPECT_EQ(osd_fprobe("arc", "a.rom", &len, &crc), -1);
+  std::vector<uint8_t> data;
+  EXPECT_EQ(load_zipped_file(inside("ROMS/arc.zip").c_str(), "a.rom", &data), -1);
+}
+
+TEST_F(FileIoRobustness, SnapshotNamesSkipAnythingInTheWay) {
+  dir.mkdir("inside/SNAP/shot.png");
+  ASSERT_EQ(mkfifo(inside("SNAP/fifo.png").c_str(), 0600), 0);
+  EXPECT_EQ(osd_fexists("shot", FILEKIND_SNAPSHOT), 1);
+  EXPECT_EQ(osd_fexists("fifo", FILEKIND_SNAPSHOT), 1);
+  EXPECT_EQ(osd_fexists("free", FILEKIND_SNAPSHOT), 0);
+  // A snapshot made during the run is seen at once.
+  OsdFile* h = osd_fopen(nullptr, "free", FILEKIND_SNAPSHOT, 1);
+  ASSERT_NE(h, nullptr);
+  osd_fputbytes(h, "png", 3);
+  EXPECT_EQ(osd_frelease(h), 0);
+  EXPECT_EQ(osd_fexists("free", FILEKIND_SNAPSHOT), 1);
 }
 
 // Writes beyond a file-size limit fail for real (EFBIG), as on a full disk.
