@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "corruptions.h"
 #include "input_fixture.h"
@@ -54,12 +55,39 @@ std::vector<LengthField> zip_fields(const std::string& z) {
   return fields;
 }
 
+// An archive of a deflated member and a stored one (their damage takes
+// different paths through the reader).
+bool write_mixed_zip(const std::string& path, const std::string& deflated, const std::string& stored) {
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  bool ok = true;
+  for (const auto& [name, bytes, method] :
+       {std::tuple{"GAME.ROM", &deflated, ZIP_CM_DEFLATE}, std::tuple{"b.bin", &stored, ZIP_CM_STORE}}) {
+    zip_source_t* src = zip_source_buffer(z, bytes->data(), bytes->size(), 0);
+    zip_int64_t i = src ? zip_file_add(z, name, src, 0) : -1;
+    if (i < 0) {
+      zip_source_free(src);
+      ok = false;
+    } else {
+      ok = ok && zip_set_file_compression(z, zip_uint64_t(i), method, 0) == 0;
+    }
+  }
+  if (!ok) {
+    zip_discard(z);
+    return false;
+  }
+  return zip_close(z) == 0;
+}
+
 TEST(Robustness, ZipArchives) {
   TempDir dir{in_memory_base()};
   std::string rom;
   for (int i = 0; i < 300; i++) rom += char(i * 7 % 13);
-  ASSERT_TRUE(dir.zip("set.zip", {{"GAME.ROM", rom}, {"b.bin", "xyz"}}));
+  const std::string stored = "stored member bytes";
+  ASSERT_TRUE(write_mixed_zip(dir / "set.zip", rom, stored));
   const std::string valid = dir.read("set.zip");
+  ASSERT_NE(valid.find(stored), std::string::npos);
   int loaded = 0;
   for_each_corruption(valid, zip_fields(valid), [&](const std::string& bytes, const std::string& what) {
     dir.write("bad.zip", bytes);
@@ -75,7 +103,7 @@ TEST(Robustness, ZipArchives) {
       if (!z->load(i, &data)) continue;
       loaded++;
       // A member that loads is the member that was stored.
-      const std::string want = member[0] == 'g' ? rom : "xyz";
+      const std::string want = member[0] == 'g' ? rom : stored;
       EXPECT_EQ(std::string(data.begin(), data.end()), want) << what;
     }
   });
@@ -270,8 +298,9 @@ TEST(Robustness, RomFilesOfEveryLength) {
     fileio_reset();  // the stat cache would hide nothing here, but start clean
     decompose_rom_sample_path(dir.path().c_str(), "");
     testing::internal::CaptureStdout();
-    readroms_for(roms, &driver);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readroms_for(roms, &driver), 0) << n;  // wrong lengths and CRCs only warn
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_NE(report.find("WRONG LENGTH"), std::string::npos) << n;  // no length fits all three
     region_free_all();
   }
   Machine = saved;
