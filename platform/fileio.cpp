@@ -449,7 +449,8 @@ int osd_frelease(OsdFile* f) {
   if (!f) return 0;
   bool ok = true;
   if (f->storage == FILESTORE_STDIO && f->file) {
-    ok = std::fflush(f->file) == 0 && !std::ferror(f->file);
+    // fclose writes what is still buffered and reports when that fails.
+    ok = !std::ferror(f->file);
     ok = std::fclose(f->file) == 0 && ok;
   }
   int result = 0;
