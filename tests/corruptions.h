@@ -20,7 +20,9 @@ struct LengthField {
 //   - at every offset: the byte inverted, its low bit flipped, set to 0, and
 //     set to each of `extra_bytes` (the syntax characters of a text format);
 //   - each length field set to 0, 1, 0x7fffffff and 0xffffffff (0xffff for
-//     16-bit fields).
+//     16-bit fields);
+//   - 500 forms with two to five random bytes changed (a fixed seed), for
+//     damage that only shows in combination.
 inline void for_each_corruption(const std::string& valid, const std::vector<LengthField>& fields,
                                 const std::function<void(const std::string&, const std::string&)>& check,
                                 const std::string& extra_bytes = "") {
@@ -47,5 +49,19 @@ inline void for_each_corruption(const std::string& valid, const std::vector<Leng
       }
       check(d, "length field at " + std::to_string(f.offset) + " = " + std::to_string(v));
     }
+  }
+  if (valid.empty()) return;
+  uint32_t seed = 0x9e3779b9;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  for (int round = 0; round < 500; round++) {
+    std::string d = valid;
+    int changes = 2 + int(next() % 4);
+    for (int k = 0; k < changes; k++) d[next() % d.size()] = char(next());
+    check(d, "random round " + std::to_string(round));
   }
 }
