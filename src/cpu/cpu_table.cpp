@@ -4,6 +4,7 @@
 #include "src/cpuintrf.h"
 
 #include "src/cpu/m6502/m6502.h"
+#include "src/cpu/z80/z80.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ constexpr CpuCore placeholder(int type, int irq_lines, int default_vector, int n
 
 //                                      type         irqs vector none  irq    nmi  bus      bits be al max  hi lo sk
 constexpr CpuCore dummy_core   = placeholder(CPU_DUMMY,   1,    0,   0,    -1,   -1, bus16,   16, 0, 1, 1,  12, 4, 0);
-constexpr CpuCore z80_row      = placeholder(CPU_Z80,     1,  255,  -1, -1000,   -2, bus16,   16, 0, 1, 4,  12, 4, 0);
 constexpr CpuCore h6280_row    = placeholder(CPU_H6280,   3,    0,   0,    -1,    1, bus21,   21, 0, 1, 3,  13, 8, 0);
 constexpr CpuCore i86_row      = placeholder(CPU_I86,     1,    0,   0, -1000,    2, bus20,   20, 0, 1, 5,  12, 8, 0);
 constexpr CpuCore m6809_row    = placeholder(CPU_M6809,   2,    0,   0,     1,    4, bus16,   16, 1, 1, 4,  12, 4, 0);
@@ -109,16 +109,16 @@ constexpr CpuCore pdp1_row     = placeholder(CPU_PDP1,    0,    0,   0,    -1,  
 }  // namespace
 
 const CpuCore* const cpu_cores[CPU_TYPE_COUNT] = {
-    &dummy_core, &z80_row,   &m6502_core, &m65c02_core, &m6510_core, &h6280_row,
+    &dummy_core, &z80_core,  &m6502_core, &m65c02_core, &m6510_core, &h6280_row,
     &i86_row,    &m6809_row, &m68000_row, &tms9900_row, &pdp1_row,
 };
 
 // Every row must carry its own type number (the cores check their own rows).
 static_assert([] {
-  const CpuCore* rows[] = {&dummy_core, &z80_row,    &h6280_row,   &i86_row, &m6809_row,
+  const CpuCore* rows[] = {&dummy_core, &h6280_row,   &i86_row, &m6809_row,
                            &m68000_row, &tms9900_row, &pdp1_row};
-  const int types[] = {CPU_DUMMY, CPU_Z80, CPU_H6280, CPU_I86, CPU_M6809, CPU_68000, CPU_TMS9900, CPU_PDP1};
-  for (int i = 0; i < 8; ++i)
+  const int types[] = {CPU_DUMMY, CPU_H6280, CPU_I86, CPU_M6809, CPU_68000, CPU_TMS9900, CPU_PDP1};
+  for (int i = 0; i < 7; ++i)
     if (rows[i]->type_id != types[i]) return false;
   return true;
 }());

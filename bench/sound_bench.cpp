@@ -1,0 +1,112 @@
+// Each sound chip rendering one second of 44.1 kHz output in frame-sized
+// pieces, with every generator busy. "x_realtime" is seconds of sound made per
+// second of host time.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "sound/ay8910.h"
+#include "sound/dac.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
+#include "src/driver.h"
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr int FRAME = RATE / 60;
+
+MachineSetup bench_setup;
+
+void start_machine(SoundSlot slot) {
+  snd_system_stop();
+  bench_setup = MachineSetup{};
+  bench_setup.frame_rate = 60;
+  bench_setup.sounds[0] = slot;
+  Machine->setup = &bench_setup;
+  Machine->audio_rate = RATE;
+  Machine->audio_bits = 16;
+  snd_system_start();
+}
+
+void report(benchmark::State& state) {
+  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations() * RATE);
+}
+
+void BM_Ay8910Second(benchmark::State& state) {
+  static Ay8910Config cfg{.count = 1, .clock = 1789772, .levels = {100}};
+  start_machine({SOUND_AY8910, &cfg});
+  const int regs[14] = {213, 0, 100, 1, 57, 0, 7, 0x30, 15, 0x10, 12, 200, 0, 14};  // three tones, noise on A, envelope on B
+  for (int r = 0; r < 14; ++r) ay8910_write_indexed(0, r, regs[r]);
+  std::vector<int16_t> out[3];
+  void* buffers[3];
+  for (int ch = 0; ch < 3; ++ch) {
+    out[ch].resize(FRAME);
+    buffers[ch] = out[ch].data();
+  }
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) ay8910_render16(0, buffers, FRAME);
+    benchmark::DoNotOptimize(out[0].data());
+  }
+  report(state);
+}
+BENCHMARK(BM_Ay8910Second);
+
+// The whole frame path: 50 register writes a frame, each catching the stream
+// up to its position, then the end of the frame and the hand-off to the mixer.
+double bench_frame_time = 0;
+double bench_frame_clock() { return bench_frame_time; }
+
+void BM_Ay8910SecondWithWrites(benchmark::State& state) {
+  static Ay8910Config cfg{.count = 1, .clock = 1789772, .levels = {100}};
+  start_machine({SOUND_AY8910, &cfg});
+  snd_frame_clock_override(bench_frame_clock);
+  ay8910_write_indexed(0, 7, 0x38);
+  for (int r = 8; r < 11; ++r) ay8910_write_indexed(0, r, 12);
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) {
+      for (int w = 0; w < 50; ++w) {
+        bench_frame_time = (w + 1) / 51.0 / 60;
+        ay8910_write_indexed(0, w % 6, 50 + w);
+      }
+      snd_system_update();
+      bench_frame_time = 0;
+    }
+  }
+  snd_frame_clock_override(nullptr);
+  report(state);
+}
+BENCHMARK(BM_Ay8910SecondWithWrites);
+
+void BM_Sn76496Second(benchmark::State& state) {
+  static Sn76496Config cfg{.count = 1, .clock = {3579545}, .levels = {100}};
+  start_machine({SOUND_SN76496, &cfg});
+  const int bytes[] = {0x8e, 0x0f, 0x90, 0xa5, 0x08, 0xb2, 0xc3, 0x03, 0xd4, 0xe4, 0xf3};
+  for (int b : bytes) sn76496_take_byte(0, b);
+  std::vector<int16_t> out(FRAME);
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) sn76496_render16(0, out.data(), FRAME);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_Sn76496Second);
+
+void BM_DacSecond(benchmark::State& state) {
+  static DacConfig cfg{.count = 1, .levels = {100}};
+  start_machine({SOUND_DAC, &cfg});
+  dac_level_write(0, 200);
+  std::vector<int16_t> out(FRAME);
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) dac_fill_stream(0, out.data(), FRAME);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_DacSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

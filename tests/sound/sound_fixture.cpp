@@ -1,0 +1,91 @@
+#include "sound/sound_fixture.h"
+
+#include <cstdlib>
+
+#include "platform/sound_output.h"
+#include "sound/sndintrf.h"
+#include "src/errorlog.h"
+#include "src/timer.h"
+
+std::vector<VoiceCall> voice_calls;
+
+// The capture replaces the silent stand-ins of the sound layer.
+void osd_voice_play8(int voice, const int8_t*, int length, int rate, int volume, int loop) {
+  voice_calls.push_back({"play8", voice, length, rate, volume, loop});
+}
+void osd_voice_play16(int voice, const int16_t*, int length, int rate, int volume, int loop) {
+  voice_calls.push_back({"play16", voice, length, rate, volume, loop});
+}
+void osd_voice_queue8(int voice, const int8_t*, int length, int rate, int volume, int pan) {
+  voice_calls.push_back({"queue8", voice, length, rate, volume, pan});
+}
+void osd_voice_queue16(int voice, const int16_t*, int length, int rate, int volume, int pan) {
+  voice_calls.push_back({"queue16", voice, length, rate, volume, pan});
+}
+void osd_voice_set_volume(int voice, int volume) { voice_calls.push_back({"set_volume", voice, 0, 0, volume, 0}); }
+
+namespace {
+double frame_time = 0;
+double frame_clock() { return frame_time; }
+}  // namespace
+
+void set_frame_time(double seconds) { frame_time = seconds; }
+
+LogCapture::LogCapture() {
+  stream_ = open_memstream(&data_, &size_);
+  errorlog_attach(stream_);
+}
+
+LogCapture::~LogCapture() {
+  errorlog_attach(nullptr);
+  std::fclose(stream_);
+  std::free(data_);
+}
+
+std::string LogCapture::text() {
+  std::fflush(stream_);
+  return std::string(data_, size_);
+}
+
+double measure_frequency(const std::vector<int>& samples, int rate) {
+  double mean = 0;
+  for (int v : samples) mean += v;
+  mean /= samples.size();
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    double a = samples[i - 1] - mean, b = samples[i] - mean;
+    if (a < 0 && b >= 0) {
+      double t = (i - 1) + a / (a - b);  // where the line between the samples crosses
+      if (first < 0) first = t;
+      last = t;
+      ++crossings;
+    }
+  }
+  return crossings > 1 ? (crossings - 1) * double(rate) / (last - first) : 0;
+}
+
+void SoundMachineTest::SetUp() {
+  timer_system_reset_cpus(0, nullptr, nullptr);  // an empty pool, no CPUs
+  voice_calls.clear();
+  set_frame_time(0);
+  snd_frame_clock_override(frame_clock);
+}
+
+void SoundMachineTest::TearDown() {
+  snd_system_stop();
+  snd_frame_clock_override(nullptr);
+  Machine->setup = nullptr;
+  Machine->audio_rate = 0;
+}
+
+int SoundMachineTest::start(std::initializer_list<SoundSlot> sounds, int rate, int bits, int fps) {
+  setup_ = MachineSetup{};
+  setup_.frame_rate = fps;
+  int i = 0;
+  for (const SoundSlot& s : sounds) setup_.sounds[i++] = s;
+  Machine->setup = &setup_;
+  Machine->audio_rate = rate;
+  Machine->audio_bits = bits;
+  return snd_system_start();
+}

@@ -1,0 +1,53 @@
+// Shared set-up of the sound tests: a capturing stand-in for the platform's
+// voices, a hand-driven frame clock, an error-log capture, and a frequency
+// meter for rendered tones.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/driver.h"
+
+// One call into the platform's voices, as the capture recorded it.
+struct VoiceCall {
+  std::string op;  // "play8", "queue16", "set_volume", ...
+  int voice = 0;
+  int length = 0;
+  int rate = 0;
+  int volume = 0;
+  int pan_or_loop = 0;
+};
+extern std::vector<VoiceCall> voice_calls;
+
+// Seconds since the current frame began, as the sound system sees it.
+void set_frame_time(double seconds);
+
+// Everything logged while it lives.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  std::string text();
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  FILE* stream_ = nullptr;
+};
+
+// Frequency of a tone from its rising crossings of the mean.
+double measure_frequency(const std::vector<int>& samples, int rate);
+
+// A running machine with the given sound rows: audio at `rate` Hz and `bits`,
+// `fps` frames per second; the frame clock starts at 0. Stopped at tear-down.
+class SoundMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  int start(std::initializer_list<SoundSlot> sounds, int rate = 44100, int bits = 16, int fps = 60);
+
+  MachineSetup setup_{};
+};
