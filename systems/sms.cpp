@@ -24,14 +24,10 @@
 #include "src/driver.h"
 #include "src/inptport.h"
 #include "src/memory.h"
-#include "src/romload.h"
-#include "systems/sms_video.h"
-
-#if __has_include("sound/sn76496.h")
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
-#define SMS_HAS_SN76496 1
-#endif
+#include "src/romload.h"
+#include "systems/sms_video.h"
 
 std::vector<uint8_t> sms_cartridge;
 uint8_t sms_bank_mask = 0;
@@ -185,14 +181,9 @@ constexpr PortReadRange sms_readport[] = {
     {0xdd, 0xdd, inport1_r},
     {},
 };
-#ifdef SMS_HAS_SN76496
-constexpr PortWriteFn psg_write = sn76496_0_port_write;
-#else
-constexpr PortWriteFn psg_write = nullptr;  // the sound chip is not built in
-#endif
 constexpr PortWriteRange sms_writeport[] = {
     {0x3f, 0x3f, sms_io_control_w},
-    {0x7e, 0x7f, psg_write},
+    {0x7e, 0x7f, sn76496_0_port_write},
     {0xbe, 0xbe, sms_vdp_data_port_w},
     {0xbd, 0xbd, sms_vdp_control_port_w},
     {0xbf, 0xbf, sms_vdp_control_port_w},
@@ -220,12 +211,8 @@ constexpr InputPort sms_ports[] = {
 };
 static_assert(ports_valid(sms_ports));
 
-#ifdef SMS_HAS_SN76496
 constexpr Sn76496Config sms_psg = {.count = 1, .clock = {4194304}, .levels = {100}};
 constexpr SoundSlot sms_sound = {SOUND_SN76496, &sms_psg};
-#else
-constexpr SoundSlot sms_sound = {};
-#endif
 
 constexpr MachineSetup make_setup(int clock, PixelRect visible, int (*vh_start)()) {
   MachineSetup s{};
