@@ -5,7 +5,8 @@
 //    of each gun stays one bit of the pen;
 //  - up to 254 colours: colour i on pen 255 - i;
 //  - more: colour i on pen i.
-// An 8-bit shadow palette records what each pen holds; there is no dirty grid.
+// An 8-bit shadow palette records what each pen holds; the dirty grid is a
+// plain array that nothing reads.
 #include <cstring>
 
 #include "platform/display_pens.h"
@@ -13,6 +14,7 @@
 namespace {
 uint8_t shadow_palette[256][3];
 bool shadow_is_16bit = false;
+uint8_t dirty_grid[DIRTY_GRID_ROWS * DIRTY_GRID_COLUMNS];
 }  // namespace
 
 __attribute__((weak)) void osd_assign_pens(int count, const uint8_t* rgb, uint16_t* pens) {
@@ -54,3 +56,5 @@ __attribute__((weak)) void osd_read_pen_rgb(int pen, uint8_t* red, uint8_t* gree
 }
 
 __attribute__((weak)) void osd_flag_dirty_area(int, int, int, int) {}
+
+__attribute__((weak)) uint8_t* osd_dirty_grid() { return dirty_grid; }
