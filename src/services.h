@@ -14,7 +14,3 @@ void ui_draw_string(const char* text, int x, int y);
 // Machine lifecycle: renders, draws and presents one frame; 1 when the user
 // asked to quit.
 int machine_draw_frame();
-
-// Display: 1 when the frame now being emulated will not be drawn (frame
-// skipping), so drivers that draw line by line can skip their work.
-int osd_frame_is_skipped();

@@ -26,10 +26,14 @@
 #include "src/driver.h"
 #include "src/interrupts.h"
 #include "src/palette.h"
-#include "src/services.h"
 #include "src/tiles.h"
 
 SmsVdp sms_vdp;
+
+// The display's frame-skip query; this stand-in (no frame is skipped) holds
+// until the display links its own.
+int osd_frame_is_skipped();
+__attribute__((weak)) int osd_frame_is_skipped() { return 0; }
 
 namespace {
 

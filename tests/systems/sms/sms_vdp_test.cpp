@@ -288,6 +288,32 @@ TEST_F(SmsVdpSprites, EndMarkerOrderShiftAndTileBank) {
   EXPECT_EQ(pixel(252, 32), 16 + 1);
 }
 
+TEST_F(SmsVdpTest, DrawCopiesTheVisibleWindowInPens) {
+  // The Game Gear shows 160 x 144 of the 256 x 192 picture, from (48, 24).
+  Machine->setup = driver_gamegear.setup;
+  Machine->color_depth = 16;
+  ASSERT_EQ(palette_setup(), 0);
+  palette_fit_pens();
+  ASSERT_EQ(sms_vdp_start(1), 0);
+  reg(7, 3);  // display off: every line in backdrop colour 19
+  cram_write(2 * 19, {0x0f, 0x00});
+  sms_vdp_update_palette();
+  palette_update_pens();
+  for (int y = 0; y < SMS_VISIBLE_LINES; ++y) draw(y);
+  PixelBitmap* screen = osd_make_bitmap(256, 224, 16);
+  ASSERT_NE(screen, nullptr);
+  sms_vh_draw(screen, 1);
+  const uint16_t red = Machine->pens[19];
+  EXPECT_NE(red, Machine->pens[0]);
+  EXPECT_EQ(screen->row16(24)[48], red);
+  EXPECT_EQ(screen->row16(167)[207], red);
+  EXPECT_EQ(screen->row16(23)[48], 0);
+  EXPECT_EQ(screen->row16(24)[47], 0);
+  EXPECT_EQ(screen->row16(168)[207], 0);
+  EXPECT_EQ(screen->row16(167)[208], 0);
+  osd_discard_bitmap(screen);
+}
+
 // One frame of the interrupt routine; the lines at which it returned 0x38
 // after a status read ended the previous request.
 std::vector<int> interrupt_lines(bool read_status) {
