@@ -1,0 +1,117 @@
+// `orvo sms test.sms` and `orvo gamegear test.gg` through the program's own
+// entry: the command line, the machine lifecycle, the display opening, video
+// and sound start, the main loop and the draw hook. The display is an
+// in-memory bitmap; the run quits in the vertical blank of frame 30, where the
+// picture must equal the headless runner's golden frame and the tone 440 Hz.
+#include <gtest/gtest.h>
+
+#if __has_include("src/machine.h")
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "sms_run.h"
+#include "sound/sn76496.h"
+#include "src/bitmap.h"
+#include "src/machine.h"
+#include "src/palette.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct ProgramCase {
+  const char* system;
+  const char* cart;
+  uint64_t golden;  // the same frame as the headless runner's
+};
+
+constexpr int FRAMES = 30;
+int frames = 0;
+std::vector<uint8_t> picture;
+double tone_hz = 0;
+
+// The visible part of the screen as RGB, through the pens of the 32 colours.
+std::vector<uint8_t> screen_rgb() {
+  std::map<int, std::array<uint8_t, 3>> rgb_of_pen;
+  for (int c = 31; c >= 0; --c) {
+    std::array<uint8_t, 3> rgb{};
+    palette_get_color(c, &rgb[0], &rgb[1], &rgb[2]);
+    rgb_of_pen[Machine->pens[c]] = rgb;
+  }
+  const PixelBitmap* s = Machine->screen;
+  const PixelRect r = Machine->setup->visible_rect;
+  std::vector<uint8_t> out;
+  for (int y = r.min_y; y <= r.max_y; ++y)
+    for (int x = r.min_x; x <= r.max_x; ++x) {
+      const int pen = s->depth == 16 ? s->row16(y)[x] : s->row8(y)[x];
+      const auto& rgb = rgb_of_pen[pen];
+      out.insert(out.end(), rgb.begin(), rgb.end());
+    }
+  return out;
+}
+
+int frame_update() {
+  if (++frames < FRAMES) return 0;
+  picture = screen_rgb();
+  const int rate = Machine->audio_rate;
+  std::vector<int16_t> samples(static_cast<size_t>(rate));
+  sn76496_render16(0, samples.data(), rate);
+  tone_hz = tone_frequency(std::vector<int>(samples.begin(), samples.end()), rate);
+  return 1;
+}
+
+class SmsProgram : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(SmsProgram, BootsTheCartridgeFromTheCommandLine) {
+  const ProgramCase c = GetParam();
+  TempDir dir;
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path());
+  frames = 0;
+  picture.clear();
+  tone_hz = 0;
+  MachineServices& m = machine_services;
+  m.open_devices = [] { return 0; };
+  m.close_devices = [] {};
+  m.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
+  m.release_display = [] { osd_discard_bitmap(Machine->screen); };
+  m.present_frame = [] {};
+  m.show_disclaimer = [] { return 0; };
+  m.show_warnings = [] { return 0; };
+  m.ui_frame_update = frame_update;
+
+  std::vector<std::string> words = {"orvo", c.system, c.cart, "-rompath", SMS_CART_DIR, "-ignorecfg"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  const int status = frontend_main(int(words.size()), argv.data());
+  const std::string out = testing::internal::GetCapturedStdout();
+  machine_services_reset();
+  std::filesystem::current_path(cwd);
+
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(frames, FRAMES) << out;
+  EXPECT_EQ(fnv1a(picture), c.golden) << out;
+  EXPECT_NEAR(tone_hz, 4194304.0 / 32 / 298, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, SmsProgram,
+                         ::testing::Values(ProgramCase{"sms", "test.sms", 0x44b301a9d2a7caa5},
+                                           ProgramCase{"gamegear", "test.gg", 0xcc9795a6d37a4815}),
+                         [](const auto& info) { return std::string(info.param.system); });
+
+}  // namespace
+
+#else
+
+TEST(SmsProgram, BootsTheCartridgeFromTheCommandLine) {
+  GTEST_SKIP() << "waits for the program entry and the machine lifecycle (frontend_main, machine_services)";
+}
+
+#endif
