@@ -21,6 +21,7 @@
 
 #include <cstring>
 
+#include "platform/present.h"
 #include "src/bitmap.h"
 #include "src/bitmap_ops.h"
 #include "src/driver.h"
@@ -29,11 +30,6 @@
 #include "src/tiles.h"
 
 SmsVdp sms_vdp;
-
-// The display's frame-skip query; this stand-in (no frame is skipped) holds
-// until the display links its own.
-int osd_frame_is_skipped();
-__attribute__((weak)) int osd_frame_is_skipped() { return 0; }
 
 namespace {
 

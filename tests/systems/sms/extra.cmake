@@ -16,3 +16,9 @@ endforeach()
 add_custom_target(sms_test_carts DEPENDS ${sms_carts})
 add_dependencies(test_systems_sms sms_test_carts)
 target_compile_definitions(test_systems_sms PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
+
+# The Master System in a real X11 window under Xvfb (skipped when there is none).
+add_test(NAME sms_window_xvfb
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_sms>
+                 SmsWindow.RunsInAWindowUnderXvfb)
+set_tests_properties(sms_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #if __has_include("src/machine.h")
-#include <unistd.h>
 
-#include <array>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +16,6 @@
 #include "sound/sn76496.h"
 #include "src/bitmap.h"
 #include "src/machine.h"
-#include "src/palette.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,29 +31,9 @@ int frames = 0;
 std::vector<uint8_t> picture;
 double tone_hz = 0;
 
-// The visible part of the screen as RGB, through the pens of the 32 colours.
-std::vector<uint8_t> screen_rgb() {
-  std::map<int, std::array<uint8_t, 3>> rgb_of_pen;
-  for (int c = 31; c >= 0; --c) {
-    std::array<uint8_t, 3> rgb{};
-    palette_get_color(c, &rgb[0], &rgb[1], &rgb[2]);
-    rgb_of_pen[Machine->pens[c]] = rgb;
-  }
-  const PixelBitmap* s = Machine->screen;
-  const PixelRect r = Machine->setup->visible_rect;
-  std::vector<uint8_t> out;
-  for (int y = r.min_y; y <= r.max_y; ++y)
-    for (int x = r.min_x; x <= r.max_x; ++x) {
-      const int pen = s->depth == 16 ? s->row16(y)[x] : s->row8(y)[x];
-      const auto& rgb = rgb_of_pen[pen];
-      out.insert(out.end(), rgb.begin(), rgb.end());
-    }
-  return out;
-}
-
 int frame_update() {
   if (++frames < FRAMES) return 0;
-  picture = screen_rgb();
+  picture = screen_picture();
   const int rate = Machine->audio_rate;
   std::vector<int16_t> samples(static_cast<size_t>(rate));
   sn76496_render16(0, samples.data(), rate);
@@ -85,7 +61,7 @@ TEST_P(SmsProgram, BootsTheCartridgeFromTheCommandLine) {
   m.show_warnings = [] { return 0; };
   m.ui_frame_update = frame_update;
 
-  std::vector<std::string> words = {"orvo", c.system, c.cart, "-rompath", SMS_CART_DIR, "-ignorecfg"};
+  std::vector<std::string> words = {"orvo", c.system, c.cart, "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

@@ -55,6 +55,9 @@ class CartRun {
   std::vector<InputPort> ports_;
 };
 
+// The visible part of the screen bitmap as RGB bytes, through the pens of the
+// 32 colours (the program's own display path).
+std::vector<uint8_t> screen_picture();
 // 64-bit FNV-1a of a byte string (golden frame hashes).
 uint64_t fnv1a(const std::vector<uint8_t>& bytes);
 // Writes a binary PPM (for looking at a frame that failed its hash).

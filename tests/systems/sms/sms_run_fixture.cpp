@@ -1,6 +1,8 @@
 #include "sms_run.h"
 
+#include <array>
 #include <cstdio>
+#include <map>
 #include <fstream>
 
 #include "platform/fileio.h"
@@ -12,6 +14,7 @@
 #include "src/cpuintrf.h"
 #include "src/interrupts.h"
 #include "src/memory.h"
+#include "src/palette.h"
 #include "src/romload.h"
 #include "src/timer.h"
 #include "systems/sms_video.h"
@@ -126,6 +129,24 @@ std::vector<int> CartRun::tone(int rate) {
   std::vector<int16_t> buffer(static_cast<size_t>(rate));
   sn76496_render16(0, buffer.data(), rate);
   return std::vector<int>(buffer.begin(), buffer.end());
+}
+
+std::vector<uint8_t> screen_picture() {
+  std::map<int, std::array<uint8_t, 3>> rgb_of_pen;
+  for (int c = 31; c >= 0; --c) {
+    std::array<uint8_t, 3> rgb{};
+    palette_get_color(c, &rgb[0], &rgb[1], &rgb[2]);
+    rgb_of_pen[Machine->pens[c]] = rgb;
+  }
+  const PixelBitmap* s = Machine->screen;
+  const PixelRect r = Machine->setup->visible_rect;
+  std::vector<uint8_t> out;
+  for (int y = r.min_y; y <= r.max_y; ++y)
+    for (int x = r.min_x; x <= r.max_x; ++x) {
+      const auto& rgb = rgb_of_pen[s->depth == 16 ? s->row16(y)[x] : s->row8(y)[x]];
+      out.insert(out.end(), rgb.begin(), rgb.end());
+    }
+  return out;
 }
 
 uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
