@@ -30,3 +30,10 @@ void osd_voice_halt(int voice);
 void osd_voice_resume(int voice);
 // Nonzero once the voice has stopped, 0 while it plays, -1 when sound is off.
 int osd_voice_stopped(int voice);
+
+// The output device itself (the platform's sound output).
+// Starts the audio kit once at program start; 0, or 1 when it cannot start.
+int sound_register_drivers();
+// Opens the sound output for the run: 0 (also with no sound), 1 on failure.
+int sound_open_output();
+void sound_close_output();
