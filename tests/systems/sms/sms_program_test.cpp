@@ -5,8 +5,6 @@
 // picture must equal the headless runner's golden frame and the tone 440 Hz.
 #include <gtest/gtest.h>
 
-#if __has_include("src/machine.h")
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,11 +81,3 @@ INSTANTIATE_TEST_SUITE_P(Systems, SmsProgram,
                          [](const auto& info) { return std::string(info.param.system); });
 
 }  // namespace
-
-#else
-
-TEST(SmsProgram, BootsTheCartridgeFromTheCommandLine) {
-  GTEST_SKIP() << "waits for the program entry and the machine lifecycle (frontend_main, machine_services)";
-}
-
-#endif

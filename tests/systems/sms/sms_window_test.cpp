@@ -5,7 +5,6 @@
 // It runs under Xvfb through the sms_window_xvfb test (ORVO_X11_TEST set).
 #include <gtest/gtest.h>
 
-#if __has_include("src/machine.h") && __has_include("platform/sdl_window.h")
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -80,11 +79,3 @@ TEST(SmsWindow, RunsInAWindowUnderXvfb) {
 }
 
 }  // namespace
-
-#else
-
-TEST(SmsWindow, RunsInAWindowUnderXvfb) {
-  GTEST_SKIP() << "waits for the program entry and the SDL window (machine_services, sdl_window_*)";
-}
-
-#endif
