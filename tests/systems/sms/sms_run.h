@@ -1,7 +1,8 @@
 // Runs ORVO's own test cartridge on the Master System or Game Gear headless:
 // the image loader, the memory and port maps, the Z80, the core's main loop
-// with its timers and frame interrupts, the VDP and the SN76496, with a
-// scripted pad. The test binary gets the assembled cartridges' directory as
+// with its timers and frame interrupts, the lifecycle's frame output (sound
+// update, draw hook into an in-memory screen), the VDP and the SN76496, with
+// a scripted pad; nothing is presented. The test binary gets the assembled cartridges' directory as
 // SMS_CART_DIR.
 #pragma once
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "src/bitmap.h"
 #include "src/cpuintrf.h"
 #include "src/interrupts.h"
+#include "src/machine.h"
 #include "src/memory.h"
 #include "src/palette.h"
 #include "src/romload.h"
@@ -69,7 +70,12 @@ CartRun::CartRun(const SystemDriver& driver, const char* cart) {
   Machine->audio_bits = 16;
   Machine->color_depth = 8;
   Machine->pens = nullptr;  // the line bitmap keeps colour numbers
-  Machine->screen = nullptr;
+  Machine->screen = osd_make_bitmap(256, 224, 8);
+  // The lifecycle's frame output draws into the screen each frame; nothing is
+  // presented (no throttling), the user interface stays out, no frame skipped.
+  machine_services.present_frame = [] {};
+  machine_services.ui_frame_update = [] { return 0; };
+  machine_services.frame_is_skipped = [] { return 0; };
   for (const InputPort* r = driver.port_rows;; ++r) {
     ports_.push_back(*r);
     if ((r->type & IPT_TYPE_MASK) == IPT_ROWS_END) break;
@@ -91,6 +97,8 @@ CartRun::~CartRun() {
   mem_release();
   region_free_all();
   input_set_host(nullptr);
+  machine_services_reset();
+  osd_discard_bitmap(Machine->screen);
   leave_cpus_unbound();
   run_options.rom_names[0].clear();
   fileio_reset();
