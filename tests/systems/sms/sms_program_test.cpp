@@ -75,6 +75,35 @@ TEST_P(SmsProgram, BootsTheCartridgeFromTheCommandLine) {
   EXPECT_NEAR(tone_hz, 4194304.0 / 32 / 298, 1.0);
 }
 
+// A bad image (a header alone, or no such file) is refused with the core's
+// message and a failing status; the machine never runs.
+TEST(SmsProgramImages, BadImageFailsTheRun) {
+  TempDir dir;
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path());
+  dir.write("images/header.sms", std::vector<uint8_t>(512, 0xee));
+  MachineServices& m = machine_services;
+  m.open_devices = [] { return 0; };
+  m.close_devices = [] {};
+  frames = 0;
+  m.ui_frame_update = [] { return ++frames > 0 ? 1 : 0; };
+  for (const char* image : {"header.sms", "absent.sms"}) {
+    SCOPED_TRACE(image);
+    std::vector<std::string> words = {"orvo", "sms", image, "-rompath", dir / "images", "-ignorecfg"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    const int status = frontend_main(int(words.size()), argv.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("Image load failed."), std::string::npos) << out;
+  }
+  EXPECT_EQ(frames, 0);
+  machine_services_reset();
+  std::filesystem::current_path(cwd);
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, SmsProgram,
                          ::testing::Values(ProgramCase{"sms", "test.sms", 0x44b301a9d2a7caa5},
                                            ProgramCase{"gamegear", "test.gg", 0xcc9795a6d37a4815}),
