@@ -20,12 +20,12 @@
 
 #include "platform/fileio.h"
 #include "platform/options.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
 #include "src/cpuintrf.h"
 #include "src/driver.h"
 #include "src/inptport.h"
 #include "src/memory.h"
-#include "sound/sn76496.h"
-#include "sound/sndintrf.h"
 #include "src/romload.h"
 #include "systems/sms_video.h"
 
@@ -75,14 +75,12 @@ int sms_load_rom() {
     Machine->region_base[i] = nullptr;
     Machine->region_size[i] = 0;
   }
-  uint8_t* region = region_allocate(0x10000);
   std::vector<uint8_t> image;
   try {
     image.resize(IMAGE_MAX);
   } catch (const std::bad_alloc&) {
-    std::free(region);
-    region = nullptr;
   }
+  uint8_t* region = image.empty() ? nullptr : region_allocate(0x10000);
   if (!region) {
     osd_frelease(f);
     return 1;
