@@ -31,7 +31,7 @@ class DiscardDevice : public AudioDevice {
 };
 
 // The host's default output device. SDL's audio thread pulls the mix in
-// blocks of about 10 ms, which keeps the delay between the emulation's
+// blocks of about 5 ms, which keeps the delay between the emulation's
 // frames and the speaker short.
 class SdlDevice : public AudioDevice {
  public:
@@ -43,9 +43,8 @@ class SdlDevice : public AudioDevice {
     want.freq = info.rate;
     want.format = AUDIO_S16SYS;
     want.channels = (info.format & AUDIO_FORMAT_STEREO) ? 2 : 1;
-    int block = 64;
-    while (block < info.rate / 100) block *= 2;
-    want.samples = static_cast<Uint16>(block);
+    // Just over 5 ms, a multiple of 8 frames.
+    want.samples = static_cast<Uint16>((info.rate / 200 + 8) & ~7);
     want.callback = [](void*, Uint8* stream, int len) {
       audio_kit_render(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)) / channels_);
     };
