@@ -16,3 +16,10 @@ void osd_modify_pen(int pen, int red, int green, int blue);
 void osd_read_pen_rgb(int pen, uint8_t* red, uint8_t* green, uint8_t* blue);
 // Marks an inclusive rectangle of the screen bitmap as changed.
 void osd_flag_dirty_area(int xmin, int ymin, int xmax, int ymax);
+
+// The current dirty grid: DIRTY_GRID_ROWS rows of DIRTY_GRID_COLUMNS cells, one
+// byte per 16x16-pixel cell of the screen bitmap (index (y / 16) * 256 + x / 16);
+// the vector display sets its cells directly. Null while there is none.
+inline constexpr int DIRTY_GRID_ROWS = 100;
+inline constexpr int DIRTY_GRID_COLUMNS = 256;
+uint8_t* osd_dirty_grid();

@@ -2,9 +2,15 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
+
+#include "driver.h"
 
 PixelBitmap* osd_make_bitmap(int width, int height, int depth) {
   if (width < 0 || height < 0) return nullptr;
+  // Callers give the emulated screen's size; a transposed picture is stored
+  // turned, so the bitmap is as high as the screen is wide.
+  if (Machine && (Machine->orientation & ORIENT_TRANSPOSE)) std::swap(width, height);
   auto* b = new (std::nothrow) PixelBitmap;
   if (!b) return nullptr;
   b->width = width;
@@ -22,6 +28,7 @@ PixelBitmap* osd_make_bitmap(int width, int height, int depth) {
   auto* base = static_cast<uint8_t*>(b->storage);
   for (std::size_t r = 0; r < rows; ++r) b->line_table[r] = base + (r * b->rowpixels + 16) * pixel;
   b->line = b->line_table + 16;
+  osd_wipe_bitmap(b);  // the storage starts zero-filled; this also keeps the screen's dirty state right
   return b;
 }
 

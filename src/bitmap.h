@@ -18,7 +18,11 @@ struct PixelBitmap {
   uint16_t* row16(int y) const { return static_cast<uint16_t*>(line[y]); }
 };
 
-// Creates a zero-filled bitmap (depth other than 16 is taken as 8); null when
+// Creates a zero-filled bitmap (depth other than 16 is taken as 8), width and
+// height exchanged when the machine's orientation transposes; null when
 // memory runs out. Freed with osd_discard_bitmap (null is ignored).
 PixelBitmap* osd_make_bitmap(int width, int height, int depth);
 void osd_discard_bitmap(PixelBitmap* bitmap);
+// Sets every visible pixel to 0; for the screen bitmap also marks the whole
+// screen changed and asks the core for a full redraw.
+void osd_wipe_bitmap(PixelBitmap* bitmap);

@@ -79,7 +79,7 @@ struct Appender {
 void reset_sequence() {
   cpu_start_timing();
   frame_timing.watchdog = -1;
-  snd_system_reset();
+  core_services.sound_reset();
   for (int i = 0; i < total_cpus; ++i) {
     if (sound_cpu_silenced(i)) {
       timer_cpu_suspend(i, 1);

@@ -417,7 +417,7 @@ void cpu_frame_interrupt_tick(int param) {
   if (--f.countdown > 0) return;
   // The vertical blank begins.
   const MachineSetup& setup = *Machine->setup;
-  if (!(setup.video_flags & VIDEO_DRAWS_AFTER_VBLANK)) f.quit = machine_draw_frame();
+  if (!(setup.video_flags & VIDEO_DRAWS_AFTER_VBLANK)) f.quit = core_services.draw_frame();
   timer_add_oneshot(setup.vblank_duration * 1e-6, 0, cpu_vblank_end_cb);
   f.in_vblank = 1;
   poll_hiscores();
@@ -428,7 +428,7 @@ void cpu_frame_interrupt_tick(int param) {
 
 void cpu_vblank_end_cb(int) {
   FrameTiming& f = frame_timing;
-  if (Machine->setup->video_flags & VIDEO_DRAWS_AFTER_VBLANK) f.quit = machine_draw_frame();
+  if (Machine->setup->video_flags & VIDEO_DRAWS_AFTER_VBLANK) f.quit = core_services.draw_frame();
   f.in_vblank = 0;
   inports_vblank_done();
   if (f.watchdog > 0 && --f.watchdog == 0) {

@@ -47,6 +47,14 @@ inline Placement orient_place(const PixelBitmap* dest, int orientation, int sx, 
   return p;
 }
 
+// The part of a w x h object placed by p that lies inside p's clip; false
+// when nothing does.
+inline bool placed_area(const Placement& p, int w, int h, PixelRect& area) {
+  area = {std::max(p.sx, p.clip.min_x), std::min(p.sx + w - 1, p.clip.max_x),
+          std::max(p.sy, p.clip.min_y), std::min(p.sy + h - 1, p.clip.max_y)};
+  return area.min_x <= area.max_x && area.min_y <= area.max_y;
+}
+
 // The screen's size in logical coordinates.
 inline int logical_width(const PixelBitmap* b, int orientation) {
   return orientation & ORIENT_TRANSPOSE ? b->height : b->width;

@@ -114,10 +114,10 @@ void prof_draw() {
                     percent(sums[c], emulation));
     else
       std::snprintf(text, sizeof text, "%s%3d%%", labels[c], percent(sums[c], all));
-    ui_draw_string(text, Machine->ui_x, Machine->ui_y + row++ * Machine->ui_font_height);
+    core_services.draw_string(text, Machine->ui_x, Machine->ui_y + row++ * Machine->ui_font_height);
   }
   std::snprintf(text, sizeof text, "CPU switches%4d", int(switches / FRAMES));
-  ui_draw_string(text, Machine->ui_x, Machine->ui_y + row * Machine->ui_font_height);
+  core_services.draw_string(text, Machine->ui_x, Machine->ui_y + row * Machine->ui_font_height);
 
   frame = (frame + 1) % FRAMES;
   for (auto& t : times[frame]) t = 0;

@@ -1,8 +1,7 @@
-// Operations of neighbouring subsystems that the core calls: the sound system,
-// the user interface and the machine lifecycle's frame output (the input
-// ports are inptport.h).
-// Their modules own and define them; until a module lands, services_default.cpp
-// gives weak definitions that do nothing, so that every program links.
+// Operations of neighbouring subsystems that the core calls: the sound
+// system's reset, the user interface's text line and the machine lifecycle's
+// frame output (the input ports are inptport.h). The core calls them through
+// `core_services`, which starts as the real operations; tests put doubles there.
 #pragma once
 
 // Sound system: resets the sound chips; every machine reset, before the CPUs.
@@ -14,3 +13,12 @@ void ui_draw_string(const char* text, int x, int y);
 // Machine lifecycle: renders, draws and presents one frame; 1 when the user
 // asked to quit.
 int machine_draw_frame();
+
+struct CoreServices {
+  void (*sound_reset)();
+  void (*draw_string)(const char* text, int x, int y);
+  int (*draw_frame)();
+};
+extern CoreServices core_services;
+// The real operations (what core_services starts as).
+extern const CoreServices core_services_default;

@@ -28,7 +28,10 @@ void snapshot_save() {
     if (v.max_x >= screen->width) v.max_x = screen->width - 1;
     if (v.max_y >= screen->height) v.max_y = screen->height - 1;
     int w = v.max_x - v.min_x + 1, h = v.max_y - v.min_y + 1;
-    if (PixelBitmap* copy = w > 0 && h > 0 ? osd_make_bitmap(w, h, screen->depth) : nullptr) {
+    // osd_make_bitmap turns the size of a transposed picture: ask for the
+    // turned size so that the copy is w x h as cut out.
+    const bool turned = Machine->orientation & ORIENT_TRANSPOSE;
+    if (PixelBitmap* copy = w > 0 && h > 0 ? osd_make_bitmap(turned ? h : w, turned ? w : h, screen->depth) : nullptr) {
       size_t pixel = screen->depth == 16 ? 2 : 1;
       for (int y = 0; y < h; y++)
         std::memcpy(copy->line[y], static_cast<uint8_t*>(screen->line[v.min_y + y]) + size_t(v.min_x) * pixel,

@@ -46,6 +46,7 @@ void run_two_cpus(int type, const int (&clocks)[2], InterruptRoutine frame_inter
   cpu_main_loop();
   mem_release();
   reset_cpu_interface();
+  services::restore();
   *Machine = saved;
 }
 

@@ -20,6 +20,7 @@ struct Profiler : ::testing::Test {
   void TearDown() override {
     prof_stop();
     prof_set_counter(nullptr);
+    services::restore();
   }
 };
 

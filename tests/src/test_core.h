@@ -44,7 +44,10 @@ extern int frames;
 extern int quit_after;  // machine_draw_frame asks to quit at this frame
 extern std::function<void()> on_frame;
 extern std::vector<std::string> drawn;  // ui_draw_string texts
+// Puts the doubles into core_services (and clears their records); restore()
+// gives the real services back.
 void clear();
+void restore();
 }  // namespace services
 
 // Captures the error log while it lives.

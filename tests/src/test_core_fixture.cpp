@@ -145,6 +145,20 @@ void clear() {
 
 }  // namespace testcore
 
+// The doubles of the neighbouring services.
+namespace {
+void sound_reset_double() {
+  ++services::sound_resets;
+  services::reset_times.push_back(timer_now());
+}
+void draw_string_double(const char* text, int, int) { services::drawn.push_back(text); }
+int draw_frame_double() {
+  ++services::frames;
+  if (services::on_frame) services::on_frame();
+  return services::frames >= services::quit_after;
+}
+}  // namespace
+
 namespace services {
 int sound_resets, frames, quit_after;
 std::vector<double> reset_times;
@@ -156,20 +170,10 @@ void clear() {
   quit_after = 1;
   on_frame = nullptr;
   drawn.clear();
+  core_services = {sound_reset_double, draw_string_double, draw_frame_double};
 }
+void restore() { core_services = core_services_default; }
 }  // namespace services
-
-// The doubles of the neighbouring services.
-void snd_system_reset() {
-  ++services::sound_resets;
-  services::reset_times.push_back(timer_now());
-}
-void ui_draw_string(const char* text, int, int) { services::drawn.push_back(text); }
-int machine_draw_frame() {
-  ++services::frames;
-  if (services::on_frame) services::on_frame();
-  return services::frames >= services::quit_after;
-}
 
 namespace {
 MachineInstance saved_machine;
@@ -196,6 +200,7 @@ void reset_cpu_interface() {
 }
 
 TestMachine::~TestMachine() {
+  services::restore();
   reset_cpu_interface();
   *Machine = saved_machine;
   errorlog_attach(nullptr);

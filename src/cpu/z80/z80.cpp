@@ -10,7 +10,7 @@
 
 using namespace z80_ops;
 
-Z80Context z80;
+Z80Context z80_live;
 int z80_cycles_left = 0;
 uint32_t z80_ea = 0;
 int z80_after_ei = 0;
@@ -18,21 +18,21 @@ int z80_after_ei = 0;
 // ---- reset and context -------------------------------------------------------
 
 void z80_reset_core(const void* daisy_list) {
-  z80.i = z80.r = z80.r2 = z80.im = 0;
-  z80.iff1 = z80.iff2 = 0;
-  z80.irq_max = 0;
-  z80.nmi_state = z80.irq_state = 0;
-  z80.pc.d = 0;
-  z80.request_irq = z80.service_irq = -1;
+  z80_live.i = z80_live.r = z80_live.r2 = z80_live.im = 0;
+  z80_live.iff1 = z80_live.iff2 = 0;
+  z80_live.irq_max = 0;
+  z80_live.nmi_state = z80_live.irq_state = 0;
+  z80_live.pc.d = 0;
+  z80_live.request_irq = z80_live.service_irq = -1;
   // A reset leaves a HALT like the chip does; otherwise the next interrupt
   // would step PC past the byte at 0000h.
-  z80.halt = 0;
+  z80_live.halt = 0;
   if (daisy_list) {
     for (auto* d = static_cast<const Z80DaisyDevice*>(daisy_list); d->device_arg != -1; ++d) {
-      if (z80.irq_max >= Z80_DAISY_MAX) break;
-      z80.daisy[z80.irq_max] = *d;
+      if (z80_live.irq_max >= Z80_DAISY_MAX) break;
+      z80_live.daisy[z80_live.irq_max] = *d;
       if (d->reset_hook) d->reset_hook(d->device_arg);
-      ++z80.irq_max;
+      ++z80_live.irq_max;
     }
   }
   change_pc();
@@ -41,19 +41,19 @@ void z80_reset_core(const void* daisy_list) {
 void z80_shutdown() {}
 
 int z80_read_context(void* buffer) {
-  if (buffer) std::memcpy(buffer, &z80, sizeof z80);
-  return int(sizeof z80);
+  if (buffer) std::memcpy(buffer, &z80_live, sizeof z80_live);
+  return int(sizeof z80_live);
 }
 
 void z80_write_context(const void* buffer) {
-  if (buffer) std::memcpy(&z80, buffer, sizeof z80);
+  if (buffer) std::memcpy(&z80_live, buffer, sizeof z80_live);
   change_pc();
 }
 
-unsigned z80_read_pc() { return z80.pc.w; }
+unsigned z80_read_pc() { return z80_live.pc.w; }
 void z80_write_pc(unsigned pc) { jump(pc); }
-unsigned z80_read_sp() { return z80.sp.w; }
-void z80_write_sp(unsigned sp) { z80.sp.w = uint16_t(sp); }
+unsigned z80_read_sp() { return z80_live.sp.w; }
+void z80_write_sp(unsigned sp) { z80_live.sp.w = uint16_t(sp); }
 
 // ---- registers -----------------------------------------------------------------
 
@@ -94,7 +94,7 @@ uint8_t* register_byte(Z80Context& c, int n) {
 
 // Address of the k-th stack word for CPU_REG_STACK_BASE - k, or -1 above 0xFFFE.
 int stack_word_address(int n) {
-  const int a = z80.sp.w + 2 * (CPU_REG_STACK_BASE - n);
+  const int a = z80_live.sp.w + 2 * (CPU_REG_STACK_BASE - n);
   return a > 0xfffe ? -1 : a;
 }
 
@@ -103,14 +103,14 @@ unsigned combined_r(const Z80Context& c) { return (c.r & 0x7fu) | (c.r2 & 0x80u)
 }  // namespace
 
 unsigned z80_read_register(int n) {
-  if (n == CPU_REG_LAST_PC) return z80.prev_pc.w;
+  if (n == CPU_REG_LAST_PC) return z80_live.prev_pc.w;
   if (n <= CPU_REG_STACK_BASE) {
     const int a = stack_word_address(n);
     return a < 0 ? 0 : rd16(unsigned(a));
   }
-  if (n == Z80_REG_R) return combined_r(z80);
-  if (Z80Pair* p = register_pair(z80, n)) return p->w;
-  if (uint8_t* b = register_byte(z80, n)) return *b;
+  if (n == Z80_REG_R) return combined_r(z80_live);
+  if (Z80Pair* p = register_pair(z80_live, n)) return p->w;
+  if (uint8_t* b = register_byte(z80_live, n)) return *b;
   return 0;
 }
 
@@ -122,13 +122,13 @@ void z80_write_register(int n, unsigned value) {
     return;
   }
   switch (n) {
-    case Z80_REG_R: z80.r = uint8_t(value), z80.r2 = uint8_t(value & 0x80); return;
+    case Z80_REG_R: z80_live.r = uint8_t(value), z80_live.r2 = uint8_t(value & 0x80); return;
     case Z80_REG_NMI_STATE: z80_drive_nmi(int(value)); return;
     case Z80_REG_IRQ_STATE: z80_drive_irq(0, int(value)); return;
     default: break;
   }
-  if (Z80Pair* p = register_pair(z80, n)) p->w = uint16_t(value);
-  else if (uint8_t* b = register_byte(z80, n)) *b = uint8_t(value);
+  if (Z80Pair* p = register_pair(z80_live, n)) p->w = uint16_t(value);
+  else if (uint8_t* b = register_byte(z80_live, n)) *b = uint8_t(value);
 }
 
 // ---- interrupts ------------------------------------------------------------------
@@ -137,95 +137,95 @@ namespace {
 
 // An interrupt entry leaves a HALT: the return address is the instruction after it.
 void leave_halt() {
-  if (z80.halt) {
-    z80.halt = 0;
-    ++z80.pc.w;
+  if (z80_live.halt) {
+    z80_live.halt = 0;
+    ++z80_live.pc.w;
   }
 }
 
 // Daisy-chain election: the serviced device is the highest-numbered one in
 // service; the requester the highest-numbered pending device not below it.
 void elect_daisy_device() {
-  z80.request_irq = z80.service_irq = -1;
-  for (int d = 0; d < z80.irq_max; ++d) {
-    if (z80.int_state[d] & Z80_DAISY_IN_SERVICE) z80.service_irq = int8_t(d), z80.request_irq = -1;
-    if (z80.int_state[d] & Z80_DAISY_PENDING) z80.request_irq = int8_t(d);
+  z80_live.request_irq = z80_live.service_irq = -1;
+  for (int d = 0; d < z80_live.irq_max; ++d) {
+    if (z80_live.int_state[d] & Z80_DAISY_IN_SERVICE) z80_live.service_irq = int8_t(d), z80_live.request_irq = -1;
+    if (z80_live.int_state[d] & Z80_DAISY_PENDING) z80_live.request_irq = int8_t(d);
   }
 }
 
 }  // namespace
 
-void z80_install_irq_ack(IrqAckCallback callback) { z80.irq_callback = callback; }
+void z80_install_irq_ack(IrqAckCallback callback) { z80_live.irq_callback = callback; }
 
 void z80_drive_nmi(int state) {
-  if (state == z80.nmi_state) return;
-  z80.nmi_state = uint8_t(state);
+  if (state == z80_live.nmi_state) return;
+  z80_live.nmi_state = uint8_t(state);
   if (state == LINE_STATE_CLEAR) return;  // only a change to active is an edge
-  z80.prev_pc.d = 0xffffffffu;
+  z80_live.prev_pc.d = 0xffffffffu;
   leave_halt();
-  z80.iff1 = 0;  // IFF2 keeps the old enable for RETN
-  push(z80.pc.w);
-  z80.pc.w = 0x0066;
-  z80.extra_cycles += 11;
+  z80_live.iff1 = 0;  // IFF2 keeps the old enable for RETN
+  push(z80_live.pc.w);
+  z80_live.pc.w = 0x0066;
+  z80_live.extra_cycles += 11;
   change_pc();
 }
 
 void z80_drive_irq(int line, int state) {
-  z80.irq_state = uint8_t(state);
+  z80_live.irq_state = uint8_t(state);
   if (state == LINE_STATE_CLEAR) return;
-  if (z80.irq_max == 0) {
+  if (z80_live.irq_max == 0) {
     z80_accept_interrupt();
     return;
   }
   // With a chain the callback reports (device << 8) | new device state.
-  if (!z80.irq_callback) return;
-  const int v = z80.irq_callback(line);
+  if (!z80_live.irq_callback) return;
+  const int v = z80_live.irq_callback(line);
   const int device = v >> 8;
-  if (device < 0 || device >= z80.irq_max) {
+  if (device < 0 || device >= z80_live.irq_max) {
     logerror("Z80#%d daisy chain: device %d out of range (%d devices), ignored\n", cpu_current(), device,
-             z80.irq_max);
+             z80_live.irq_max);
     return;
   }
-  if (z80.int_state[device] == (v & 0xff)) return;
-  z80.int_state[device] = uint8_t(v & 0xff);
+  if (z80_live.int_state[device] == (v & 0xff)) return;
+  z80_live.int_state[device] = uint8_t(v & 0xff);
   elect_daisy_device();
-  if (z80.request_irq >= 0) z80_accept_interrupt();
+  if (z80_live.request_irq >= 0) z80_accept_interrupt();
 }
 
 void z80_accept_interrupt() {
-  if (!z80.iff1) return;
+  if (!z80_live.iff1) return;
   // With a chain and no requesting device nothing is taken (and a HALT stays).
-  if (z80.irq_max && z80.request_irq < 0) return;
-  z80.prev_pc.d = 0xffffffffu;
+  if (z80_live.irq_max && z80_live.request_irq < 0) return;
+  z80_live.prev_pc.d = 0xffffffffu;
   leave_halt();
-  z80.iff1 = z80.iff2 = 0;
+  z80_live.iff1 = z80_live.iff2 = 0;
   int vector;
-  if (z80.irq_max) {
-    const Z80DaisyDevice& d = z80.daisy[z80.request_irq];
+  if (z80_live.irq_max) {
+    const Z80DaisyDevice& d = z80_live.daisy[z80_live.request_irq];
     vector = d.ack_hook ? d.ack_hook(d.device_arg) : 0xff;
-    z80.request_irq = -1;
+    z80_live.request_irq = -1;
   } else {
-    vector = z80.irq_callback ? z80.irq_callback(0) : 0xff;
+    vector = z80_live.irq_callback ? z80_live.irq_callback(0) : 0xff;
   }
-  if (z80.im == 2) {
-    push(z80.pc.w);
-    z80.pc.w = uint16_t(rd16((unsigned(z80.i) << 8) | (vector & 0xff)));
-    z80.extra_cycles += 19;
-  } else if (z80.im == 1) {
-    push(z80.pc.w);
-    z80.pc.w = 0x0038;
-    z80.extra_cycles += 13;
+  if (z80_live.im == 2) {
+    push(z80_live.pc.w);
+    z80_live.pc.w = uint16_t(rd16((unsigned(z80_live.i) << 8) | (vector & 0xff)));
+    z80_live.extra_cycles += 19;
+  } else if (z80_live.im == 1) {
+    push(z80_live.pc.w);
+    z80_live.pc.w = 0x0038;
+    z80_live.extra_cycles += 13;
   } else if ((vector & 0xff0000) == 0xc30000) {  // IM 0 with JP nn on the bus
-    z80.pc.w = uint16_t(vector);
-    z80.extra_cycles += 12;
+    z80_live.pc.w = uint16_t(vector);
+    z80_live.extra_cycles += 12;
   } else if ((vector & 0xff0000) == 0xcd0000) {  // IM 0 with CALL nn
-    push(z80.pc.w);
-    z80.pc.w = uint16_t(vector);
-    z80.extra_cycles += 17;
+    push(z80_live.pc.w);
+    z80_live.pc.w = uint16_t(vector);
+    z80_live.extra_cycles += 17;
   } else {  // IM 0: the byte is taken as an RST instruction
-    push(z80.pc.w);
-    z80.pc.w = uint16_t(vector & 0x38);
-    z80.extra_cycles += 13;
+    push(z80_live.pc.w);
+    z80_live.pc.w = uint16_t(vector & 0x38);
+    z80_live.extra_cycles += 13;
   }
   change_pc();
 }
@@ -242,14 +242,15 @@ template <bool SAVE> void state_fields(StateFile* file) {
     if constexpr (SAVE) state_save(file, "z80", n, name, v, count);
     else state_load(file, "z80", n, name, v, count);
   };
-  field("AF", &z80.af.w), field("BC", &z80.bc.w), field("DE", &z80.de.w), field("HL", &z80.hl.w);
-  field("IX", &z80.ix.w), field("IY", &z80.iy.w), field("PC", &z80.pc.w), field("SP", &z80.sp.w);
-  field("AF2", &z80.af2.w), field("BC2", &z80.bc2.w), field("DE2", &z80.de2.w), field("HL2", &z80.hl2.w);
-  field("R", &z80.r), field("R2", &z80.r2), field("IFF1", &z80.iff1), field("IFF2", &z80.iff2);
-  field("HALT", &z80.halt), field("IM", &z80.im), field("I", &z80.i), field("irq_max", &z80.irq_max);
-  field("request_irq", &z80.request_irq), field("service_irq", &z80.service_irq);
-  field("int_state", z80.int_state, Z80_DAISY_MAX);
-  field("nmi_state", &z80.nmi_state), field("irq_state", &z80.irq_state);
+  Z80Context& z = z80_live;
+  field("AF", &z.af.w), field("BC", &z.bc.w), field("DE", &z.de.w), field("HL", &z.hl.w);
+  field("IX", &z.ix.w), field("IY", &z.iy.w), field("PC", &z.pc.w), field("SP", &z.sp.w);
+  field("AF2", &z.af2.w), field("BC2", &z.bc2.w), field("DE2", &z.de2.w), field("HL2", &z.hl2.w);
+  field("R", &z.r), field("R2", &z.r2), field("IFF1", &z.iff1), field("IFF2", &z.iff2);
+  field("HALT", &z.halt), field("IM", &z.im), field("I", &z.i), field("irq_max", &z.irq_max);
+  field("request_irq", &z.request_irq), field("service_irq", &z.service_irq);
+  field("int_state", z.int_state, Z80_DAISY_MAX);
+  field("nmi_state", &z.nmi_state), field("irq_state", &z.irq_state);
 }
 
 }  // namespace
@@ -304,7 +305,7 @@ const char* z80_describe(const void* context, int request) {
   char* out = ring[next];
   next = (next + 1) % 32;
   out[0] = 0;
-  Z80Context c = context ? *static_cast<const Z80Context*>(context) : z80;
+  Z80Context c = context ? *static_cast<const Z80Context*>(context) : z80_live;
   if (request >= Z80_REG_PC && request <= Z80_REG_DC3) {
     if (request >= Z80_REG_DC0 && c.irq_max <= request - Z80_REG_DC0) return out;
     std::snprintf(out, 48, register_texts[request - 1].format, context_register(c, request));

@@ -13,7 +13,7 @@ template <int OP> void cb_op() {
   constexpr int x = OP >> 6, y = (OP >> 3) & 7, z = OP & 7;
   constexpr uint8_t bit = uint8_t(1 << y);
   if constexpr (z == 6) {
-    const unsigned a = z80.hl.w;
+    const unsigned a = z80_live.hl.w;
     const uint8_t v = rd(a);
     if constexpr (x == 0) wr(a, rotate<y>(v));
     // BIT n,(HL): bits 5 and 3 from the masked data byte, like the register forms.

@@ -11,55 +11,55 @@ namespace {
 
 void ed_illegal() {
   if (errorlog)
-    logerror("Z80#%d ill. opcode $ed $%02x\n", cpu_current(), mem_opcode_base[uint16_t(z80.pc.w - 1)]);
+    logerror("Z80#%d ill. opcode $ed $%02x\n", cpu_current(), mem_opcode_base[uint16_t(z80_live.pc.w - 1)]);
 }
 
 // Block transfer step (LDI/LDD): bits 5 and 3 from A + the byte moved.
 template <int D> void ldi() {
-  const uint8_t v = rd(z80.hl.w);
-  wr(z80.de.w, v);
-  z80.hl.w = uint16_t(z80.hl.w + D);
-  z80.de.w = uint16_t(z80.de.w + D);
-  --z80.bc.w;
-  const unsigned n = z80.af.h + v;
+  const uint8_t v = rd(z80_live.hl.w);
+  wr(z80_live.de.w, v);
+  z80_live.hl.w = uint16_t(z80_live.hl.w + D);
+  z80_live.de.w = uint16_t(z80_live.de.w + D);
+  --z80_live.bc.w;
+  const unsigned n = z80_live.af.h + v;
   F() = uint8_t((F() & (Z80_SF | Z80_ZF | Z80_CF)) | ((n & 0x02) << 4) | (n & Z80_XF) |
-                (z80.bc.w ? Z80_PF : 0));
+                (z80_live.bc.w ? Z80_PF : 0));
 }
 
 // Block compare step (CPI/CPD): bits 5 and 3 from A - v - H.
 template <int D> void cpi() {
-  const uint8_t v = rd(z80.hl.w);
-  const unsigned r = (z80.af.h - v) & 0xff;
-  const unsigned h = (z80.af.h & 0x0f) < (v & 0x0f) ? Z80_HF : 0;
-  z80.hl.w = uint16_t(z80.hl.w + D);
-  --z80.bc.w;
+  const uint8_t v = rd(z80_live.hl.w);
+  const unsigned r = (z80_live.af.h - v) & 0xff;
+  const unsigned h = (z80_live.af.h & 0x0f) < (v & 0x0f) ? Z80_HF : 0;
+  z80_live.hl.w = uint16_t(z80_live.hl.w + D);
+  --z80_live.bc.w;
   const unsigned n = (r - (h ? 1 : 0)) & 0xff;
   F() = uint8_t((F() & Z80_CF) | (z80_flags_sz[r] & ~(Z80_YF | Z80_XF)) | h | Z80_NF | ((n & 0x02) << 4) |
-                (n & Z80_XF) | (z80.bc.w ? Z80_PF : 0));
+                (n & Z80_XF) | (z80_live.bc.w ? Z80_PF : 0));
 }
 
 // Flags of the block I/O steps: S, Z, 5, 3 from the decremented B; N from bit
 // 7 of the byte; H and C from bit 8 of v + C + d (no 8-bit wrap of C + d);
 // P/V the even parity of ((C + v + d) & 7) ^ (B - 1).
 template <int D> void block_io_flags(unsigned v) {
-  const unsigned c = z80.bc.l, b = z80.bc.h;
+  const unsigned c = z80_live.bc.l, b = z80_live.bc.h;
   const unsigned sum = v + c + unsigned(D);
   F() = uint8_t(z80_flags_sz[b] | ((v >> 6) & Z80_NF) | ((sum & 0x100) ? Z80_HF | Z80_CF : 0) |
                 (z80_flags_szp[((c + v + unsigned(D)) & 7) ^ ((b - 1) & 0xff)] & Z80_PF));
 }
 template <int D> void ini() {
-  const uint8_t v = uint8_t(io_port_read(z80.bc.w));
-  --z80.bc.h;
-  wr(z80.hl.w, v);
-  z80.hl.w = uint16_t(z80.hl.w + D);
+  const uint8_t v = uint8_t(io_port_read(z80_live.bc.w));
+  --z80_live.bc.h;
+  wr(z80_live.hl.w, v);
+  z80_live.hl.w = uint16_t(z80_live.hl.w + D);
   block_io_flags<D>(v);
 }
 // The port's high byte is the decremented B.
 template <int D> void outi() {
-  const uint8_t v = rd(z80.hl.w);
-  --z80.bc.h;
-  io_port_write(z80.bc.w, v);
-  z80.hl.w = uint16_t(z80.hl.w + D);
+  const uint8_t v = rd(z80_live.hl.w);
+  --z80_live.bc.h;
+  io_port_write(z80_live.bc.w, v);
+  z80_live.hl.w = uint16_t(z80_live.hl.w + D);
   block_io_flags<D>(v);
 }
 
@@ -71,20 +71,20 @@ template <int Z, int D, bool REPEAT> void block() {
   if constexpr (!REPEAT) {
     step();
   } else {
-    z80.pc.w -= 2;
+    z80_live.pc.w -= 2;
     z80_cycles_left -= 5;
     for (;;) {
       step();
       bool again;
-      if constexpr (Z == 0) again = z80.bc.w != 0;
-      else if constexpr (Z == 1) again = z80.bc.w != 0 && !(F() & Z80_ZF);
-      else again = z80.bc.h != 0;
+      if constexpr (Z == 0) again = z80_live.bc.w != 0;
+      else if constexpr (Z == 1) again = z80_live.bc.w != 0 && !(F() & Z80_ZF);
+      else again = z80_live.bc.h != 0;
       if (!again) {
-        z80.pc.w += 2;
+        z80_live.pc.w += 2;
         z80_cycles_left += 5;
         return;
       }
-      ++z80.r;
+      ++z80_live.r;
       z80_cycles_left -= 21;
       if (z80_cycles_left <= 0) return;
     }
@@ -95,12 +95,12 @@ template <int OP> void ed_op() {
   constexpr int x = OP >> 6, y = (OP >> 3) & 7, z = OP & 7, p = y >> 1, q = y & 1;
   if constexpr (x == 1) {
     if constexpr (z == 0) {  // IN r,(C); ED 70 only sets the flags
-      const uint8_t v = uint8_t(io_port_read(z80.bc.w));
+      const uint8_t v = uint8_t(io_port_read(z80_live.bc.w));
       if constexpr (y != 6) reg8<y, USE_HL>() = v;
       F() = uint8_t((F() & Z80_CF) | z80_flags_szp[v]);
     } else if constexpr (z == 1) {  // OUT (C),r; ED 71 outputs 0
-      if constexpr (y == 6) io_port_write(z80.bc.w, 0);
-      else io_port_write(z80.bc.w, reg8<y, USE_HL>());
+      if constexpr (y == 6) io_port_write(z80_live.bc.w, 0);
+      else io_port_write(z80_live.bc.w, reg8<y, USE_HL>());
     } else if constexpr (z == 2) {
       if constexpr (q == 0) sbc16(reg16<p, USE_HL>());  // SBC HL,rp
       else adc16(reg16<p, USE_HL>());                   // ADC HL,rp
@@ -113,26 +113,26 @@ template <int OP> void ed_op() {
     } else if constexpr (z == 5 && q == 0) {  // RETN
       jump(pop());
       z80_cycles_left -= 6;
-      const uint8_t was = z80.iff1;
-      z80.iff1 = z80.iff2;
-      if (!was && z80.iff1 && (z80.irq_state || z80.request_irq >= 0)) z80_accept_interrupt();
+      const uint8_t was = z80_live.iff1;
+      z80_live.iff1 = z80_live.iff2;
+      if (!was && z80_live.iff1 && (z80_live.irq_state || z80_live.request_irq >= 0)) z80_accept_interrupt();
     } else if constexpr (z == 5) {  // RETI: tells the device in service
-      const int device = z80.service_irq;
+      const int device = z80_live.service_irq;
       jump(pop());
       z80_cycles_left -= 6;
-      if (device >= 0 && device < z80.irq_max && z80.daisy[device].reti_hook)
-        z80.daisy[device].reti_hook(z80.daisy[device].device_arg);
+      if (device >= 0 && device < z80_live.irq_max && z80_live.daisy[device].reti_hook)
+        z80_live.daisy[device].reti_hook(z80_live.daisy[device].device_arg);
     } else if constexpr (z == 6) {  // IM 0 / 0 / 1 / 2 / 0 / 0 / 1 / 2
-      z80.im = (y & 3) == 2 ? 1 : (y & 3) == 3 ? 2 : 0;
+      z80_live.im = (y & 3) == 2 ? 1 : (y & 3) == 3 ? 2 : 0;
     } else if constexpr (y == 0) {  // LD I,A
-      z80.i = A();
+      z80_live.i = A();
     } else if constexpr (y == 1) {  // LD R,A
-      z80.r = A(), z80.r2 = A() & 0x80;
+      z80_live.r = A(), z80_live.r2 = A() & 0x80;
     } else if constexpr (y == 2 || y == 3) {  // LD A,I / LD A,R: P/V = IFF2
-      A() = y == 2 ? z80.i : uint8_t((z80.r & 0x7f) | z80.r2);
-      F() = uint8_t((F() & Z80_CF) | z80_flags_sz[A()] | (z80.iff2 ? Z80_PF : 0));
+      A() = y == 2 ? z80_live.i : uint8_t((z80_live.r & 0x7f) | z80_live.r2);
+      F() = uint8_t((F() & Z80_CF) | z80_flags_sz[A()] | (z80_live.iff2 ? Z80_PF : 0));
     } else if constexpr (y == 4 || y == 5) {  // RRD / RLD
-      const unsigned hl = z80.hl.w;
+      const unsigned hl = z80_live.hl.w;
       const uint8_t v = rd(hl);
       if constexpr (y == 4) {
         wr(hl, (A() << 4) | (v >> 4));

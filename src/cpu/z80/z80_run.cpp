@@ -23,8 +23,8 @@ namespace z80_ops {
 // HALT fetches itself again until an interrupt; it ends the slice at once
 // (except as the instruction that EI runs before a pending interrupt).
 void halt() {
-  --z80.pc.w;
-  z80.halt = 1;
+  --z80_live.pc.w;
+  z80_live.halt = 1;
   if (!z80_after_ei && z80_cycles_left > 0) z80_cycles_left = 0;
 }
 
@@ -32,15 +32,15 @@ void halt() {
 // "EI; RET" returns before the next interrupt is taken: run that instruction
 // here, then take a pending interrupt.
 void ei() {
-  if (z80.iff1) {
-    z80.iff2 = 1;
+  if (z80_live.iff1) {
+    z80_live.iff2 = 1;
     return;
   }
-  z80.iff1 = z80.iff2 = 1;
-  z80.prev_pc.d = z80.pc.w;
+  z80_live.iff1 = z80_live.iff2 = 1;
+  z80_live.prev_pc.d = z80_live.pc.w;
   const uint8_t op = fetch_opcode();
   z80_cycles_left -= z80_main_cycles[op];
-  if (z80.irq_state == 0 && z80.request_irq < 0) {
+  if (z80_live.irq_state == 0 && z80_live.request_irq < 0) {
     z80_main_handlers[op]();
     return;
   }
@@ -53,10 +53,10 @@ void ei() {
 }  // namespace z80_ops
 
 int z80_run(int cycles) {
-  z80_cycles_left = cycles - z80.extra_cycles;
-  z80.extra_cycles = 0;
+  z80_cycles_left = cycles - z80_live.extra_cycles;
+  z80_live.extra_cycles = 0;
   do {
-    z80.prev_pc.d = z80.pc.w;
+    z80_live.prev_pc.d = z80_live.pc.w;
     const uint8_t op = fetch_opcode();
     z80_cycles_left -= z80_main_cycles[op];
     // Sixteen cases per row of the opcode map.
@@ -86,7 +86,7 @@ int z80_run(int cycles) {
 #undef Z80_ROW
   } while (z80_cycles_left > 0);
   // Entries made during the slice (by EI or RETN).
-  z80_cycles_left -= z80.extra_cycles;
-  z80.extra_cycles = 0;
+  z80_cycles_left -= z80_live.extra_cycles;
+  z80_live.extra_cycles = 0;
   return cycles - z80_cycles_left;
 }

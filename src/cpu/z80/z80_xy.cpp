@@ -54,10 +54,10 @@ template <int XY, size_t... I> constexpr Z80Page xy_page(std::index_sequence<I..
 
 // The prefix has no effect: the second byte is fetched again as an opcode.
 void z80_xy_illegal() {
-  --z80.pc.w;
+  --z80_live.pc.w;
   if (errorlog)
-    logerror("Z80#%d ill. opcode $%02x $%02x\n", cpu_current(), mem_opcode_base[uint16_t(z80.pc.w - 1)],
-             mem_opcode_base[z80.pc.w]);
+    logerror("Z80#%d ill. opcode $%02x $%02x\n", cpu_current(), mem_opcode_base[uint16_t(z80_live.pc.w - 1)],
+             mem_opcode_base[z80_live.pc.w]);
 }
 
 const Z80Page z80_dd_handlers = xy_page<USE_IX>(std::make_index_sequence<256>());

@@ -223,16 +223,17 @@ TEST_F(PaletteTest, DynamicCountersDriveClearUsage) {
 TEST_F(PaletteTest, DirectModeUsesTheRgbLookup) {
   Machine->color_depth = 16;
   start(4, VIDEO_MODIFIES_PALETTE, {0xff0000, 0x00ff00, 0x0000ff, 0x808080});
-  EXPECT_EQ(Machine->pens[0], 0xf800);
-  EXPECT_EQ(Machine->pens[1], 0x07c0);
-  EXPECT_EQ(Machine->pens[3], 0x8410);
+  // Pens are the display's 16-bit pixels: read back through the display.
+  EXPECT_EQ(pen_rgb(Machine->pens[0]), 0xff0000u);
+  EXPECT_EQ(pen_rgb(Machine->pens[1]), 0x00ff00u);
+  EXPECT_EQ(pen_rgb(Machine->pens[3]), 0x848284u);  // 80h through 5-bit red and blue, 6-bit green
   palette_update_pens();
   palette_change_color(2, 0xff, 0xff, 0xff);
   const uint8_t* changed = palette_update_pens();
   ASSERT_NE(changed, nullptr);  // a kept colour changed pen
   EXPECT_EQ(changed[2], 1);
   EXPECT_EQ(changed[1], 0);
-  EXPECT_EQ(Machine->pens[2], 0xffdf);
+  EXPECT_EQ(pen_rgb(Machine->pens[2]), 0xffffffu);
   EXPECT_EQ(palette_update_pens(), nullptr);
 }
 

@@ -6,25 +6,22 @@
 
 #include "errorlog.h"
 #include "palette.h"
+#include "platform/display.h"
 #include "platform/display_pens.h"
-#include "ui_services.h"
+#include "ui.h"
 
 std::vector<PixelRect> dirty_areas;
 std::vector<std::string> ui_messages;
 
-// Recorders in place of the display layer's dirty grid and the UI's message line.
-void osd_flag_dirty_area(int xmin, int ymin, int xmax, int ymax) {
+// Recorders of the areas reported to the display's dirty grid and of the UI's
+// message line.
+static void record_dirty_area(int xmin, int ymin, int xmax, int ymax) {
   dirty_areas.push_back({xmin, xmax, ymin, ymax});
 }
 
-void ui_show_message(const char* fmt, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(text, sizeof text, fmt, args);
-  va_end(args);
-  ui_messages.emplace_back(text);
-}
+namespace {
+void record_message(const char* text) { ui_messages.emplace_back(text); }
+}  // namespace
 
 const TileLayout layout_8x8x2 = [] {
   TileLayout l{};
@@ -62,18 +59,22 @@ void VideoTest::SetUp() {
   Machine->color_depth = 8;
   std::memset(pen_mode_table, 0, sizeof pen_mode_table);
   dirty_areas.clear();
+  display_dirty_observer = record_dirty_area;
   ui_messages.clear();
+  ui_message_listener = record_message;
   log_ = std::tmpfile();
   errorlog_attach(log_);
   for (int i = 0; i < 1024; ++i) identity.push_back(static_cast<uint16_t>(i));
 }
 
 void VideoTest::TearDown() {
+  display_dirty_observer = nullptr;
   palette_teardown();
   for (auto* b : bitmaps_) osd_discard_bitmap(b);
   for (auto* s : sets_) tileset_free(s);
   errorlog_attach(nullptr);
   if (log_) std::fclose(log_);
+  ui_message_listener = nullptr;
   *Machine = MachineInstance{};
 }
 
@@ -88,7 +89,11 @@ std::string VideoTest::log_text() {
 }
 
 PixelBitmap* VideoTest::bitmap(int w, int h, int depth) {
+  // The sizes the tests give are physical: no exchange for a transposed orientation.
+  const int orientation = Machine->orientation;
+  Machine->orientation = 0;
   bitmaps_.push_back(osd_make_bitmap(w, h, depth));
+  Machine->orientation = orientation;
   return bitmaps_.back();
 }
 

@@ -85,6 +85,54 @@ TEST_F(Z80Test, FlagResultsOfSelectedInstructions) {
   }
 }
 
+// The fields the public test sets are masked in: the core's own rules for them.
+TEST_F(Z80Test, FlagRulesWhereTheCoreDiffersFromTheChip) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    uint16_t af, bc, hl;
+    uint8_t mem;  // the byte at HL, or read from a port
+    uint16_t want_af, want_bc;
+  } cases[] = {
+      {"SCF: bits 5/3 from A alone", {0x37}, 0x0028, 0, 0, 0, 0x0001, 0},
+      {"CCF: H = old C", {0x3f}, 0x2829, 0, 0, 0, 0x2838, 0},
+      {"RRCA: bits 5/3 before the rotation", {0x0f}, 0x2800, 0, 0, 0, 0x1428, 0},
+      {"BIT 5,(HL): bit 5 from the byte", {0xcb, 0x6e}, 0x0000, 0, 0x8000, 0x20, 0x0030, 0},
+      {"BIT 3,(HL) of F7h: Z and P/V, bit 3 clear", {0xcb, 0x5e}, 0x0000, 0, 0x8000, 0xf7, 0x0054, 0},
+      // P/V: parity of ((C + v + d) & 7) ^ (B - 1), B already decremented to 4.
+      {"IND, C = 0, v = 0: -1 sets H and C; 7 ^ 3 is odd", {0xed, 0xaa}, 0x0000, 0x0500, 0x8000, 0x00, 0x0011, 0x0400},
+      {"INI, C = FFh: H and C set; 0 ^ 3 is even", {0xed, 0xa2}, 0x0000, 0x05ff, 0x8000, 0x00, 0x0015, 0x04ff},
+      {"OUTI, B = 1: Z set, B = 0", {0xed, 0xa3}, 0x0000, 0x0198, 0x8000, 0x00, 0x0040, 0x0098},
+  };
+  for (const Case& c : cases) {
+    attach(true);
+    for (size_t i = 0; i < c.code.size(); ++i) ram[i] = c.code[i];
+    ram[0x8000] = c.mem;
+    port_in = [&](int) { return c.mem; };
+    edit([&](Z80Context& x) { x.af.w = c.af, x.bc.w = c.bc, x.hl.w = c.hl; });
+    z80_run(1);
+    EXPECT_EQ(reg(Z80_REG_AF), c.want_af) << c.what;
+    if (c.want_bc) {
+      EXPECT_EQ(reg(Z80_REG_BC), c.want_bc) << c.what;
+    }
+  }
+  if (ports_routed) {
+    ASSERT_EQ(port_writes.size(), 1u);
+    EXPECT_EQ(port_writes[0].first, 0x0098) << "OUTI puts the decremented B on the port's high byte";
+  }
+}
+
+TEST_F(Z80Test, IndexHalfFormsCostNine) {
+  load(0, {0xdd, 0x64, 0xdd, 0x6d, 0xdd, 0x26, 0x12});
+  edit([](Z80Context& c) { c.ix.w = 0xabcd, c.af.l = 0xff; });
+  EXPECT_EQ(z80_run(1), 9) << "LD IXH,IXH";
+  EXPECT_EQ(z80_run(1), 9) << "LD IXL,IXL";
+  EXPECT_EQ(reg(Z80_REG_IX), 0xabcdu);
+  EXPECT_EQ(reg(Z80_REG_AF) & 0xff, 0xffu);
+  EXPECT_EQ(z80_run(1), 9) << "LD IXH,n";
+  EXPECT_EQ(reg(Z80_REG_IX), 0x12cdu);
+}
+
 TEST_F(Z80Test, SbcHlHlWithCarry) {
   load(0, {0xed, 0x62});
   edit([](Z80Context& c) { c.hl.w = 0x1234, c.af.l = 0x01; });
@@ -200,7 +248,9 @@ TEST_F(Z80Test, InterruptModes) {
     load(0x8010, {0x21, 0x43});
     ack_vector = c.vector;
     z80_install_irq_ack(ack_with_vector);
-    edit([&](Z80Context& x) { x.pc.w = 0x200, x.sp.w = 0x9000, x.iff1 = x.iff2 = 1, x.im = uint8_t(c.im), x.i = 0x80; });
+    edit([&](Z80Context& x) {
+      x.pc.w = 0x200, x.sp.w = 0x9000, x.iff1 = x.iff2 = 1, x.im = uint8_t(c.im), x.i = 0x80;
+    });
     z80_drive_irq(0, LINE_STATE_HOLD);
     EXPECT_EQ(reg(Z80_REG_PC), c.pc) << c.what;
     EXPECT_EQ(reg(Z80_REG_SP), c.pushes ? 0x8ffeu : 0x9000u) << c.what;
@@ -392,7 +442,9 @@ int watched_read(int offset) {
   accesses += "R" + std::to_string(offset) + " ";
   return 0x81;
 }
-void watched_write(int offset, int data) { accesses += "W" + std::to_string(offset) + "=" + std::to_string(data) + " "; }
+void watched_write(int offset, int data) {
+  accesses += "W" + std::to_string(offset) + "=" + std::to_string(data) + " ";
+}
 
 TEST_F(Z80Test, MemoryAccessOrder) {
   struct Case {

@@ -214,7 +214,8 @@ TEST(Z80Fuse, AllCases) {
       std::printf("%-10s%s\n", t.name.c_str(), why.c_str());
     }
   }
-  std::printf("FUSE Z80 tests: %zu cases, %d failed, %d skipped (block repeats across the budget; I/O while the port handlers are not reached)\n", cases.size(),
+  std::printf("FUSE Z80 tests: %zu cases, %d failed, %d skipped (block repeats across the budget; "
+              "I/O while the port handlers are not reached)\n", cases.size(),
               failed, skipped);
   EXPECT_EQ(failed, 0);
 }

@@ -46,8 +46,8 @@ inline MachineSetup make_setup(bool wide_ports) {
 }
 inline const MachineSetup wide_setup = make_setup(true);
 inline const MachineSetup narrow_setup = make_setup(false);
-inline const SystemDriver wide_driver = {.name = "z80test", .description = "Z80 test machine", .setup = &wide_setup};
-inline const SystemDriver narrow_driver = {.name = "z80test", .description = "Z80 test machine", .setup = &narrow_setup};
+inline const SystemDriver wide_driver = {.name = "z80test", .description = "Z80 test", .setup = &wide_setup};
+inline const SystemDriver narrow_driver = {.name = "z80test", .description = "Z80 test", .setup = &narrow_setup};
 
 // Builds the machine, switches the CPU's memory in and resets the core.
 // Without CPU_WIDE_PORTS the port handlers see 8-bit port numbers.

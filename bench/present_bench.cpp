@@ -1,0 +1,62 @@
+// Presenting one frame: a 256x192 8-bit screen bitmap shown three times
+// enlarged (W3H3 in an 800x600 VESA mode), unthrottled, with and without the
+// SDL window (SDL's dummy video driver, so it runs headless).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "driver.h"
+#include "platform/display.h"
+#include "platform/options.h"
+#include "platform/present.h"
+#include "platform/sdl_window.h"
+
+namespace {
+
+MachineSetup setup;
+SystemDriver driver;
+
+PixelBitmap* open_display(bool window) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setup.frame_rate = 60;
+  setup.visible_rect = {0, 255, 0, 191};
+  driver.setup = &setup;
+  Machine->game = &driver;
+  Machine->setup = &setup;
+  platform_options = PlatformOptions{};
+  platform_options.gfx_width = 800;
+  platform_options.gfx_height = 600;
+  platform_options.autoframeskip = 0;
+  sdl_window_enable(window);
+  PixelBitmap* screen = osd_open_display(256, 192, 8, 0);
+  std::mt19937 rng(1);
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 256; ++x) screen->row8(y)[x] = uint8_t(rng());
+  uint8_t rgb[3 * 256];
+  for (int i = 0; i < 3 * 256; ++i) rgb[i] = uint8_t(rng());
+  uint16_t pens[256];
+  osd_assign_pens(256, rgb, pens);
+  present.throttle = 0;
+  return screen;
+}
+
+void BM_PresentFrame(benchmark::State& state) {
+  const bool window = state.range(0) != 0;
+  PixelBitmap* screen = open_display(window);
+  if (!screen || display.xmultiply != 3 || display.ymultiply != 3 || (window && !sdl_window_is_open())) {
+    state.SkipWithError("display did not open as 3x");
+    return;
+  }
+  for (auto _ : state) {
+    osd_present_frame();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(window ? "blit + SDL window" : "blit only");
+  osd_release_display();
+}
+BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

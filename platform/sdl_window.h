@@ -1,0 +1,27 @@
+// The window that shows the display: SDL2 draws what the in-memory display
+// hardware holds (the VESA frame buffer or the VGA planes through the DAC),
+// scaled to the window with the 4:3 aspect of a PC monitor and centred, with
+// real vsync when the `vsync` option asks for it. With SDL's dummy video
+// driver it runs headless.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The front end turns the window on; without it the display stays in memory.
+void sdl_window_enable(bool on);
+bool sdl_window_enabled();
+// Opens (or resizes) the window for a width x height mode; false when SDL's
+// video cannot start (the display then stays in memory).
+bool sdl_window_open(int width, int height, bool vsync);
+void sdl_window_close();
+bool sdl_window_is_open();
+// 1 when a user can answer on-screen questions (a real window is open).
+int osd_display_is_interactive();
+// Shows the current picture; nothing while the window is closed.
+void sdl_window_present();
+// The window's pixels as last presented (ARGB8888, row after row).
+bool sdl_window_read_pixels(std::vector<uint32_t>& out, int* width, int* height);
+
+// The picture the display hardware shows now, as ARGB8888.
+void display_frame_argb(uint32_t* out, int pitch_pixels);
+void display_frame_size(int* width, int* height);
