@@ -11,15 +11,15 @@
 // (33 ms at 60 frames a second).
 #include "platform/sound_output.h"
 
-#include <time.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/audio_kit.h"
+#include "platform/host_clock.h"
 #include "platform/options.h"
+#include "platform/present.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
 #include "src/profiler.h"
@@ -50,14 +50,7 @@ int attenuation = 0;
 int master_value = 256;
 int fed = 0;
 
-int64_t monotonic_uclock() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * SOUND_CLOCKS_PER_SEC + ts.tv_nsec * SOUND_CLOCKS_PER_SEC / 1000000000;
-}
-SoundClock uclock = monotonic_uclock;
-
-int default_throttle() { return 1; }
+int64_t uclock() { return host_clock().ticks(); }
 
 void no_port(int, int) {}
 
@@ -213,7 +206,7 @@ int pump(bool throttle) {
   prof_mark(PROFILER_IDLE);
   // A stalled device must not hold the emulation for ever: after about two
   // frame periods the frames still waiting stay queued for the next call.
-  const int64_t give_up = uclock() + 2 * SOUND_CLOCKS_PER_SEC / frame_rate();
+  const int64_t give_up = uclock() + 2 * UCLOCKS_PER_SEC / frame_rate();
   for (;;) {
     fed = 0;
     bool waiting = false;
@@ -270,11 +263,9 @@ void opl_write(int chip, int reg, int value) {
 
 }  // namespace
 
-int (*sound_throttle_source)() = default_throttle;
 void (*sound_opl_port_out)(int port, int value) = no_port;
 FILE* sound_device_input = stdin;
 
-void sound_set_clock(SoundClock clock) { uclock = clock ? clock : monotonic_uclock; }
 int sound_nominal_rate() { return sound_on() ? nominal_rate : 0; }
 
 int sound_voice_frequency(int rate, int nominal, int measured) {
@@ -369,7 +360,7 @@ void sound_close_output() {
   opl_chips = 0;
 }
 
-int sound_pump_output() { return pump(sound_throttle_source() != 0); }
+int sound_pump_output() { return pump(present.throttle != 0); }
 
 // --- voices ---
 

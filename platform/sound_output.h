@@ -44,14 +44,11 @@ int sound_register_drivers();
 int sound_open_output();
 void sound_close_output();
 // Once per emulated frame: mixes and plays a frame's worth, then hands every
-// voice's queued frame to its ring. With throttling on it waits while the
-// device still plays the slots a frame would go to, which paces the
-// emulation; it gives up after about two frame periods. 1 when stream data
-// went to the device this frame.
+// voice's queued frame to its ring. With throttling on (`present.throttle`)
+// it waits while the device still plays the slots a frame would go to, which
+// paces the emulation; it gives up after about two frame periods. 1 when
+// stream data went to the device this frame.
 int sound_pump_output();
-// The presentation's throttle flag as the pump reads it (1 unless the
-// presentation set its own source).
-extern int (*sound_throttle_source)();
 
 // --- OPL ports of the sound card (chip 0 only) ---
 void osd_opl_select_register(int chip, int reg);
@@ -75,11 +72,7 @@ void osd_set_audible(int on);
 int sound_voice_frequency(int rate, int nominal, int measured);
 
 // --- for tests ---
-// The PC-timer clock (1,193,180 counts a second) of the rate measurement and
-// the pump's wait; null restores the host's monotonic clock.
-using SoundClock = int64_t (*)();
-void sound_set_clock(SoundClock clock);
-inline constexpr int64_t SOUND_CLOCKS_PER_SEC = 1193180;
+// The rate measurement and the pump's wait read the PC timer of host_clock().
 // Where the device choice is read from (standard input).
 extern FILE* sound_device_input;
 // The nominal rate of the open device (0 with no sound).

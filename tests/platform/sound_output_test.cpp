@@ -15,20 +15,14 @@
 #include <vector>
 
 #include "platform/audio_kit.h"
+#include "platform/host_clock.h"
 #include "platform/options.h"
+#include "platform/present.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
 #include "temp_dir.h"
 
 namespace {
-
-// A PC timer that moves `step` counts at every read.
-int64_t fake_now = 0;
-int64_t fake_step = 0;
-int64_t fake_clock() { return fake_now += fake_step; }
-
-int throttle_flag = 1;
-int test_throttle() { return throttle_flag; }
 
 // A stand-in sound card: it takes at most `per_update` frames at each update
 // (0: none, as a stalled card), plays at its own pace when `paced`, and keeps
@@ -98,6 +92,7 @@ class SoundOutput : public ::testing::Test {
   RunOptions saved_run = run_options;
   MachineSetup setup{};
   std::shared_ptr<CardLog> card = std::make_shared<CardLog>();
+  FakeClock clock;  // moves only at reads (set_step) and when told
 
   void SetUp() override {
     ASSERT_EQ(sound_register_drivers(), 0);
@@ -106,15 +101,13 @@ class SoundOutput : public ::testing::Test {
     Machine->audio_rate = 22050;
     platform_options.soundcard = AUDIO_DEVICE_NULL;
     platform_options.volume = 0;
-    throttle_flag = 1;
-    sound_throttle_source = test_throttle;
-    fake_now = 0;
-    fake_step = 0;
-    sound_set_clock(fake_clock);
+    present.throttle = 1;
+    set_host_clock(&clock);
   }
   void TearDown() override {
     sound_close_output();
-    sound_set_clock(nullptr);
+    set_host_clock(nullptr);
+    present.throttle = 1;
     audio_kit_set_tap(nullptr);
     if (sound_device_input != stdin) std::fclose(sound_device_input);
     sound_device_input = stdin;
@@ -211,7 +204,7 @@ TEST_F(SoundOutput, VoiceFrequencyFollowsTheMeasuredRate) {
 // counts between two updates plays 22,000 samples a second.
 TEST_F(SoundOutput, MeasuredRateBecomesTheMixingRate) {
   LogText log;
-  fake_step = 5424;
+  clock.set_step(5424);
   open_card(true, 100);
   const int measured = Machine->audio_rate;
   EXPECT_NEAR(measured, 22000, 110);
@@ -232,7 +225,7 @@ TEST_F(SoundOutput, AbsurdMeasuredRateKeepsTheNominalOne) {
   for (int per_update : {80, 0}) {
     SCOPED_TRACE(per_update);
     LogText log;
-    fake_step = 5424;
+    clock.set_step(5424);
     Machine->audio_rate = 22050;
     open_card(true, per_update);
     EXPECT_EQ(Machine->audio_rate, 22050);
@@ -322,7 +315,7 @@ TEST_F(SoundOutput, StreamVolumeAndPan) {
 // Without throttling every frame goes to the ring at once; a card that takes
 // whatever it is offered then plays each frame exactly once, in order.
 TEST_F(SoundOutput, UnthrottledRunsTakeEveryFrame) {
-  throttle_flag = 0;
+  present.throttle = 0;
   open_card(false, -1);
   for (int i = 1; i <= 12; ++i) {
     auto f = frame_of(i);
@@ -377,18 +370,18 @@ TEST_F(SoundOutput, SixteenBitStreamsAndLengthChanges) {
 // longer; a halted voice is not waited for at all.
 TEST_F(SoundOutput, ThrottledPumpNeverHangs) {
   open_card(false, 0);
-  fake_step = 100;
+  clock.set_step(100);
   auto f = frame_of(3);
   for (int i = 0; i < 2; ++i) {
     osd_voice_queue8(0, f.data(), 367, Machine->audio_rate, 100, VOICE_PAN_CENTRE);
     EXPECT_EQ(sound_pump_output(), 1);
   }
   osd_voice_queue8(0, f.data(), 367, Machine->audio_rate, 100, VOICE_PAN_CENTRE);
-  const int64_t start = fake_now;
+  const int64_t start = clock.now();
   EXPECT_EQ(sound_pump_output(), 0);
-  const int64_t period = SOUND_CLOCKS_PER_SEC / 60;
-  EXPECT_GE(fake_now - start, 2 * period);
-  EXPECT_LT(fake_now - start, 3 * period);
+  const int64_t period = UCLOCKS_PER_SEC / 60;
+  EXPECT_GE(clock.now() - start, 2 * period);
+  EXPECT_LT(clock.now() - start, 3 * period);
   osd_voice_halt(0);
   EXPECT_EQ(sound_pump_output(), 1);  // the frame still queued goes in now
 }
@@ -434,7 +427,7 @@ TEST_F(SoundOutput, WavDeviceWritesWhatItPlays) {
   unsetenv(AUDIO_WAV_FILE_ENV);
   EXPECT_EQ(Machine->audio_rate, 22050);  // nothing to measure
   auto f = frame_of(50);
-  throttle_flag = 0;
+  present.throttle = 0;
   for (int i = 0; i < 3; ++i) {
     osd_voice_queue8(0, f.data(), 367, 22050, 100, VOICE_PAN_LEFT);
     sound_pump_output();
@@ -461,7 +454,7 @@ TEST_F(SoundOutput, WavDeviceWritesWhatItPlays) {
 // mixed into SDL's buffer within 50 ms.
 TEST_F(SoundOutput, SdlDeviceLatency) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  sound_set_clock(nullptr);
+  set_host_clock(nullptr);
   platform_options.soundcard = AUDIO_DEVICE_SDL;
   ASSERT_EQ(sound_open_output(), 0);
   EXPECT_NEAR(Machine->audio_rate, 22050, 2205);
