@@ -1,11 +1,5 @@
-#include <cstdio>
+// ORVO: emulator of home computers and consoles. The program's steps live in
+// frontend.cpp so that tests can run them.
+#include "platform/frontend.h"
 
-int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 2) {
-    std::printf("usage: orvo machine [image] [options]\n");
-    return 0;
-  }
-  std::fprintf(stderr, "orvo: no systems are built yet\n");
-  return 1;
-}
+int main(int argc, char** argv) { return frontend_main(argc, argv); }

@@ -267,7 +267,11 @@ std::string config_read_text(const char* section, const char* key, const char* s
 }
 
 void config_set_search_paths(int argc, char** argv, int system_index) {
-  store_command_line(argc, argv, system_name_of(system_index));
+  config_set_search_paths_for(argc, argv, system_name_of(system_index));
+}
+
+void config_set_search_paths_for(int argc, char** argv, const char* system) {
+  store_command_line(argc, argv, system);
   read_search_paths();
 }
 

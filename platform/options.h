@@ -95,6 +95,8 @@ void config_apply_options(int argc, char** argv, int system_index);
 void config_apply_options_for(int argc, char** argv, const char* system);
 // Reads only rompath, samplepath and -romdir and builds the search lists.
 void config_set_search_paths(int argc, char** argv, int system_index);
+// The same with the system's short name (null: no system section).
+void config_set_search_paths_for(int argc, char** argv, const char* system);
 // Reads `inp` of section `directory` into the file layer's input-log directory.
 std::string config_input_log_dir();
 

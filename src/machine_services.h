@@ -1,6 +1,5 @@
 // Run-wide facts of the machine lifecycle that the file and ROM layers ask
-// for. Weak defaults (machine_services.cpp) hold until the lifecycle links
-// its own definitions.
+// for (defined in machine.cpp).
 #pragma once
 
 // 1 when hiscore files may be read and written in this run (no recording,

@@ -11,7 +11,7 @@ void snd_system_reset();
 void ui_draw_string(const char* text, int x, int y);
 
 // Machine lifecycle: renders, draws and presents one frame; 1 when the user
-// asked to quit.
+// asked to quit (machine.cpp).
 int machine_draw_frame();
 
 struct CoreServices {

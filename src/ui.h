@@ -143,4 +143,4 @@ void sound_set_master_attenuation(int db);
 void cheat_frame_update();
 void cheat_main_menu();
 // The program's version text.
-extern const char* const orvo_version_text;
+#include "version.h"  // orvo_version_text

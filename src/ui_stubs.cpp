@@ -7,10 +7,6 @@
 #include "romload.h"
 #include "ui.h"
 
-__attribute__((weak)) int machine_full_refresh = 0;
-__attribute__((weak)) extern const char* const orvo_version_text = "0.1 (Dec 31 2026)";
-
-__attribute__((weak)) int datafile_load_history(const SystemDriver*, char*, int) { return 1; }
 
 namespace {
 int attenuation = 0;

@@ -1,0 +1,60 @@
+#include "devices.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/input_devices.h"
+#include "platform/sound_output.h"
+#include "src/cpuintrf.h"
+
+int osd_open_devices() {
+  if (sound_open_output()) return 1;
+  input_open_devices();
+  return 0;
+}
+
+void osd_close_devices() {
+  sound_close_output();
+  input_close_devices();
+}
+
+namespace {
+
+volatile std::sig_atomic_t handling_signal = 0;
+
+void write_text(int fd, const char* text) {
+  size_t left = std::strlen(text);
+  while (left > 0) {
+    ssize_t n = write(fd, text, left);
+    if (n <= 0) return;
+    text += n;
+    left -= size_t(n);
+  }
+}
+
+}  // namespace
+
+void frontend_fatal_signal(int signal_number) {
+  // A second fault while the first is handled goes straight to the default.
+  if (!handling_signal) {
+    handling_signal = 1;
+    osd_close_devices();
+    // The terminal gets a clean screen with the cursor top left.
+    if (isatty(STDOUT_FILENO)) write_text(STDOUT_FILENO, "\x1b[2J\x1b[H");
+    if (signal_number == SIGINT) {
+      // The dump goes out with write(2): the signal may have stopped the
+      // program inside the stream library.
+      for (int cpu = 0; cpu < cpu_count(); cpu++) write_text(STDERR_FILENO, cpu_register_text_of(cpu));
+    }
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void frontend_install_signal_handlers() {
+  // SIGKILL cannot be caught on this host; the others end through the handler.
+  for (int s : {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT}) std::signal(s, frontend_fatal_signal);
+}

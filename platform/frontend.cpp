@@ -1,0 +1,159 @@
+// The steps of `main`, one function each so that tests can run them.
+#include "frontend.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/config_file.h"
+#include "platform/devices.h"
+#include "platform/fileio.h"
+#include "platform/options.h"
+#include "platform/sound_output.h"
+#include "src/errorlog.h"
+#include "src/machine.h"
+
+namespace {
+
+constexpr int kHeaderBytes = 32;  // input-log header: the system's short name, zero-filled
+
+int read_one_character() { return std::getchar(); }
+
+void close_log(FrontendRun& run) {
+  if (!run.log) return;
+  if (errorlog == run.log) errorlog_attach(nullptr);
+  if (run_options.errorlog == run.log) run_options.errorlog = nullptr;
+  std::fclose(run.log);
+  run.log = nullptr;
+}
+
+}  // namespace
+
+int (*frontend_read_key)() = read_one_character;
+
+void frontend_prescan(FrontendRun& run) {
+  for (int i = 1; i < run.argc; i++) {
+    const char* w = run.argv[i];
+    if (strcasecmp(w, "-ignorecfg") == 0) {
+      config_ignore = true;
+    } else if (strcasecmp(w, "-log") == 0) {
+      // A second -log creates the log again; the earlier handle is closed.
+      close_log(run);
+      run.log = std::fopen("error.log", "w");
+      run_options.errorlog = run.log;
+      errorlog_attach(run.log);
+    } else if (strcasecmp(w, "-playback") == 0 && i + 1 < run.argc) {
+      run.playback_name = run.argv[++i];
+    }
+  }
+}
+
+void frontend_open_playback(FrontendRun& run) {
+  if (!run.playback_name) return;
+  run.playback = osd_fopen(run.playback_name, nullptr, FILEKIND_INPUT_LOG, 0);
+  run_options.playback = run.playback;
+  if (!run.playback) return;
+  char header[kHeaderBytes] = {};
+  const int got = osd_fgetbytes(run.playback, header, kHeaderBytes);
+  // A file shorter than the header cannot hold one: it plays from its start.
+  if (got < kHeaderBytes || !std::isalnum(static_cast<unsigned char>(header[0]))) {
+    osd_fseek(run.playback, 0, 0);
+    return;
+  }
+  const size_t length = strnlen(header, kHeaderBytes);
+  for (int i = 0; run.list[i]; i++) {
+    const SystemDriver* d = run.list[i];
+    if (std::strlen(d->name) != length || std::memcmp(header, d->name, length) != 0) continue;
+    run.system_index = i;
+    run.from_playback = true;
+    std::printf("Playing back previously recorded game %s (%s) [press return]\n", d->name, d->description);
+    std::fflush(stdout);
+    frontend_read_key();
+    return;
+  }
+}
+
+bool frontend_choose_system(FrontendRun& run) {
+  if (run.from_playback) {
+    run.system_word = run.argv[0];
+    run.system_word_index = 0;
+    return true;
+  }
+  for (int i = 1; i < run.argc && !run.system_word; i++)
+    if (run.argv[i][0] != '-') {
+      run.system_word = run.argv[i];
+      run.system_word_index = i;
+    }
+  const char* word = run.system_word ? run.system_word : "";
+  bool fuzzy = false;
+  run.system_index = run.system_word ? frontend_find_system(word, &fuzzy, run.list) : -1;
+  if (run.system_index < 0) {
+    std::printf("Game \"%s\" not supported\n", word);
+    return false;
+  }
+  if (fuzzy) std::printf("fuzzy name compare, running %s\n", run.list[run.system_index]->name);
+  return true;
+}
+
+void frontend_open_record(FrontendRun& run) {
+  // Only the last -record word is opened, so that the others leave no file.
+  const char* name = nullptr;
+  for (int i = 1; i + 1 < run.argc; i++)
+    if (strcasecmp(run.argv[i], "-record") == 0) name = run.argv[++i];
+  if (!name) return;
+  run.record = osd_fopen(name, nullptr, FILEKIND_INPUT_LOG, 1);
+  run_options.record = run.record;
+  if (!run.record) return;
+  char header[kHeaderBytes] = {};
+  std::strncpy(header, run.list[run.system_index]->name, kHeaderBytes - 1);
+  osd_fputbytes(run.record, header, kHeaderBytes);
+}
+
+void frontend_close_files(FrontendRun& run) {
+  close_log(run);
+  if (run.playback) osd_frelease(run.playback);
+  if (run.record) osd_frelease(run.record);
+  run.playback = run.record = nullptr;
+  run_options.playback = run_options.record = nullptr;
+}
+
+int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
+  FrontendRun run;
+  run.list = list;
+  run.argc = argc;
+  run.argv = argv;
+  run_options = RunOptions{};
+  config_ignore = false;
+
+  frontend_prescan(run);                           // 1
+  config_library_start();                          // 2
+  frontend_install_signal_handlers();              // 3
+  config_file_select("orvo.cfg");                  // 4
+  int status = 1;
+  if (sound_register_drivers()) {                  // 5
+    std::printf("Unable to initialize SEAL\n");
+  } else if ((status = frontend_run_command(argc, argv, list)) == FRONTEND_NO_COMMAND) {  // 6
+    // The option readers take this command line from here on (-inp too).
+    config_set_search_paths_for(argc, argv, nullptr);
+    config_input_log_dir();                        // 7
+    frontend_open_playback(run);                   // 8
+    if (!frontend_choose_system(run)) {            // 9
+      status = 1;
+    } else {
+      const char* name = list[run.system_index]->name;
+      image_collect_names(argc, argv, name, run.system_word_index);  // 10
+      config_apply_options_for(argc, argv, name);  // 11
+      if (platform_options.soundcard == 0) {       // 12
+        run_options.samplerate = 0;
+        Machine->audio_rate = 0;
+      }
+      frontend_open_record(run);                   // 13
+      status = machine_launch_driver(list[run.system_index]);  // 14
+    }
+  }
+  frontend_close_files(run);                       // 15
+  config_file_release();
+  return status;
+}

@@ -1,0 +1,606 @@
+// The front end's listing, verification and identification commands. They
+// run before any machine exists, on the driver list, and end the program
+// with their result.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend.h"
+#include "platform/fileio.h"
+#include "platform/options.h"
+#include "sound/sndintrf.h"
+#include "src/audit.h"
+#include "src/cpuintrf.h"
+#include "src/listinfo.h"
+#include "src/romload.h"
+#include "src/zipfile.h"
+
+IdentRun ident_run;
+
+namespace {
+
+using DriverList = const SystemDriver* const*;
+
+// Listing codes of the command words.
+enum ListCode : int {
+  LIST_NONE = 0,
+  LIST_SHORT = 1,
+  LIST_INFO = 2,
+  LIST_FULL = 3,
+  LIST_SAMDIR = 4,
+  LIST_ROMS = 5,
+  LIST_SAMPLES = 6,
+  LIST_DETAILS = 8,
+  LIST_GAMES = 9,
+  LIST_CLONES = 10,
+  LIST_WRONGORIENTATION = 11,
+  LIST_WRONGFPS = 12,
+  LIST_CRC = 13,
+  LIST_DUPCRC = 14,
+  LIST_WRONGMERGE = 15,
+  LIST_SOURCEFILE = 16,
+  LIST_EXTENSIONS = 17,
+};
+
+struct CommandWord {
+  const char* word;
+  int code;
+  bool needs_filter;
+};
+constexpr CommandWord list_words[] = {
+    {"-list", LIST_SHORT, false},          {"-listinfo", LIST_INFO, false},
+    {"-listfull", LIST_FULL, false},       {"-listsamdir", LIST_SAMDIR, false},
+    {"-listroms", LIST_ROMS, true},        {"-listsamples", LIST_SAMPLES, true},
+    {"-listdetails", LIST_DETAILS, false}, {"-listgames", LIST_GAMES, false},
+    {"-listclones", LIST_CLONES, false},   {"-wrongorientation", LIST_WRONGORIENTATION, false},
+    {"-wrongfps", LIST_WRONGFPS, false},   {"-listcrc", LIST_CRC, false},
+    {"-listdupcrc", LIST_DUPCRC, false},   {"-listwrongmerge", LIST_WRONGMERGE, false},
+    {"-sourcefile", LIST_SOURCEFILE, true}, {"-listextensions", LIST_EXTENSIONS, false},
+};
+
+// Verification flags.
+constexpr int VERIFY_ROMS = 1;
+constexpr int VERIFY_SAMPLES = 2;
+constexpr int VERIFY_GOOD_TOO = 4;
+constexpr int VERIFY_NO_DETAILS = 8;
+struct VerifyWord {
+  const char* word;
+  int flags;
+};
+constexpr VerifyWord verify_words[] = {
+    {"-verifyroms", VERIFY_ROMS},
+    {"-verifysets", VERIFY_ROMS | VERIFY_GOOD_TOO | VERIFY_NO_DETAILS},
+    {"-vset", VERIFY_ROMS | VERIFY_GOOD_TOO},
+    {"-verifysamples", VERIFY_SAMPLES | VERIFY_GOOD_TOO},
+    {"-vsam", VERIFY_SAMPLES | VERIFY_GOOD_TOO},
+};
+
+// Systems this program has whose pictures are rightly taller than wide
+// (-wrongorientation leaves them out). None so far.
+constexpr const char* orientation_exceptions[] = {nullptr};
+
+bool is_orientation_exception(const char* name) {
+  for (const char* n : orientation_exceptions)
+    if (n && strcasecmp(n, name) == 0) return true;
+  return false;
+}
+
+struct Listing {
+  DriverList list;
+  std::string filter;
+  bool clones = true;
+
+  bool shown(const SystemDriver* d) const {
+    return frontend_match_pattern(filter.c_str(), d->name) == 0 && (clones || !d->cloneof);
+  }
+};
+
+int system_count(DriverList list) {
+  int n = 0;
+  while (list[n]) n++;
+  return n;
+}
+
+const SystemDriver* system_named(DriverList list, const std::string& name) {
+  for (int i = 0; list[i]; i++)
+    if (strcasecmp(list[i]->name, name.c_str()) == 0) return list[i];
+  return nullptr;
+}
+
+// The description as the listings show it: cut at its first " (", a leading
+// "The " moved to the end as ", The", and the cut-off part from the "(" on
+// after a blank when `with_bracket`.
+std::string listed_description(const char* description, bool with_bracket) {
+  std::string d = description;
+  std::string bracket;
+  const size_t cut = d.find(" (");
+  if (cut != std::string::npos) {
+    bracket = d.substr(cut + 1);
+    d.resize(cut);
+  }
+  if (d.compare(0, 4, "The ") == 0) d = d.substr(4) + ", The";
+  if (with_bracket && !bracket.empty()) d += " " + bracket;
+  return d;
+}
+
+// The source file without its directory part.
+const char* source_file_name(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+int visible_width(const MachineSetup* s) { return s->visible_rect.max_x - s->visible_rect.min_x + 1; }
+int visible_height(const MachineSetup* s) { return s->visible_rect.max_y - s->visible_rect.min_y + 1; }
+
+// The sample slots of a system: each sound slot that plays samples, when the
+// driver's sample list has a first entry.
+int sample_slots(const SystemDriver* d) {
+  if (!d->setup || !d->sample_names || !d->sample_names[0]) return 0;
+  int n = 0;
+  for (const SoundSlot& slot : d->setup->sounds) {
+    if (slot.kind == SOUND_NONE) break;
+    if (slot.kind == SOUND_SAMPLES) n++;
+  }
+  return n;
+}
+
+void list_short(const Listing& l) {
+  std::printf("\nORVO currently supports the following games:\n\n");
+  int shown = 0;
+  for (int i = 0; l.list[i]; i++) {
+    if (!l.shown(l.list[i])) continue;
+    std::printf("%-8s", l.list[i]->name);
+    std::printf(++shown % 8 == 0 ? "\n" : "  ");
+  }
+  if (shown % 8) std::printf("\n");
+  std::printf("\n");
+  const int total = system_count(l.list);
+  if (shown != total) std::printf("Total ROM sets displayed: %4d - ", shown);
+  std::printf("Total ROM sets supported: %4d\n", total);
+}
+
+void list_full(const Listing& l) {
+  std::printf("Name:     Description:\n");
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (!l.shown(d)) continue;
+    std::printf("%-10s\"%s\"\n", d->name, listed_description(d->description, l.clones).c_str());
+  }
+}
+
+void list_games(const Listing& l) {
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (!l.shown(d)) continue;
+    std::printf("%-5s%-36s %s\n", d->year, d->manufacturer, listed_description(d->description, l.clones).c_str());
+  }
+}
+
+void list_samdir(const Listing& l) {
+  std::printf("Name:     Samples dir:\n");
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (!l.shown(d)) continue;
+    const char* first = d->sample_names ? d->sample_names[0] : nullptr;
+    for (int n = sample_slots(d); n > 0; n--)
+      std::printf("%-10s%s\n", d->name, first[0] == '*' ? first + 1 : d->name);
+  }
+}
+
+void list_samples(const SystemDriver* d) {
+  for (int n = sample_slots(d); n > 0; n--)
+    for (const char* const* s = d->sample_names; *s; s++)
+      if ((*s)[0] != '*') std::printf("%s\n", *s);
+}
+
+void list_details(const Listing& l) {
+  std::printf(" romname driver     ");
+  for (int i = 1; i <= MAX_CPU; i++) std::printf("cpu %d    ", i);
+  for (int i = 1; i <= MAX_SOUND; i++) std::printf("sound %d     ", i);
+  std::printf("name\n");
+  std::printf("-------- ---------- ");
+  for (int i = 0; i < MAX_CPU; i++) std::printf("-------- ");
+  for (int i = 0; i < MAX_SOUND; i++) std::printf("----------- ");
+  std::printf("--------------------------\n");
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (!l.shown(d) || !d->setup) continue;
+    std::printf("%-8s %-10s ", d->name, source_file_name(d->source_path));
+    for (const CpuSlot& cpu : d->setup->cpus) {
+      const char* name = coreinfo_name(cpu.type & CPU_TYPE_MASK);
+      std::printf(cpu.type & CPU_SOUND_ONLY ? "[%-6s] " : "%-8s ", name);
+    }
+    for (const SoundSlot& slot : d->setup->sounds) {
+      const int count = snd_slot_chip_count(&slot);
+      if (count)
+        std::printf("%dx%-9s ", count, snd_slot_chip_name(&slot));
+      else
+        std::printf("%-11s ", snd_slot_chip_name(&slot));
+    }
+    std::printf("%s\n", d->description);
+  }
+}
+
+void list_clones(const Listing& l) {
+  std::printf("Name:    Clone of:\n");
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (!d->cloneof) continue;
+    if (frontend_match_pattern(l.filter.c_str(), d->name) && frontend_match_pattern(l.filter.c_str(), d->cloneof->name))
+      continue;
+    std::printf("%-8s %-8s\n", d->name, d->cloneof->name);
+  }
+}
+
+// Raster systems that are no clones, for the two geometry checks.
+bool raster_parent(const SystemDriver* d) {
+  return d->setup && !d->cloneof && !(d->setup->video_flags & VIDEO_IS_VECTOR);
+}
+
+void list_wrong_orientation(DriverList list) {
+  for (int i = 0; list[i]; i++) {
+    const SystemDriver* d = list[i];
+    if (!raster_parent(d) || is_orientation_exception(d->name)) continue;
+    const int w = visible_width(d->setup), h = visible_height(d->setup);
+    if (h >= w) std::printf("%s %dx%d\n", d->name, w, h);
+  }
+}
+
+void list_wrong_fps(DriverList list) {
+  for (int i = 0; list[i]; i++) {
+    const SystemDriver* d = list[i];
+    if (!raster_parent(d)) continue;
+    const int w = visible_width(d->setup), h = visible_height(d->setup);
+    if (d->setup->frame_rate > 57 && h >= 245 && h <= 256)
+      std::printf("%s %dx%d %dHz\n", d->name, w, h, d->setup->frame_rate);
+  }
+}
+
+// Calls f(row) for every ROM file row of a system.
+template <typename F>
+void for_each_rom(const SystemDriver* d, F f) {
+  for (const RomModule* r = d->roms; r && r->kind != RomRow::End; r++)
+    if (r->kind == RomRow::Load) f(*r);
+}
+
+bool has_rom_named(const SystemDriver* d, const char* name) {
+  bool found = false;
+  for_each_rom(d, [&](const RomModule& r) { found = found || strcasecmp(r.name, name) == 0; });
+  return found;
+}
+
+void print_crc_pair(const RomModule& a, const SystemDriver* da, const RomModule& b, const SystemDriver* db) {
+  std::printf("%08x %-12s %-8s <-> %-12s %-8s\n", a.crc, a.name, da->name, b.name, db->name);
+}
+
+void list_crc(DriverList list) {
+  for (int i = 0; list[i]; i++)
+    for_each_rom(list[i], [&](const RomModule& r) { std::printf("%08x %-12s %s\n", r.crc, r.name, list[i]->description); });
+}
+
+void list_dup_crc(DriverList list) {
+  for (int i = 0; list[i]; i++)
+    for_each_rom(list[i], [&](const RomModule& a) {
+      if (!a.crc) return;
+      for (int j = i + 1; list[j]; j++)
+        for_each_rom(list[j], [&](const RomModule& b) {
+          if (b.crc == a.crc && std::strcmp(a.name, b.name) != 0) print_crc_pair(a, list[i], b, list[j]);
+        });
+    });
+}
+
+void list_wrong_merge(DriverList list) {
+  for (int i = 0; list[i]; i++) {
+    const SystemDriver* d = list[i];
+    for_each_rom(d, [&](const RomModule& a) {
+      if (!a.crc) return;
+      for (int j = 0; list[j]; j++) {
+        const SystemDriver* o = list[j];
+        if (o == d) continue;
+        const bool clone = o->cloneof == d;
+        const bool sibling = j > i && d->cloneof && o->cloneof == d->cloneof;
+        if ((!clone && !sibling) || has_rom_named(o, a.name)) continue;
+        for_each_rom(o, [&](const RomModule& b) {
+          if (b.crc == a.crc && std::strcmp(a.name, b.name) != 0) print_crc_pair(a, d, b, o);
+        });
+      }
+    });
+  }
+}
+
+void list_source_files(const Listing& l) {
+  for (int i = 0; l.list[i]; i++)
+    if (l.shown(l.list[i])) std::printf("%-8s %s\n", l.list[i]->name, l.list[i]->source_path);
+}
+
+void list_extensions(const Listing& l) {
+  std::printf("\nSYSTEM    IMAGE FILE EXTENSIONS SUPPORTED\n");
+  std::printf("--------  -------------------------------\n");
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (!l.shown(d)) continue;
+    std::printf("%-10s", d->name);
+    for (const char* const* e = d->file_extensions; e && *e; e++) std::printf(".%-5s", *e);
+    std::printf("\n");
+  }
+}
+
+int run_listing(int code, const Listing& l) {
+  switch (code) {
+    case LIST_SHORT: list_short(l); break;
+    case LIST_INFO: listinfo_all(stdout, l.list); break;
+    case LIST_FULL: list_full(l); break;
+    case LIST_SAMDIR: list_samdir(l); break;
+    case LIST_ROMS:
+    case LIST_SAMPLES: {
+      const SystemDriver* d = system_named(l.list, l.filter);
+      if (!d) {
+        std::printf("Game \"%s\" not supported!\n", l.filter.c_str());
+        return 1;
+      }
+      if (code == LIST_ROMS) rom_print_list(d->roms, d->name);
+      else list_samples(d);
+      break;
+    }
+    case LIST_DETAILS: list_details(l); break;
+    case LIST_GAMES: list_games(l); break;
+    case LIST_CLONES: list_clones(l); break;
+    case LIST_WRONGORIENTATION: list_wrong_orientation(l.list); break;
+    case LIST_WRONGFPS: list_wrong_fps(l.list); break;
+    case LIST_CRC: list_crc(l.list); break;
+    case LIST_DUPCRC: list_dup_crc(l.list); break;
+    case LIST_WRONGMERGE: list_wrong_merge(l.list); break;
+    case LIST_SOURCEFILE: list_source_files(l); break;
+    case LIST_EXTENSIONS: list_extensions(l); break;
+    default: break;
+  }
+  return 0;
+}
+
+int run_verification(int flags, const Listing& l, int argc, char** argv) {
+  const bool roms = flags & VERIFY_ROMS;
+  int matching = 0;
+  for (int i = 0; l.list[i]; i++)
+    if (frontend_match_pattern(l.filter.c_str(), l.list[i]->name) == 0) matching++;
+  const AuditPrinter print = flags & VERIFY_NO_DETAILS ? audit_print_nothing : audit_print_stdout;
+  int good = 0, bad = 0, missing = 0, done = 0;
+  for (int i = 0; l.list[i]; i++) {
+    const SystemDriver* d = l.list[i];
+    if (frontend_match_pattern(l.filter.c_str(), d->name) != 0) continue;
+    done++;
+    // The system's own section may move its search paths.
+    config_set_search_paths_for(argc, argv, d->name);
+    int result = -1;
+    if (roms) {
+      result = audit_verify_rom_set(d, print);
+      if (result == AUDIT_NOT_FOUND || result == AUDIT_CLONE_NOT_FOUND) {
+        missing++;
+        result = -1;
+      } else if (result == AUDIT_INCORRECT || result == AUDIT_BEST_AVAILABLE || (flags & VERIFY_GOOD_TOO)) {
+        std::printf("romset %s ", d->name);
+        if (d->cloneof) std::printf("[%s] ", d->cloneof->name);
+      }
+    } else if (audit_has_samples(d)) {
+      result = audit_verify_sample_set(d, print);
+      if (result == AUDIT_NOT_FOUND) {
+        missing++;
+        result = -1;
+      } else {
+        std::printf("sampleset %s ", d->name);
+      }
+    }
+    switch (result) {
+      case AUDIT_INCORRECT:
+        std::printf("is bad\n");
+        bad++;
+        break;
+      case AUDIT_CORRECT:
+        if (flags & VERIFY_GOOD_TOO) std::printf("is good\n");
+        good++;
+        break;
+      case AUDIT_BEST_AVAILABLE:
+        std::printf("is best available\n");
+        good++;
+        break;
+      case AUDIT_NOT_FOUND:
+        std::printf("oops, should never come along here\n");
+        break;
+      default:
+        break;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "%d%%\r", 100 * done / matching);
+  }
+  const char* kind = roms ? "romset" : "sampleset";
+  if (good + bad == 0) {
+    std::printf("%s ", kind);
+    std::printf(missing ? "\"%8s\" not found!\n" : "\"%8s\" not supported!\n", l.filter.c_str());
+    return 1;
+  }
+  std::printf("%d %s found, %d were OK.\n", good + bad, roms ? "romsets" : "samplesets", good);
+  return bad ? 2 : 0;
+}
+
+int run_identification(bool quiet, const std::vector<std::string>& words, DriverList list) {
+  ident_run = {};
+  ident_run.quiet = quiet;
+  const char* path = nullptr;
+  for (size_t i = 1; i < words.size() && !path; i++)
+    if (words[i][0] != '-') path = words[i].c_str();
+  if (!path) return 0;
+  frontend_ident_path(path, 1, list);
+  if (quiet) {
+    static constexpr const char* words[] = {"ERROR     ", "KNOWN     ", "UNKNOWN   ", "PARTKNOWN "};
+    std::printf("%s%s\n", words[ident_run.state], path);
+  }
+  return 0;
+}
+
+bool ends_with_zip(const char* name) {
+  const size_t n = std::strlen(name);
+  return n > 3 && strcasecmp(name + n - 4, ".zip") == 0;
+}
+
+}  // namespace
+
+int frontend_match_pattern(const char* pattern, const char* name) {
+  // Both cut to 8 and widened to 8: '*' makes its place and all later ones
+  // '?'; a '?' takes whatever the other string holds there.
+  auto expand = [](const char* s) {
+    const size_t n = strnlen(s, 8);
+    if (n == 0) return std::string(8, '?');  // an empty string counts as "*"
+    std::string e(s, n);
+    const size_t star = e.find('*');
+    if (star != std::string::npos) e.replace(star, std::string::npos, 8 - star, '?');
+    return e;
+  };
+  std::string p = expand(pattern), n = expand(name);
+  const size_t len = std::max(p.size(), n.size());
+  p.resize(len, '\0');
+  n.resize(len, '\0');
+  for (size_t i = 0; i < len; i++) {
+    if (p[i] == '?') p[i] = n[i];
+    else if (n[i] == '?') n[i] = p[i];
+  }
+  const bool same = std::equal(p.begin(), p.end(), n.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+  return same ? 0 : 1;
+}
+
+void frontend_report_rom_match(const char* name, uint32_t crc, uint32_t length, DriverList list) {
+  const bool quiet = ident_run.quiet;
+  if (!quiet) {
+    const char* base = name;
+    for (const char* c = name; *c; c++)
+      if (*c == '/' || *c == '\\') base = c + 1;
+    std::printf("%-12s ", base);
+  }
+  int matches = 0;
+  for (int i = 0; list[i]; i++)
+    for_each_rom(list[i], [&](const RomModule& r) {
+      if (r.crc != crc) return;
+      if (!quiet) {
+        if (matches) std::printf("             ");
+        std::printf("= %-12s  %s\n", r.name, list[i]->description);
+      }
+      matches++;
+    });
+  int& state = ident_run.state;
+  if (matches) {
+    if (state == IDENT_ERROR) state = IDENT_KNOWN;
+    else if (state == IDENT_UNKNOWN) state = IDENT_PARTKNOWN;
+    return;
+  }
+  // A ROM's size is a power of two: anything else is no ROM at all.
+  if (length != 0 && (length & (length - 1)) != 0) {
+    if (!quiet) std::printf("NOT A ROM\n");
+    return;
+  }
+  if (!quiet) std::printf("NO MATCH\n");
+  if (state == IDENT_ERROR) state = IDENT_UNKNOWN;
+  else if (state == IDENT_KNOWN) state = IDENT_PARTKNOWN;
+}
+
+void frontend_ident_file(const char* path, DriverList list) {
+  uint32_t length = 0, crc = 0;
+  if (fileio_load_whole(path, nullptr, &length, &crc) != 0 || length == 0) return;
+  frontend_report_rom_match(path, crc, length, list);
+}
+
+void frontend_ident_zip(const char* path, DriverList list) {
+  std::string error;
+  auto archive = ZipArchive::open(path, &error);
+  if (!archive) {
+    std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+    return;
+  }
+  for (int64_t i = 0; i < archive->count(); i++) {
+    uint32_t length = 0, crc = 0;
+    if (!archive->checksum(i, &length, &crc) || length == 0) continue;
+    const std::string member = std::string(path) + "/" + archive->name(i);
+    frontend_report_rom_match(member.c_str(), crc, length, list);
+  }
+}
+
+void frontend_ident_dir(const char* path, DriverList list) {
+  DIR* dir = opendir(path);
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (const dirent* e = readdir(dir))
+    if (e->d_name[0] != '.') names.push_back(e->d_name);
+  closedir(dir);
+  // In name order, so that the report does not depend on the file system.
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) frontend_ident_path((std::string(path) + "/" + n).c_str(), 0, list);
+}
+
+void frontend_ident_path(const char* path, int descend, DriverList list) {
+  struct stat st;
+  if (stat(path, &st) != 0) {
+    std::printf("%s: %s\n", path, std::strerror(errno));
+    return;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    if (descend) frontend_ident_dir(path, list);
+  } else if (ends_with_zip(path)) {
+    frontend_ident_zip(path, list);
+  } else {
+    frontend_ident_file(path, list);
+  }
+}
+
+int frontend_run_command(int argc, char** argv, DriverList list) {
+  // "/list" acts as "-list". A word with a second "/" is a path of this
+  // host's file system and stays as it is.
+  std::vector<std::string> words(argv, argv + argc);
+  for (size_t i = 1; i < words.size(); i++)
+    if (words[i][0] == '/' && words[i].find('/', 1) == std::string::npos) words[i][0] = '-';
+
+  Listing l{list, "", true};
+  for (size_t i = 1; i < words.size(); i++)
+    if (words[i][0] != '-') {
+      l.filter = words[i].substr(0, words[i].find('.')).substr(0, 8);
+      break;
+    }
+  const bool have_filter = !l.filter.empty();
+
+  int code = LIST_NONE, verify = 0, identify = 0;
+  bool help = argc <= 1, command_word = false;
+  for (size_t i = 1; i < words.size(); i++) {
+    const char* w = words[i].c_str();
+    for (const CommandWord& c : list_words)
+      if (strcasecmp(w, c.word) == 0) {
+        command_word = true;
+        if (!c.needs_filter || have_filter) code = c.code;
+      }
+    for (const VerifyWord& v : verify_words)
+      if (strcasecmp(w, v.word) == 0) {
+        command_word = true;
+        if (have_filter) verify = v.flags;
+      }
+    if (strcasecmp(w, "-romident") == 0 || strcasecmp(w, "-isknown") == 0) {
+      command_word = true;
+      if (have_filter) identify = strcasecmp(w, "-isknown") == 0 ? 2 : 1;
+    }
+    if (strcasecmp(w, "-noclones") == 0) l.clones = false;
+    if (strcasecmp(w, "-?") == 0 || strcasecmp(w, "-h") == 0 || strcasecmp(w, "-help") == 0) help = true;
+  }
+  if (!command_word && !have_filter) help = true;
+  if (help) {
+    machine_print_usage();
+    return 0;
+  }
+  if (code != LIST_NONE) return run_listing(code, l);
+  if (verify) return run_verification(verify, l, argc, argv);
+  if (identify) return run_identification(identify == 2, words, list);
+  return FRONTEND_NO_COMMAND;
+}

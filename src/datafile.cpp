@@ -1,0 +1,72 @@
+#include "datafile.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "driver.h"
+#include "platform/options.h"
+
+namespace {
+
+bool lists_system(const std::string& names, const char* system) {
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(',', start);
+    if (end == std::string::npos) end = names.size();
+    std::string name = names.substr(start, end - start);
+    const size_t first = name.find_first_not_of(" \t");
+    const size_t last = name.find_last_not_of(" \t\r");
+    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    if (!name.empty() && strcasecmp(name.c_str(), system) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The entry of the system or, for a clone without one, of its parents.
+bool find_for_driver(const std::string& path, const SystemDriver* driver, std::string* text) {
+  for (const SystemDriver* d = driver; d; d = d->cloneof)
+    if (datafile_find_entry(path.c_str(), d->name, text)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool datafile_find_entry(const char* path, const char* system, std::string* text) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  bool inside = false;
+  text->clear();
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!inside) {
+      if (line.compare(0, 6, "$info=") == 0 && lists_system(line.substr(6), system)) inside = true;
+      continue;
+    }
+    if (line.compare(0, 4, "$end") == 0) return true;
+    if (!line.empty() && line[0] == '$') continue;
+    *text += line;
+    *text += '\n';
+  }
+  // An entry cut off by the end of the file still counts.
+  return inside;
+}
+
+int datafile_load_history(const SystemDriver* driver, char* buffer, int size) {
+  if (!driver || !buffer || size <= 0) return 1;
+  buffer[0] = '\0';
+  std::string history, info, text;
+  const bool has_history = find_for_driver(platform_options.historyfile, driver, &history);
+  const bool has_info = find_for_driver(platform_options.infofile, driver, &info);
+  if (!has_history && !has_info) return 1;
+  text = history;
+  if (has_history && has_info) text += '\n';
+  text += info;
+  const size_t n = std::min(text.size(), size_t(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return 0;
+}

@@ -1,0 +1,96 @@
+// The machine lifecycle: runs one chosen system from start to exit. It fills
+// the running-machine record from the options, opens the platform devices,
+// prepares the machine (input ports, ROMs, images, CPUs, memory maps), opens
+// the display, starts video and sound, shows the start screens, runs the main
+// loop and then stops everything in reverse order. It also owns the frame
+// output step that the vertical blank calls.
+//
+// Only the first start-up failure of a run is printed: whoever prints one
+// first (this module, the display opening, the ROM loader) marks it, and the
+// messages the unwinding would print after it are suppressed.
+#pragma once
+#include <string>
+
+#include "driver.h"
+#include "machine_services.h"
+#include "platform/options.h"
+
+// Run-wide state of the lifecycle.
+struct MachineRunState {
+  bool failure_printed = false;
+  int settings_loaded = 0;  // inports_load_config found the system's settings
+  int debug = 0;
+  OsdFile* record = nullptr;    // the run's input recording, or null
+  OsdFile* playback = nullptr;  // the run's input playback, or null
+  bool cheats_used = false;
+  // Set by the user interface and the platform, read by machine_draw_frame.
+  int clear_screen = 0;
+  // Image names of the run, copied from the options.
+  std::string rom_names[IMAGE_ROM_MAX];
+  std::string floppy_names[IMAGE_FLOPPY_MAX];
+  std::string hard_disk_names[IMAGE_HARD_DISK_MAX];
+  std::string cassette_names[IMAGE_CASSETTE_MAX];
+};
+extern MachineRunState machine_state;
+// The full-refresh flag handed to the next draw hook (set by the display when
+// it wiped the screen bitmap and by the user interface).
+extern int machine_full_refresh;
+
+// The neighbouring services the lifecycle calls, as replaceable entries so
+// that tests can run a machine headless and script its start screens and its
+// quit request. They start as the services themselves.
+struct MachineServices {
+  int (*open_devices)();
+  void (*close_devices)();
+  PixelBitmap* (*open_display)(int width, int height, int depth, int video_attributes);
+  void (*release_display)();
+  void (*present_frame)();
+  int (*frame_is_skipped)();
+  int (*sound_start)();
+  void (*sound_stop)();
+  void (*sound_update)();
+  int (*load_settings)();
+  void (*save_settings)();
+  TileSet* (*build_font)();
+  int (*show_disclaimer)();
+  int (*show_warnings)();
+  void (*ui_init)();
+  int (*ui_frame_update)();
+};
+extern MachineServices machine_services;
+// Back to the services themselves.
+void machine_services_reset();
+
+// Runs system `system_index` of the driver list: 0 after a normal run, 1 when
+// the machine did not start.
+int machine_launch(int system_index);
+// The same for any driver record (tests run fixture systems through it).
+int machine_launch_driver(const SystemDriver* driver);
+
+// Input ports, ROMs, decoding, the image loader, CPUs and memory maps; 0 on
+// success. A failure frees what it took.
+int machine_prepare();
+// Display, video, sound, start screens and the main loop; 0, or 1 when
+// something failed to start.
+int machine_run();
+// Memory maps, regions and the input-port copy.
+void machine_teardown();
+
+// Graphics sets, palette and display; 0 on success, 1 on failure (with
+// everything it took freed).
+int vh_open();
+
+// One frame of output: sound, the draw hook, the user interface and the
+// presentation. 1 when the user asked to quit.
+int machine_draw_frame();
+
+// The orientation rules of the options: the driver's orientation bits, then
+// norotate, ror, rol, flipx and flipy in this order.
+void machine_orientation(int driver_flags, const RunOptions& options, int* orientation, int* ui_orientation);
+// 16 when the depth option asks for it, or when it is automatic and the driver
+// needs 16-bit colour; else 8.
+int machine_color_depth(int depth_option, int driver_flags);
+
+// Prints a start-up failure message unless one was printed in this run.
+void machine_print_failure(const char* message);
+bool machine_failure_printed();

@@ -1,0 +1,247 @@
+// Program entry: the system lookup, input-log headers, recording and a whole
+// run of main on a fixture list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "frontend_fixture.h"
+#include "platform/fileio.h"
+#include "platform/frontend.h"
+#include "platform/options.h"
+#include "src/bitmap.h"
+#include "src/errorlog.h"
+#include "src/machine.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Argv {
+  std::vector<std::string> words;
+  std::vector<char*> ptrs;
+  explicit Argv(std::vector<std::string> w) : words(std::move(w)) {
+    words.insert(words.begin(), "orvo");
+    for (std::string& s : words) ptrs.push_back(s.data());
+    ptrs.push_back(nullptr);
+  }
+  int argc() const { return int(words.size()); }
+  char** argv() { return ptrs.data(); }
+};
+
+FrontendRun run_for(Argv& a) {
+  FrontendRun run;
+  run.list = fixture::list;
+  run.argc = a.argc();
+  run.argv = a.argv();
+  return run;
+}
+
+}  // namespace
+
+TEST(SystemLookup, MismatchScore) {
+  struct Case {
+    const char* typed;
+    const char* description;
+    int score;
+  } cases[] = {
+      {"", "ColecoVision", 0},
+      {"colecovision", "ColecoVision", 0},
+      {"cv", "ColecoVision", 1},      // one skipped run: "oleco"
+      {"colecx", "ColecoVision", 2},  // one skipped run, one typed character left
+      {"thing", "The Thing (Europe)", 1},
+      {"zzz", "ColecoVision", 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frontend_name_mismatch_score(c.typed, c.description), c.score) << c.typed << " / " << c.description;
+}
+
+TEST(SystemLookup, ExactFuzzyAndCloneTie) {
+  struct Case {
+    const char* word;
+    const char* chosen;
+    const char* output;
+  } cases[] = {
+      {"COLECO", "coleco", ""},
+      {"Thing", "thing", ""},
+      {"the thing", "thing", "fuzzy name compare, running thing\n"},
+      // "ColecoVision (" scores the same for the parent and both clones: the
+      // working clone wins, the broken one does not.
+      {"colecovision (", "colecoa", "fuzzy name compare, running colecoa\n"},
+  };
+  for (const Case& c : cases) {
+    Argv a({c.word, "-sr", "11025"});
+    FrontendRun run = run_for(a);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(frontend_choose_system(run)) << c.word;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+    EXPECT_STREQ(fixture::list[run.system_index]->name, c.chosen) << c.word;
+  }
+  // "11025" is the first word without a dash: it is the system word.
+  Argv a({"-sr", "11025"});
+  FrontendRun run = run_for(a);
+  testing::internal::CaptureStdout();
+  frontend_choose_system(run);
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(run.system_word, "11025");
+}
+
+TEST(SystemLookup, NothingToChoose) {
+  static const SystemDriver* const empty[] = {nullptr};
+  Argv a({"pong"});
+  FrontendRun run = run_for(a);
+  run.list = empty;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(frontend_choose_system(run));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Game \"pong\" not supported\n");
+}
+
+class InputLog : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override { file_dirs.inp = dir.path(); }
+  void TearDown() override {
+    file_dirs = FileDirectories{};
+    frontend_read_key = saved_read_key;
+  }
+  static int no_key() { return '\n'; }
+  int (*saved_read_key)() = frontend_read_key;
+
+  // Opens rec.inp as the playback; the next byte it plays.
+  int next_byte(FrontendRun& run) {
+    uint8_t b = 0;
+    return osd_fgetbytes(run.playback, &b, 1) == 1 ? b : -1;
+  }
+};
+
+TEST_F(InputLog, PlaybackHeaders) {
+  frontend_read_key = no_key;
+  struct Case {
+    std::string bytes;
+    const char* chosen;  // null: the header chooses nothing
+    int next;            // the first byte played
+  } cases[] = {
+      {std::string("thing") + std::string(27, '\0') + "X", "thing", 'X'},
+      {std::string("nosuch") + std::string(26, '\0') + "Y", nullptr, 'Y'},
+      {std::string(1, '\0') + std::string(31, 'a') + "Z", nullptr, 0},
+      {std::string("coleco"), nullptr, 'c'},  // shorter than a header: played from its start
+      // A full 32-byte name without a zero byte is compared over 32 bytes only.
+      {std::string(32, 'c') + "W", nullptr, 'W'},
+  };
+  for (const Case& c : cases) {
+    dir.write("rec.inp", c.bytes);
+    Argv a({"-playback", "rec", "coleco"});
+    FrontendRun run = run_for(a);
+    frontend_prescan(run);
+    testing::internal::CaptureStdout();
+    frontend_open_playback(run);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(run.playback, nullptr);
+    EXPECT_EQ(run.from_playback, c.chosen != nullptr);
+    if (c.chosen) {
+      EXPECT_STREQ(fixture::list[run.system_index]->name, c.chosen);
+      EXPECT_EQ(out, "Playing back previously recorded game thing (The Thing (Europe)) [press return]\n");
+      // The header's system runs; every word from 1 on is then an image name.
+      ASSERT_TRUE(frontend_choose_system(run));
+      EXPECT_EQ(run.system_word_index, 0);
+    } else {
+      EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(next_byte(run), c.next);
+    frontend_close_files(run);
+  }
+}
+
+TEST(ErrorLog, GivenTwiceTheSecondHandleIsKept) {
+  TempDir dir;
+  ChangeDir in(dir.path());
+  Argv a({"-log", "coleco", "-LOG"});
+  FrontendRun run = run_for(a);
+  frontend_prescan(run);
+  ASSERT_NE(run.log, nullptr);
+  EXPECT_EQ(errorlog, run.log);
+  EXPECT_EQ(run_options.errorlog, run.log);
+  logerror("kept\n");
+  frontend_close_files(run);
+  EXPECT_EQ(errorlog, nullptr);
+  EXPECT_EQ(dir.read("error.log"), "kept\n");
+}
+
+TEST_F(InputLog, OnlyTheLastRecordWordCreatesAFile) {
+  Argv a({"coleco", "-record", "first", "-record", "second"});
+  FrontendRun run = run_for(a);
+  run.system_index = 0;
+  frontend_open_record(run);
+  ASSERT_NE(run.record, nullptr);
+  frontend_close_files(run);
+  EXPECT_FALSE(std::filesystem::exists(dir / "first.inp"));
+  const std::string header = dir.read("second.inp");
+  EXPECT_EQ(header, std::string("coleco") + std::string(26, '\0'));
+}
+
+// The whole program on the fixture list, run headless: the display is an
+// in-memory bitmap and the user declines the disclaimer, so no main loop runs.
+class WholeRun : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string cwd = std::filesystem::current_path().string();
+  static inline int saves = 0;
+  void SetUp() override {
+    std::filesystem::current_path(dir.path());
+    fileio_reset();
+    saves = 0;
+    machine_services.open_devices = [] { return 0; };
+    machine_services.close_devices = [] {};
+    machine_services.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
+    machine_services.release_display = [] {
+      osd_discard_bitmap(Machine->screen);
+      Machine->screen = nullptr;
+    };
+    machine_services.show_disclaimer = [] { return 1; };
+    machine_services.save_settings = [] { saves++; };
+  }
+  void TearDown() override {
+    machine_services_reset();
+    std::filesystem::current_path(cwd);
+    fileio_reset();
+  }
+  int main(std::vector<std::string> words, std::string* out) {
+    Argv a(std::move(words));
+    testing::internal::CaptureStdout();
+    const int status = frontend_main(a.argc(), a.argv(), fixture::list);
+    *out = testing::internal::GetCapturedStdout();
+    return status;
+  }
+};
+
+TEST_F(WholeRun, DeclinedDisclaimerEndsNormallyWithoutSaving) {
+  dir.write("ROMS/coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
+  std::string out;
+  EXPECT_EQ(main({"COLECO", "-log"}, &out), 0) << out;
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Machine->game, &fixture::coleco);
+  // The log was written and closed; orvo.cfg holds the keys read.
+  EXPECT_TRUE(std::filesystem::exists(dir / "error.log"));
+  EXPECT_NE(dir.read("orvo.cfg").find("samplerate"), std::string::npos);
+}
+
+TEST_F(WholeRun, MissingRomsAndUnknownSystems) {
+  std::string out;
+  EXPECT_EQ(main({"coleco"}, &out), 1);
+  EXPECT_NE(out.find("coleco.rom   NOT FOUND\n"), std::string::npos);
+  EXPECT_EQ(out.find("Unable to initialize machine emulation"), std::string::npos) << out;
+  EXPECT_EQ(main({"-listclones", "colecoa"}, &out), 0);
+  EXPECT_EQ(out, "Name:    Clone of:\ncolecoa  coleco  \n");
+}
+
+TEST_F(WholeRun, PlaybackHeaderChoosesTheSystem) {
+  dir.write("INP/rec.inp", std::string("blank") + std::string(27, '\0'));
+  int (*const saved_read_key)() = frontend_read_key;
+  frontend_read_key = [] { return int('\n'); };
+  std::string out;
+  EXPECT_EQ(main({"coleco", "-playback", "rec"}, &out), 0) << out;
+  frontend_read_key = saved_read_key;
+  EXPECT_EQ(Machine->game, &fixture::blank);
+  EXPECT_NE(out.find("Playing back previously recorded game blank (Blank Slate) [press return]\n"), std::string::npos);
+  // Every word from word 1 on is then an image name.
+  ASSERT_GE(run_options.rom_count, 1);
+  EXPECT_EQ(run_options.rom_names[0], "coleco");
+}
