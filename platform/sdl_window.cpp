@@ -175,8 +175,11 @@ void render() {
 
 void sdl_window_present() {
   if (!window || !renderer) return;
-  // Keep the window responsive; input events stay queued for the input code.
+  // Keep the window responsive. The input code's event watch has seen every
+  // event by now; drop them so the queue never fills, but keep a request to
+  // close the window for whoever waits for a key.
   SDL_PumpEvents();
+  SDL_FlushEvents(SDL_QUIT + 1, SDL_LASTEVENT);
   render();
   SDL_RenderPresent(renderer);
 }
