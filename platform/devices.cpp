@@ -7,16 +7,21 @@
 #include <initializer_list>
 
 #include "platform/input_devices.h"
+#include "platform/sdl_window.h"
 #include "platform/sound_output.h"
 #include "src/cpuintrf.h"
 
 int osd_open_devices() {
   if (sound_open_output()) return 1;
   input_open_devices();
+  // The display opens a window when a machine runs; without a video device
+  // (no X server, or SDL's dummy driver) the picture stays in memory.
+  sdl_window_enable(true);
   return 0;
 }
 
 void osd_close_devices() {
+  sdl_window_enable(false);
   sound_close_output();
   input_close_devices();
 }

@@ -1,12 +1,16 @@
 #include "platform/fileio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "errorlog.h"
 #include "machine_services.h"
@@ -47,10 +51,11 @@ bool exists(const std::string& path) {
   return fileio_stat_cached(path.c_str(), &st) == 0;
 }
 
-// An existing plain file (what an archive must be).
+// An existing regular file (what an archive must be: the zip reader would
+// block on a FIFO).
 bool exists_file(const std::string& path) {
   struct stat st;
-  return fileio_stat_cached(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return fileio_stat_cached(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string join(const std::string& a, const std::string& b) { return a + "/" + b; }
@@ -76,8 +81,79 @@ std::string archive_name(const std::string& path) {
   return (dot == std::string::npos ? path : path.substr(0, dot)) + ".zip";
 }
 
-OsdFile* new_stream(const std::string& path, const char* mode) {
-  FILE* f = std::fopen(path.c_str(), mode);
+// Opens an existing regular file for reading ("rb") or update ("r+b"). A
+// directory, FIFO or device is refused: a FIFO would block the open until a
+// writer came, a directory would read as nothing or as a huge length.
+FILE* open_regular(const std::string& path, const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int fd = ::open(path.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* f = fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+// Opens `path` for writing from scratch: the data goes to a temporary file
+// in the same directory, renamed over `path` when the handle is released
+// without a failed write, so a full disk or a crash never leaves a cut file
+// in place of a good one. Fails where fopen "wb" would (no directory, a
+// target that may not be written) and for a target that is no regular file.
+OsdFile* new_write_stream(const std::string& path) {
+  std::string target = path;
+  struct stat st;
+  bool existing = lstat(path.c_str(), &st) == 0;
+  if (existing && S_ISLNK(st.st_mode)) {
+    // Through a link, the file it names is replaced, not the link.
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return nullptr;
+    target = real;
+    std::free(real);
+    existing = stat(target.c_str(), &st) == 0;
+  }
+  if (existing && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return nullptr;
+  std::string temp = target + ".XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  mode_t mode = 0;
+  if (existing) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    ::close(fd);
+    unlink(temp.c_str());
+    return nullptr;
+  }
+  auto* h = new OsdFile;
+  h->file = f;
+  h->storage = FILESTORE_STDIO;
+  h->temp_path = temp;
+  h->target_path = target;
+  return h;
+}
+
+// Streams: "rb" and "r+b" open existing regular files; "wb" replaces the
+// file safely, except for `in_place` (an input recording, which keeps what
+// it wrote even if the run ends abruptly).
+OsdFile* new_stream(const std::string& path, const char* mode, bool in_place = false) {
+  if (mode[0] == 'w' && !in_place) return new_write_stream(path);
+  FILE* f = nullptr;
+  if (mode[0] == 'w') {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;  // a FIFO would block
+    f = std::fopen(path.c_str(), mode);
+  } else {
+    f = open_regular(path, mode);
+  }
   if (!f) return nullptr;
   auto* h = new OsdFile;
   h->file = f;
@@ -111,11 +187,12 @@ OsdFile* load_member(const std::string& zip, const std::string& member, bool wit
 
 // The first of the three stream forms of the fixed-directory kinds:
 // dir/base.ext, dir.zip/base.ext, dir.zif/base.ext.
-OsdFile* open_fixed(const std::string& dir, const std::string& base, const char* ext, int write) {
+OsdFile* open_fixed(const std::string& dir, const std::string& base, const char* ext, int write,
+                    bool in_place = false) {
   const char* mode = write ? "wb" : "rb";
   const std::string file = base + ext;
   for (const char* suffix : {"", ".zip", ".zif"}) {
-    if (OsdFile* h = new_stream(join(dir + suffix, file), mode)) return h;
+    if (OsdFile* h = new_stream(join(dir + suffix, file), mode, in_place)) return h;
   }
   return nullptr;
 }
@@ -273,7 +350,7 @@ int fileio_stat_cached(const char* path, struct stat* status) {
 }
 
 int fileio_load_whole(const char* path, std::vector<uint8_t>* data, uint32_t* length, uint32_t* crc) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = open_regular(path, "rb");
   if (!f) return -1;
   std::vector<uint8_t> buf;
   long size = -1;
@@ -282,7 +359,12 @@ int fileio_load_whole(const char* path, std::vector<uint8_t>* data, uint32_t* le
     std::fclose(f);
     return -1;
   }
-  buf.resize(size_t(size));
+  try {
+    buf.resize(size_t(size));
+  } catch (const std::bad_alloc&) {
+    std::fclose(f);
+    return -1;
+  }
   if (size > 0 && std::fread(buf.data(), 1, buf.size(), f) != buf.size()) {
     std::fclose(f);
     return -1;
@@ -329,7 +411,7 @@ OsdFile* osd_fopen(const char* system, const char* file, int kind, int write) {
     }
     case FILEKIND_INPUT_LOG: {
       if (!fileio_plain_name(s.c_str())) return refuse(s);
-      if (OsdFile* h = open_fixed(file_dirs.inp, s, ".inp", write)) return h;
+      if (OsdFile* h = open_fixed(file_dirs.inp, s, ".inp", write, true)) return h;
       if (write) return nullptr;
       const std::string zip = join(file_dirs.inp, s) + ".zip";
       if (!exists_file(zip)) return nullptr;
@@ -363,10 +445,29 @@ OsdFile* osd_fopen(const char* system, const char* file, int kind, int write) {
   }
 }
 
-void osd_frelease(OsdFile* f) {
-  if (!f) return;
-  if (f->storage == FILESTORE_STDIO && f->file) std::fclose(f->file);
+int osd_frelease(OsdFile* f) {
+  if (!f) return 0;
+  bool ok = true;
+  if (f->storage == FILESTORE_STDIO && f->file) {
+    // fclose writes what is still buffered and reports when that fails.
+    ok = !std::ferror(f->file);
+    ok = std::fclose(f->file) == 0 && ok;
+  }
+  int result = 0;
+  if (!f->temp_path.empty()) {
+    // The target is replaced only by a complete file.
+    if (ok && !f->write_failed && std::rename(f->temp_path.c_str(), f->target_path.c_str()) == 0) {
+      result = 0;
+    } else {
+      unlink(f->temp_path.c_str());
+      logerror("%s could not be written; the previous file is kept\n", f->target_path.c_str());
+      result = -1;
+    }
+  } else if (!ok || f->write_failed) {
+    result = -1;
+  }
   delete f;
+  return result;
 }
 
 int osd_fgetbytes(OsdFile* f, void* buffer, int count) {
@@ -412,7 +513,9 @@ int osd_fgetbytes_swapped(OsdFile* f, void* buffer, int count) {
 
 int osd_fputbytes(OsdFile* f, const void* buffer, int count) {
   if (!f || f->storage != FILESTORE_STDIO || !f->file || count <= 0) return 0;
-  return int(std::fwrite(buffer, 1, size_t(count), f->file));
+  size_t n = std::fwrite(buffer, 1, size_t(count), f->file);
+  if (n != size_t(count)) f->write_failed = true;
+  return int(n);
 }
 
 int osd_fputbytes_swapped(OsdFile* f, const void* buffer, int count) {
@@ -470,10 +573,11 @@ int osd_fexists(const char* name, int kind) {
     }
     case FILEKIND_SNAPSHOT: {
       if (!fileio_plain_name(remembered.c_str())) return 0;
-      FILE* f = std::fopen((join(file_dirs.snap, remembered) + ".png").c_str(), "rb");
-      if (!f) return 0;
-      std::fclose(f);
-      return 1;
+      // Anything of that name counts, so a snapshot never takes the name of
+      // a directory or FIFO; looked up afresh each time (snapshots are made
+      // during the run, the stat cache would hide them).
+      struct stat st;
+      return stat((join(file_dirs.snap, remembered) + ".png").c_str(), &st) == 0 ? 1 : 0;
     }
     default:
       return 0;

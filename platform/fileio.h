@@ -38,6 +38,10 @@ struct OsdFile {
   uint32_t length = 0;
   int storage = FILESTORE_STDIO;
   uint32_t crc = 0;  // CRC-32 of the whole contents, 0 when not computed
+  // A stream opened "wb" writes into a temporary file beside the target,
+  // which replaces the target only when every write and the close succeed.
+  std::string temp_path, target_path;
+  bool write_failed = false;
 };
 
 // Directories of the fixed-directory kinds (keys of section `directory`).
@@ -68,7 +72,9 @@ const std::vector<std::string>& fileio_rom_path();
 const std::vector<std::string>& fileio_sample_path();
 
 OsdFile* osd_fopen(const char* system, const char* file, int kind, int write);
-void osd_frelease(OsdFile* f);
+// Closes and frees; -1 when a file being written could not be completed (the
+// old file, if any, is then left as it was), else 0.
+int osd_frelease(OsdFile* f);
 int osd_fgetbytes(OsdFile* f, void* buffer, int count);
 int osd_fgetbytes_strided(OsdFile* f, void* buffer, int count, int step);
 int osd_fgetbytes_swapped(OsdFile* f, void* buffer, int count);

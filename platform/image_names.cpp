@@ -10,6 +10,7 @@
 #include "errorlog.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
+#include "version.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void machine_print_disclaimer() {
 }
 
 void machine_print_usage() {
-  std::printf("ORVO v0.1 (Dec 31 2026) - home computer and console emulator\n");
+  std::printf("ORVO v%s - home computer and console emulator\n", orvo_version_text);
   machine_print_disclaimer();
   std::printf(
       "\nUsage:  ORVO machine [image] [options]\n"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -106,11 +108,17 @@ const char* command_line_value(const char* key, const char* short_name) {
   return value;
 }
 
+// Decimal text as an int: values beyond the int range saturate instead of
+// wrapping (atoi's overflow is undefined), so "-sr 4294989296" is not 22000.
+int decimal_int(const char* text) {
+  return int(std::clamp<long>(std::strtol(text, nullptr, 10), INT_MIN, INT_MAX));
+}
+
 int flag_from_text(const char* text) {
   if (strcasecmp(text, "no") == 0) return 0;
   if (strcasecmp(text, "yes") == 0) return 1;
   if (strcasecmp(text, "auto") == 0) return -1;
-  return std::atoi(text);
+  return decimal_int(text);
 }
 
 const char* flag_text(int v) { return v == 0 ? "no" : v == 1 ? "yes" : v == -1 ? "auto" : nullptr; }
@@ -190,8 +198,8 @@ void read_resolution() {
   if (strcasecmp(value.c_str(), "auto") == 0) return;
   std::string head = value.substr(0, 10);
   size_t x = head.find_first_of("xX");
-  platform_options.gfx_width = std::atoi(head.substr(0, x).c_str());
-  if (x != std::string::npos) platform_options.gfx_height = std::atoi(head.c_str() + x + 1);
+  platform_options.gfx_width = decimal_int(head.substr(0, x).c_str());
+  if (x != std::string::npos) platform_options.gfx_height = decimal_int(head.c_str() + x + 1);
 }
 
 const char* system_name_of(int system_index) { return system_index >= 0 ? drivers[system_index]->name : nullptr; }
@@ -242,7 +250,7 @@ int config_read_number(const char* section, const char* key, const char* short_n
     }
     if (system_section) value = config_get_int(system_section, key, value);
   }
-  if (const char* w = command_line_value(key, short_name)) value = int(std::strtol(w, nullptr, 10));
+  if (const char* w = command_line_value(key, short_name)) value = decimal_int(w);
   return value;
 }
 
@@ -257,7 +265,9 @@ float config_read_real(const char* section, const char* key, const char* short_n
     if (system_section) value = config_get_float(system_section, key, value);
   }
   if (const char* w = command_line_value(key, short_name)) value = std::strtof(w, nullptr);
-  return value;
+  // "nan" (from the file or the command line) would pass through every
+  // range limit: it means the default.
+  return std::isnan(value) ? def : value;
 }
 
 std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def) {
@@ -308,7 +318,7 @@ void config_apply_options_for(int argc, char** argv, const char* system) {
   o.translucency = config_read_flag("config", "translucency", nullptr, 1);
   p.vgafreq = config_read_number("config", "vgafreq", nullptr, -1);
   p.alwayssynced = config_read_flag("config", "alwayssynced", nullptr, 0);
-  int depth = std::atoi(config_read_text("config", "depth", nullptr, "auto").c_str());
+  int depth = decimal_int(config_read_text("config", "depth", nullptr, "auto").c_str());
   o.color_depth = depth == 8 || depth == 16 ? depth : 0;
   p.skiplines = config_read_number("config", "skiplines", nullptr, 0);
   p.skipcolumns = config_read_number("config", "skipcolumns", nullptr, 0);
@@ -323,7 +333,7 @@ void config_apply_options_for(int argc, char** argv, const char* system) {
     p.frameskip = 0;
   } else {
     p.autoframeskip = 0;
-    p.frameskip = std::atoi(frameskip.c_str());
+    p.frameskip = decimal_int(frameskip.c_str());
   }
   o.norotate = config_read_flag("config", "norotate", nullptr, 0);
   o.ror = config_read_flag("config", "ror", nullptr, 0);

@@ -98,6 +98,9 @@ int osd_display_is_interactive() {
   return driver && std::strcmp(driver, "dummy") != 0;
 }
 
+// The window's close button: SDL keeps the request queued until it is read.
+int osd_window_close_requested() { return window && SDL_HasEvent(SDL_QUIT) ? 1 : 0; }
+
 bool sdl_window_open(int width, int height, bool vsync) {
   if (width <= 0 || height <= 0) return false;
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -175,8 +178,11 @@ void render() {
 
 void sdl_window_present() {
   if (!window || !renderer) return;
-  // Keep the window responsive; input events stay queued for the input code.
+  // Keep the window responsive. The input code's event watch has seen every
+  // event by now; drop them so the queue never fills, but keep a request to
+  // close the window for whoever waits for a key.
   SDL_PumpEvents();
+  SDL_FlushEvents(SDL_QUIT + 1, SDL_LASTEVENT);
   render();
   SDL_RenderPresent(renderer);
 }

@@ -17,6 +17,8 @@ void sdl_window_close();
 bool sdl_window_is_open();
 // 1 when a user can answer on-screen questions (a real window is open).
 int osd_display_is_interactive();
+// 1 once the user asked to close the window.
+int osd_window_close_requested();
 // Shows the current picture; nothing while the window is closed.
 void sdl_window_present();
 // The window's pixels as last presented (ARGB8888, row after row).

@@ -1,5 +1,6 @@
 #include "samples.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -23,6 +24,13 @@ bool read_u16(OsdFile* f, uint16_t* v) {
   return true;
 }
 
+// Seeks to `pos` when it lies within `end` (the RIFF data) and within what
+// osd_fseek can reach: a chunk length near 4 GB must fail, not wrap the
+// position back into the file's own bytes.
+bool seek_within(OsdFile* f, uint64_t pos, uint64_t end) {
+  return pos <= end && pos <= uint64_t(INT_MAX) && osd_fseek(f, int(pos), 0) == 0;
+}
+
 // Skips chunks up to the one named `id` within the RIFF data; its length in
 // `length`, the file positioned at its data. `pos` tracks the file offset.
 bool find_chunk(OsdFile* f, const char* id, uint64_t riff_end, uint64_t& pos, uint32_t* length) {
@@ -34,7 +42,7 @@ bool find_chunk(OsdFile* f, const char* id, uint64_t riff_end, uint64_t& pos, ui
     if (std::memcmp(name, id, 4) == 0) return true;
     // Chunks are padded to an even length.
     pos += uint64_t(*length) + (*length & 1);
-    if (pos > riff_end || osd_fseek(f, int(pos), 0) != 0) return false;
+    if (!seek_within(f, pos, riff_end)) return false;
   }
 }
 
@@ -56,15 +64,18 @@ Sample* wave_load_sample(OsdFile* f) {
   uint32_t rate, skip;
   if (!read_u16(f, &format) || format != 1) return nullptr;
   if (!read_u16(f, &channels) || channels != 1) return nullptr;
-  if (!read_u32(f, &rate)) return nullptr;
+  // A rate of 0 Hz, or one beyond an int, cannot be played.
+  if (!read_u32(f, &rate) || rate == 0 || rate > uint32_t(INT_MAX)) return nullptr;
   if (!read_u32(f, &skip) || !read_u16(f, &format)) return nullptr;  // byte rate, block align
   if (!read_u16(f, &bits) || (bits != 8 && bits != 16)) return nullptr;
   pos += uint64_t(length) + (length & 1);
-  if (osd_fseek(f, int(pos), 0) != 0) return nullptr;
+  if (!seek_within(f, pos, riff_end)) return nullptr;
 
   if (!find_chunk(f, "data", riff_end, pos, &length)) return nullptr;
   // The data is bounded by what the file holds, whatever the header claims.
-  uint64_t left = uint64_t(osd_flength(f)) > pos ? uint64_t(osd_flength(f)) - pos : 0;
+  const int file_length = osd_flength(f);
+  if (file_length < 0) return nullptr;
+  uint64_t left = uint64_t(file_length) > pos ? uint64_t(file_length) - pos : 0;
   if (length > left) length = uint32_t(left);
   if (bits == 16) length &= ~1u;
   auto* s = new (std::nothrow) Sample;

@@ -52,14 +52,15 @@ bool magic_ok(OsdFile* f, const char (&magic)[8]) {
 
 OsdFile* open_read(const char* name) { return osd_fopen(name, nullptr, FILEKIND_MACHINE_CFG, 0); }
 
-// The whole file is built first, so the old one is only replaced by a
-// complete new one; a failed write is logged.
+// The whole file is built first and written in one go; the file layer
+// replaces the old file only when the new one is complete. A failed write is
+// logged and the old file stays.
 void store(const char* name, const std::vector<uint8_t>& bytes) {
   OsdFile* f = osd_fopen(name, nullptr, FILEKIND_MACHINE_CFG, 1);
   if (!f) return;  // cannot be written: skipped
   int written = osd_fputbytes(f, bytes.data(), int(bytes.size()));
-  osd_frelease(f);
-  if (written != int(bytes.size())) logerror("Could not write the settings file %s.cfg\n", name);
+  bool complete = osd_frelease(f) == 0;
+  if (!complete || written != int(bytes.size())) logerror("Could not write the settings file %s.cfg\n", name);
 }
 
 int driver_row_count(const InputPort* rows) {

@@ -141,10 +141,19 @@ StateFile* state_attach(OsdFile* file, bool writing) {
   s->file = file;
   s->writing = writing;
   if (!writing) {
-    // Save states are small: read the whole text once.
+    // Save states are small: read the whole text once. A file far beyond any
+    // machine's state is refused rather than read into memory.
     char buf[4096];
     int n;
-    while ((n = osd_fgetbytes(file, buf, sizeof buf)) > 0) s->text.append(buf, size_t(n));
+    while ((n = osd_fgetbytes(file, buf, sizeof buf)) > 0) {
+      if (s->text.size() + size_t(n) > STATE_MAX_TEXT) {
+        logerror("state_open: state file larger than %zu bytes ignored\n", STATE_MAX_TEXT);
+        osd_frelease(file);
+        delete s;
+        return nullptr;
+      }
+      s->text.append(buf, size_t(n));
+    }
   }
   return s;
 }
@@ -160,7 +169,9 @@ StateFile* state_open(const char* name) {
 void state_close(StateFile* s) {
   if (!s) return;
   state_free_variables(s);
-  osd_frelease(s->file);
+  // A state file replaces the previous one only when it was written whole.
+  if (osd_frelease(s->file) != 0 && s->writing)
+    logerror("state_close: the state could not be written; the previous file is kept\n");
   delete s;
 }
 

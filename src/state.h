@@ -19,6 +19,10 @@
 
 struct OsdFile;
 
+// Files larger than this are refused on reading (a whole machine's RAM in
+// this text form is a few megabytes).
+inline constexpr size_t STATE_MAX_TEXT = 64u << 20;
+
 // One variable read from the current section.
 struct StateVariable {
   std::string name;

@@ -235,11 +235,13 @@ void fill(int x, int y, int w, int h, int index) { fill_pen(x, y, w, h, ui_font_
 
 constexpr UiPlatform platform_services = {osd_present_frame,  osd_display_is_interactive, osd_take_snapshot,
                                           osd_set_audible,    osd_show_paused,            osd_frame_is_skipped,
-                                          machine_request_reset};
+                                          machine_request_reset, osd_window_close_requested};
 
 bool shift_held() { return key_is_down(STDKEY_LSHIFT) || key_is_down(STDKEY_RSHIFT); }
 
 }  // namespace
+
+bool ui_window_closed() { return ui_platform.window_closed && ui_platform.window_closed(); }
 
 UiPlatform ui_platform = platform_services;
 void ui_platform_reset() { ui_platform = platform_services; }
@@ -585,7 +587,7 @@ bool pause_loop() {
       if (Machine->setup && Machine->setup->vh_draw) Machine->setup->vh_draw(Machine->screen, 1);
       machine_full_refresh = 0;
     }
-    if (menus_step(false)) return true;
+    if (menus_step(false) || ui_window_closed()) return true;
     message_line_step();
     ui_show_frame();
   }
@@ -602,6 +604,7 @@ bool pause_loop() {
 }  // namespace
 
 int ui_frame_update() {
+  if (ui_window_closed()) return 1;  // closing the window quits like the cancel key
   if (Machine->game && (Machine->game->flags & SYSTEM_IS_COMPUTER)) {
     if (key_pressed_once(STDKEY_SCRLOCK)) {
       ui.keyboard_mode ^= 1;

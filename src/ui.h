@@ -110,6 +110,8 @@ struct UiPlatform {
   void (*show_paused)(int on);
   int (*frame_is_skipped)();
   void (*request_reset)();
+  // Nonzero once the user closed the display window (may be null).
+  int (*window_closed)();
 };
 extern UiPlatform ui_platform;
 // Puts the platform's own services back.
@@ -117,6 +119,8 @@ void ui_platform_reset();
 
 // A modal screen's frame: the frame is presented and the joysticks sampled.
 void ui_show_frame();
+// True once the user closed the display window.
+bool ui_window_closed();
 // Fills the screen bitmap with pen 0 and asks for a full redraw.
 void ui_clear_screen();
 
@@ -128,6 +132,7 @@ int datafile_load_history(const SystemDriver* driver, char* buffer, int size);
 // Display.
 void osd_present_frame();
 int osd_display_is_interactive();
+int osd_window_close_requested();
 void osd_take_snapshot();
 void osd_show_paused(int on);
 int osd_frame_is_skipped();
@@ -143,4 +148,4 @@ void sound_set_master_attenuation(int db);
 void cheat_frame_update();
 void cheat_main_menu();
 // The program's version text.
-extern const char* const orvo_version_text;
+#include "version.h"  // orvo_version_text

@@ -57,7 +57,7 @@ int confirm_ok(const char* text) {
     ui_draw_message_window(text);
     ui_show_frame();
     if (!interactive()) break;
-    if (ui_key_pressed(UIKEY_CANCEL)) return 1;
+    if (ui_key_pressed(UIKEY_CANCEL) || ui_window_closed()) return 1;
     // Every key is polled each frame so that only new presses count.
     const bool o = key_pressed_once(STDKEY_O) | ui_key_pressed(UIKEY_LEFT);
     const bool k = key_pressed_once(STDKEY_K) | ui_key_pressed(UIKEY_RIGHT);
@@ -77,7 +77,7 @@ void until_any_input(const std::string& text) {
   for (;;) {
     ui_draw_message_window(text.c_str());
     ui_show_frame();
-    if (!interactive()) return;
+    if (!interactive() || ui_window_closed()) return;
     const bool key = key_poll_new() != STDKEY_NONE;
     if (key || joy_poll_new() != STDJOY_NONE) return;
   }

@@ -7,7 +7,6 @@
 #include "romload.h"
 #include "ui.h"
 
-__attribute__((weak)) extern const char* const orvo_version_text = "0.1 (Dec 31 2026)";
 
 namespace {
 int attenuation = 0;

@@ -1,8 +1,10 @@
 #include "zipfile.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstdio>
+#include <new>
 
 #include "errorlog.h"
 
@@ -24,6 +26,12 @@ void report(const std::string& text) {
 }  // namespace
 
 std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, std::string* error) {
+  // Only a regular file can be an archive; opening a FIFO would block.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error) *error = path + ": not a readable zip archive (no regular file)";
+    return nullptr;
+  }
   int code = 0;
   zip* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (!z) {
@@ -66,7 +74,13 @@ bool ZipArchive::load(int64_t index, std::vector<uint8_t>* data, std::string* er
   if (st.size > ZIP_MAX_MEMBER) return fail("member too large");
   zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
   if (!f) return fail(zip_strerror(zip_));
-  std::vector<uint8_t> buf(size_t(st.size) + 1);
+  std::vector<uint8_t> buf;
+  try {
+    buf.resize(size_t(st.size) + 1);
+  } catch (const std::bad_alloc&) {
+    zip_fclose(f);
+    return fail("no memory for the member");
+  }
   // Read one byte more than announced: a member that inflates longer than
   // its directory entry says is damaged. libzip checks the CRC at the end.
   zip_int64_t got = 0;

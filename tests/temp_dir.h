@@ -14,8 +14,11 @@
 
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvo-test-XXXXXX").string();
+  TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+  // Under `base`: tests that write thousands of small files use a memory
+  // file system (see in_memory_base) so that they stay fast.
+  explicit TempDir(const std::string& base) {
+    std::string tmpl = base + "/orvo-test-XXXXXX";
     char* p = mkdtemp(tmpl.data());
     if (p) path_ = p;
   }
@@ -59,6 +62,14 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A directory on a memory file system when the machine has one, else the
+// usual temporary directory.
+inline std::string in_memory_base() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path().string();
+}
 
 // Runs the test body in `dir` as the current directory, then returns.
 class ChangeDir {

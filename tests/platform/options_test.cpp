@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <map>
 #include <set>
@@ -136,6 +138,13 @@ TEST_F(OptionsTest, CommandLineEdgeCases) {
       {{"-romdir", "other", "-romdir", "mine"}, [] { EXPECT_EQ(fileio_romdir, "mine"); }},
       {{"-romdir", "../up"}, [] { EXPECT_EQ(fileio_romdir, ""); }},
       {{"-256x256_hor_v", "7"}, [] { EXPECT_EQ(platform_options.tweaked[4][1], 7); }},
+      // Out-of-range and non-numbers: saturate or fall back, never wrap.
+      {{"-sr", "4294989296"}, [] { EXPECT_EQ(run_options.samplerate, 50000); }},
+      {{"-sr", "-4294967296"}, [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-resolution", "9999999999x5"}, [] { EXPECT_EQ(platform_options.gfx_width, INT_MAX); }},
+      {{"-beam", "nan"}, [] { EXPECT_EQ(run_options.beam, 0x10000); }},
+      {{"-flicker", "NaN"}, [] { EXPECT_EQ(run_options.flicker, 0); }},
+      {{"-gamma", "nan"}, [] { EXPECT_FLOAT_EQ(platform_options.gamma, 1.0f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs a window test in a real X11 window on a virtual X server: the test
-# program, and the test filter (the SDL window test when not given).
+# Runs the SDL window test (or the tests of filter $2) in a real X11 window on
+# a virtual X server.
 # Skipped (exit 77) when xvfb-run is missing or no X server can be started.
 test_program="$1"
 test_filter="${2:-SdlWindowTest.X11WindowUnderXvfb}"

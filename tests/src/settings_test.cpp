@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "corruptions.h"
 #include "input_fixture.h"
 #include "platform/fileio.h"
 #include "src/errorlog.h"
 #include "src/romload.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ class SettingsFiles : public InputFixture {
 
   void SetUp() override {
     InputFixture::SetUp();
-    char tmpl[] = "/tmp/orvo_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = in_memory_base() + "/orvo_settings_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     saved_cfg_dir = file_dirs.cfg;
     file_dirs.cfg = dir;
@@ -212,6 +214,32 @@ TEST_F(SettingsFiles, WrongDefaultsMagicIsIgnored) {
   write("default", {'O', 'R', 'V', 'O', 'C', 'F', 'G', 0, 0, 0, 0, 0x21, 0xff, 0x01, 0xff, 0x2a, 0xff, 0x02, 0, 0});
   inports_load_config();
   EXPECT_EQ(default_inputs[find_row(IPT_COIN_A)].key, STDKEY_3);
+}
+
+// Every damaged form of both files: each is rejected or applied only where
+// the user may change a row, never beyond.
+TEST_F(SettingsFiles, EveryDamagedFormIsRejectedOrFits) {
+  run_and_save();
+  auto as_text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  auto as_bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  const std::string cfg = as_text(bytes("inputtest")), def = as_text(bytes("default"));
+  ASSERT_GT(def.size(), 8u);
+  const std::vector<LengthField> fields = {{8, 4, true}, {size_t(12 + 24 * N), 4, true}};
+  for_each_corruption(cfg, fields, [&](const std::string& damaged, const std::string& what) {
+    fresh_machine();
+    write("inputtest", as_bytes(damaged));
+    EXPECT_EQ(inports_load_config(), 1) << what;
+    for (int i = 0; i < N; i++) {
+      const InputPort& p = Machine->ports[i];
+      EXPECT_EQ(p.mask, settings_rows[i].mask) << what;
+      EXPECT_EQ(p.type & IPT_TYPE_MASK, settings_rows[i].type & IPT_TYPE_MASK) << what;
+      EXPECT_EQ(p.name, settings_rows[i].name) << what;
+    }
+  });
+  for_each_corruption(def, {}, [&](const std::string& damaged, const std::string&) {
+    write("default", as_bytes(damaged));
+    inputs_load_defaults();
+  });
 }
 
 TEST_F(SettingsFiles, FileThatCannotBeWrittenIsSkipped) {

@@ -259,3 +259,20 @@ TEST_F(UiCore, SnapshotAndResetKeysCallThePlatform) {
 }
 
 }  // namespace
+
+TEST_F(UiCore, ClosingTheWindowQuitsAlsoFromPauseAndTheDisclaimer) {
+  static bool closed;
+  closed = false;
+  ui_platform.window_closed = [] { return closed ? 1 : 0; };
+  EXPECT_EQ(frame(), 0);
+  closed = true;
+  EXPECT_EQ(frame(), 1);
+  closed = false;
+  script = [&](int n) {
+    if (n == 1) release(KEY_P);
+    if (n == 2) closed = true;
+  };
+  hold(KEY_P);
+  EXPECT_EQ(frame(), 1);
+  EXPECT_EQ(ui_show_disclaimer(), 1);  // still closed: taken as declined
+}

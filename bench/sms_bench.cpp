@@ -1,0 +1,76 @@
+// The whole Master System and Game Gear machine unthrottled on one core: the
+// test cartridge (drawing, scrolling, a sprite, a tone, line and frame
+// interrupts) for 600 frames, each frame's sound update and draw included;
+// once through the headless runner, once through the program itself
+// (command line, lifecycle, frame output; only the presentation is left out).
+// "x real time" is emulated frames per second over the machine's 60.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "src/machine.h"
+#include "src/bitmap.h"
+#include "systems/sms.h"
+#include "tests/systems/sms/sms_run.h"
+
+namespace {
+
+void run_machine(benchmark::State& state, const SystemDriver& driver, const char* cart) {
+  constexpr int frames = 600;
+  CartRun run(driver, cart);
+  if (!run.ok()) {
+    state.SkipWithError("test cartridge not loaded (SMS_CART_DIR)");
+    return;
+  }
+  long long done = 0;
+  for (auto _ : state) {
+    run.run(frames);
+    done += frames;
+  }
+  state.counters["frames/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+  state.counters["x real time"] = benchmark::Counter(double(done) / 60, benchmark::Counter::kIsRate);
+}
+
+void BM_MasterSystem(benchmark::State& state) { run_machine(state, driver_sms, "test.sms"); }
+void BM_GameGear(benchmark::State& state) { run_machine(state, driver_gamegear, "test.gg"); }
+BENCHMARK(BM_MasterSystem)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GameGear)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int program_frames = 0;
+
+void BM_MasterSystemProgram(benchmark::State& state) {
+  constexpr int frames = 600;
+  MachineServices& m = machine_services;
+  m.open_devices = [] { return 0; };
+  m.close_devices = [] {};
+  m.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
+  m.release_display = [] { osd_discard_bitmap(Machine->screen); };
+  m.present_frame = [] {};
+  m.show_disclaimer = [] { return 0; };
+  m.show_warnings = [] { return 0; };
+  m.save_settings = [] {};
+  m.ui_frame_update = [] { return ++program_frames >= frames ? 1 : 0; };
+  std::vector<std::string> words = {"orvo", "sms", "test.sms", "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  long long done = 0;
+  for (auto _ : state) {
+    program_frames = 0;
+    if (frontend_main(int(words.size()), argv.data()) != 0) {
+      state.SkipWithError("the program did not run the test cartridge");
+      break;
+    }
+    done += program_frames;
+  }
+  machine_services_reset();
+  state.counters["frames/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+  state.counters["x real time"] = benchmark::Counter(double(done) / 60, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MasterSystemProgram)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

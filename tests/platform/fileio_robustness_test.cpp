@@ -1,0 +1,236 @@
+// The file layer against hostile names and odd directory entries: nothing is
+// read or written outside the kind's directory, a name that is no regular
+// file gives no handle (and never blocks), and a write that fails leaves the
+// old file as it was.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <filesystem>
+
+#include "corruptions.h"
+#include "platform/config_file.h"
+#include "platform/fileio.h"
+#include "src/zipfile.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kAllKinds[] = {FILEKIND_ROM,      FILEKIND_SAMPLE,   FILEKIND_HISCORE,   FILEKIND_MACHINE_CFG,
+                             FILEKIND_INPUT_LOG, FILEKIND_SAVESTATE, FILEKIND_ARTWORK,  FILEKIND_MEMCARD,
+                             FILEKIND_SNAPSHOT,  FILEKIND_IMAGE_READ, FILEKIND_IMAGE_UPDATE};
+
+class FileIoRobustness : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fileio_reset();
+    // Every directory of the layer lies in `inside`; `dir` itself holds the
+    // files that no name may reach.
+    for (const char* d : {"ROMS", "SAMPLES", "HI", "CFG", "STA", "INP", "SNAP", "MEMCARD", "ARTWORK", "CRC"})
+      dir.mkdir(std::string("inside/") + d);
+    file_dirs.hi = inside("HI");
+    file_dirs.cfg = inside("CFG");
+    file_dirs.sta = inside("STA");
+    file_dirs.inp = inside("INP");
+    file_dirs.snap = inside("SNAP");
+    file_dirs.memcard = inside("MEMCARD");
+    file_dirs.artwork = inside("ARTWORK");
+    file_dirs.crc = inside("CRC");
+    decompose_rom_sample_path(inside("ROMS").c_str(), inside("SAMPLES").c_str());
+  }
+  void TearDown() override { fileio_reset(); }
+  std::string inside(const std::string& rel) const { return dir / ("inside/" + rel); }
+  std::set<std::string> outside_entries() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
+    return names;
+  }
+  TempDir dir{in_memory_base()};
+};
+
+TEST_F(FileIoRobustness, NamesNeverReachOutsideTheirDirectory) {
+  const std::string secret = "SECRET";
+  for (const char* f : {"x", "x.hi", "x.cfg", "x.sta", "x.inp", "x.png", "x.zip", "x.rom"}) dir.write(f, secret);
+  dir.write("s/x.rom", secret);
+  const std::set<std::string> before = outside_entries();
+  // Names from pieces that climb, separate or stand for "here".
+  const char* pieces[] = {"", "x", ".", "..", "/", "\\", "../", "..\\", "x/..", "/x", "...", " "};
+  std::vector<std::string> names;
+  for (const char* a : pieces)
+    for (const char* b : pieces)
+      for (const char* c : {"", "x", "/x", "\\x"}) names.push_back(std::string(a) + b + c);
+  for (const std::string& n : names)
+    for (int kind : kAllKinds)
+      for (int write : {0, 1}) {
+        // Image names are the user's own paths; only the system name is confined for them.
+        bool image = kind == FILEKIND_IMAGE_READ || kind == FILEKIND_IMAGE_UPDATE;
+        using Names = std::pair<const char*, const char*>;
+        for (auto [sys, file] : {Names{n.c_str(), "x"}, Names{"x", n.c_str()}, Names{nullptr, n.c_str()}}) {
+          if (image && file == n.c_str()) continue;
+          SCOPED_TRACE("kind " + std::to_string(kind) + " write " + std::to_string(write) + " sys '" +
+                       (sys ? sys : "(none)") + "' file '" + file + "'");
+          OsdFile* h = osd_fopen(sys, file, kind, write);
+          if (h && !write) {
+            char buf[16] = {};
+            EXPECT_NE(std::string(buf, size_t(osd_fgetbytes(h, buf, sizeof buf))), secret);
+          }
+          osd_frelease(h);
+        }
+        osd_fexists(n.c_str(), kind);
+      }
+  EXPECT_EQ(outside_entries(), before);
+  EXPECT_EQ(dir.read("x"), secret);
+  EXPECT_EQ(dir.read("s/x.rom"), secret);
+}
+
+TEST_F(FileIoRobustness, OnlyRegularFilesOpenForReading) {
+  dir.mkdir("inside/ROMS/sys/dir.rom");
+  dir.mkdir("inside/SAMPLES/sys/dir.wav");
+  dir.mkdir("inside/CFG/sys.cfg");
+  ASSERT_EQ(mkfifo(inside("ROMS/sys/fifo.rom").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("SAMPLES/sys/fifo.wav").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("STA/sys.sta").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("ROMS/fifo.img").c_str(), 0600), 0);
+  // A FIFO would block the opening read for ever; a directory reads as
+  // nothing (or as a huge length).
+  EXPECT_EQ(osd_fopen("sys", "dir.rom", FILEKIND_ROM, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", "fifo.rom", FILEKIND_ROM, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", "dir.wav", FILEKIND_SAMPLE, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", "fifo.wav", FILEKIND_SAMPLE, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", nullptr, FILEKIND_MACHINE_CFG, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", nullptr, FILEKIND_SAVESTATE, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", "fifo.img", FILEKIND_IMAGE_READ, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", "fifo.img", FILEKIND_IMAGE_UPDATE, 0), nullptr);
+  EXPECT_EQ(osd_fopen("sys", "fifo.img", FILEKIND_IMAGE_UPDATE, 1), nullptr);
+  int len = 0;
+  uint32_t crc = 0;
+  EXPECT_EQ(osd_fprobe("sys", "fifo.rom", &len, &crc), -1);
+  EXPECT_EQ(osd_fprobe("sys", "dir.rom", &len, &crc), -1);
+  EXPECT_EQ(fileio_load_whole(inside("ROMS/sys/fifo.rom").c_str(), nullptr, nullptr, nullptr), -1);
+  // Nor is a FIFO taken for an archive.
+  ASSERT_EQ(mkfifo(inside("ROMS/arc.zip").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("INP/arc.zip").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(inside("ARTWORK/arc.zip").c_str(), 0600), 0);
+  EXPECT_EQ(osd_fopen("arc", "a.rom", FILEKIND_ROM, 0), nullptr);
+  EXPECT_EQ(osd_fopen("arc", "a.rom", FILEKIND_IMAGE_READ, 0), nullptr);
+  EXPECT_EQ(osd_fopen("arc", nullptr, FILEKIND_INPUT_LOG, 0), nullptr);
+  EXPECT_EQ(osd_fopen(nullptr, "arc.png", FILEKIND_ARTWORK, 0), nullptr);
+  EXPECT_EQ(osd_fprobe("arc", "a.rom", &len, &crc), -1);
+  std::vector<uint8_t> data;
+  EXPECT_EQ(load_zipped_file(inside("ROMS/arc.zip").c_str(), "a.rom", &data), -1);
+}
+
+TEST_F(FileIoRobustness, SnapshotNamesSkipAnythingInTheWay) {
+  dir.mkdir("inside/SNAP/shot.png");
+  ASSERT_EQ(mkfifo(inside("SNAP/fifo.png").c_str(), 0600), 0);
+  EXPECT_EQ(osd_fexists("shot", FILEKIND_SNAPSHOT), 1);
+  EXPECT_EQ(osd_fexists("fifo", FILEKIND_SNAPSHOT), 1);
+  EXPECT_EQ(osd_fexists("free", FILEKIND_SNAPSHOT), 0);
+  // A snapshot made during the run is seen at once.
+  OsdFile* h = osd_fopen(nullptr, "free", FILEKIND_SNAPSHOT, 1);
+  ASSERT_NE(h, nullptr);
+  osd_fputbytes(h, "png", 3);
+  EXPECT_EQ(osd_frelease(h), 0);
+  EXPECT_EQ(osd_fexists("free", FILEKIND_SNAPSHOT), 1);
+}
+
+// Writes beyond a file-size limit fail for real (EFBIG), as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(FileIoRobustness, FailedWriteKeepsThePreviousFile) {
+  dir.write("inside/CFG/sys.cfg", std::string("old settings"));
+  const std::string big(100000, 'n');
+  {
+    FileSizeLimit limit(4096);
+    OsdFile* h = osd_fopen("sys", nullptr, FILEKIND_MACHINE_CFG, 1);
+    ASSERT_NE(h, nullptr);
+    osd_fputbytes(h, big.data(), int(big.size()));
+    EXPECT_EQ(osd_frelease(h), -1);
+  }
+  EXPECT_EQ(dir.read("inside/CFG/sys.cfg"), "old settings");
+  // Nothing is left beside it.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(inside("CFG"))) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
+
+  // A complete write replaces the file, keeping its permissions.
+  chmod(inside("CFG/sys.cfg").c_str(), 0640);
+  OsdFile* h = osd_fopen("sys", nullptr, FILEKIND_MACHINE_CFG, 1);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(dir.read("inside/CFG/sys.cfg"), "old settings");  // untouched until the release
+  osd_fputbytes(h, "new", 3);
+  EXPECT_EQ(osd_frelease(h), 0);
+  EXPECT_EQ(dir.read("inside/CFG/sys.cfg"), "new");
+  struct stat st;
+  ASSERT_EQ(stat(inside("CFG/sys.cfg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileIoRobustness, WritesThatFopenWouldRefuseStillFail) {
+  dir.mkdir("inside/CFG/dir.cfg");
+  EXPECT_EQ(osd_fopen("dir", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
+  ASSERT_EQ(mkfifo(inside("CFG/fifo.cfg").c_str(), 0600), 0);
+  EXPECT_EQ(osd_fopen("fifo", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
+  ASSERT_EQ(mkfifo(inside("INP/fifo.inp").c_str(), 0600), 0);
+  EXPECT_EQ(osd_fopen("fifo", nullptr, FILEKIND_INPUT_LOG, 1), nullptr);
+  if (geteuid() != 0) {  // root may write anything
+    dir.write("inside/CFG/ro.cfg", std::string("kept"));
+    chmod(inside("CFG/ro.cfg").c_str(), 0444);
+    EXPECT_EQ(osd_fopen("ro", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
+    EXPECT_EQ(dir.read("inside/CFG/ro.cfg"), "kept");
+  }
+  // Through a symbolic link the file it names is rewritten; the link stays.
+  dir.write("inside/CFG/real.cfg", std::string("x"));
+  std::filesystem::create_symlink(inside("CFG/real.cfg"), inside("CFG/link.cfg"));
+  OsdFile* h = osd_fopen("link", nullptr, FILEKIND_MACHINE_CFG, 1);
+  ASSERT_NE(h, nullptr);
+  osd_fputbytes(h, "via link", 8);
+  EXPECT_EQ(osd_frelease(h), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(inside("CFG/link.cfg")));
+  EXPECT_EQ(dir.read("inside/CFG/real.cfg"), "via link");
+  // An input recording is written in place: what it holds survives a crash.
+  OsdFile* rec = osd_fopen("run", nullptr, FILEKIND_INPUT_LOG, 1);
+  ASSERT_NE(rec, nullptr);
+  osd_fputbytes(rec, "ab", 2);
+  std::fflush(rec->file);
+  EXPECT_EQ(dir.read("inside/INP/run.inp"), "ab");
+  EXPECT_EQ(osd_frelease(rec), 0);
+}
+
+TEST_F(FileIoRobustness, DamagedCrcDatabase) {
+  std::string db = "[sys]\nbeef=Good Game\n1234abcd=Another\n";
+  for_each_corruption(
+      db, {},
+      [&](const std::string& bytes, const std::string&) {
+        dir.write("inside/CRC/sys.crc", bytes);
+        file_dirs.crc = inside("CRC");  // a fresh database read each time
+        fileio_reset();
+        file_dirs = FileDirectories{};
+        file_dirs.crc = inside("CRC");
+        fileio_describe_image_crc(0xbeef, 10, "sys");
+        EXPECT_FALSE(image_crc_info.description.empty());
+      },
+      "[]=;#\n\r ");
+}
+
+}  // namespace

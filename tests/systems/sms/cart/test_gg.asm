@@ -1,0 +1,2 @@
+GG: equ 1
+include 'cart.asm'

@@ -1,0 +1,2 @@
+GG: equ 0
+include 'cart.asm'

@@ -1,0 +1,188 @@
+#include "sms_run.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <fstream>
+
+#include "platform/fileio.h"
+#include "platform/input_devices.h"
+#include "platform/options.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
+#include "src/bitmap.h"
+#include "src/cpuintrf.h"
+#include "src/interrupts.h"
+#include "src/machine.h"
+#include "src/memory.h"
+#include "src/palette.h"
+#include "src/romload.h"
+#include "src/timer.h"
+#include "systems/sms_video.h"
+
+const KeyCodeRow* PadHost::key_table() { return osd_key_code_table(); }
+
+const KeyCodeRow* PadHost::joy_table() {
+  static const KeyCodeRow none[] = {{nullptr, 0, 0}};
+  return none;
+}
+
+int PadHost::key_of(uint32_t input_type) {
+  const uint16_t want = inputtype_default_key(input_type);
+  for (const KeyCodeRow* r = key_table(); r->name; ++r)
+    if (r->standard_code == want || r->code == want) return r->code;
+  return -1;
+}
+
+namespace {
+
+std::function<void(int)> frame_hook;
+int frame_index = 0, frame_total = 0;
+TimerRecord* mid_frame_timer = nullptr;
+
+// In the vertical blank (the frame's last visible line is drawn at 73 per
+// cent of it): the test's hook, then the next frame or the end of the run.
+void mid_frame(int) {
+  if (frame_hook) frame_hook(frame_index);
+  if (++frame_index >= frame_total)
+    frame_timing.quit = 1;
+  else
+    timer_restart(mid_frame_timer, 1.0 / Machine->setup->frame_rate);
+}
+
+void leave_cpus_unbound() {
+  static const MachineSetup no_cpus;
+  Machine->setup = &no_cpus;
+  cpu_set_core_table(nullptr);
+  cpu_setup_all();
+}
+
+}  // namespace
+
+CartRun::CartRun(const SystemDriver& driver, const char* cart) {
+  saved_ = *Machine;
+  fileio_reset();
+  decompose_rom_sample_path(SMS_CART_DIR, "");
+  run_options.rom_names[0] = cart;
+  Machine->game = &driver;
+  Machine->setup = driver.setup;
+  Machine->audio_rate = 44100;
+  Machine->audio_bits = 16;
+  Machine->color_depth = 8;
+  Machine->pens = nullptr;  // the line bitmap keeps colour numbers
+  Machine->screen = osd_make_bitmap(256, 224, 8);
+  // The lifecycle's frame output draws into the screen each frame; nothing is
+  // presented (no throttling), the user interface stays out, no frame skipped.
+  machine_services.present_frame = [] {};
+  machine_services.ui_frame_update = [] { return 0; };
+  machine_services.frame_is_skipped = [] { return 0; };
+  for (const InputPort* r = driver.port_rows;; ++r) {
+    ports_.push_back(*r);
+    if ((r->type & IPT_TYPE_MASK) == IPT_ROWS_END) break;
+  }
+  Machine->ports = ports_.data();
+  inports_reset();
+  input_set_host(&host);
+  if (driver.load_rom() != 0) return;
+  cpu_setup_all();
+  if (!mem_setup_cpus()) return;
+  if (driver.setup->vh_start() != 0) return;
+  if (snd_system_start() != 0) return;
+  ok_ = true;
+}
+
+CartRun::~CartRun() {
+  snd_system_stop();
+  sms_vh_stop();
+  mem_release();
+  region_free_all();
+  input_set_host(nullptr);
+  machine_services_reset();
+  osd_discard_bitmap(Machine->screen);
+  leave_cpus_unbound();
+  run_options.rom_names[0].clear();
+  fileio_reset();
+  *Machine = saved_;
+}
+
+void CartRun::run(int frames, std::function<void(int)> each_frame) {
+  frame_hook = std::move(each_frame);
+  frame_index = 0;
+  frame_total = frames;
+  mid_frame_timer = timer_add_oneshot(0.8 / Machine->setup->frame_rate, 0, mid_frame);
+  cpu_main_loop();
+  frame_hook = {};
+}
+
+std::vector<uint8_t> CartRun::picture(int* width, int* height) const {
+  const PixelRect r = Machine->setup->visible_rect;
+  *width = r.max_x - r.min_x + 1;
+  *height = r.max_y - r.min_y + 1;
+  std::vector<uint8_t> rgb;
+  for (int y = r.min_y; y <= r.max_y; ++y)
+    for (int x = r.min_x; x <= r.max_x; ++x) {
+      const int c = sms_vdp.bitmap->row8(y)[x];
+      if (sms_vdp.game_gear) {
+        const int a = sms_vdp.cram[2 * c], b = sms_vdp.cram[2 * c + 1];
+        rgb.insert(rgb.end(), {uint8_t((a & 15) << 4), uint8_t((a >> 4) << 4), uint8_t((b & 15) << 4)});
+      } else {
+        const int a = sms_vdp.cram[c];
+        rgb.insert(rgb.end(), {uint8_t((a & 3) << 6), uint8_t(((a >> 2) & 3) << 6), uint8_t(((a >> 4) & 3) << 6)});
+      }
+    }
+  return rgb;
+}
+
+std::vector<int> CartRun::tone(int rate) {
+  std::vector<int16_t> buffer(static_cast<size_t>(rate));
+  sn76496_render16(0, buffer.data(), rate);
+  return std::vector<int>(buffer.begin(), buffer.end());
+}
+
+std::vector<uint8_t> screen_picture() {
+  std::map<int, std::array<uint8_t, 3>> rgb_of_pen;
+  for (int c = 31; c >= 0; --c) {
+    std::array<uint8_t, 3> rgb{};
+    palette_get_color(c, &rgb[0], &rgb[1], &rgb[2]);
+    rgb_of_pen[Machine->pens[c]] = rgb;
+  }
+  const PixelBitmap* s = Machine->screen;
+  const PixelRect r = Machine->setup->visible_rect;
+  std::vector<uint8_t> out;
+  for (int y = r.min_y; y <= r.max_y; ++y)
+    for (int x = r.min_x; x <= r.max_x; ++x) {
+      const auto& rgb = rgb_of_pen[s->depth == 16 ? s->row16(y)[x] : s->row8(y)[x]];
+      out.insert(out.end(), rgb.begin(), rgb.end());
+    }
+  return out;
+}
+
+uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+}
+
+double tone_frequency(const std::vector<int>& samples, int rate) {
+  double mean = 0;
+  for (int v : samples) mean += v;
+  mean /= double(samples.size());
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    const double a = samples[i - 1] - mean, b = samples[i] - mean;
+    if (a < 0 && b >= 0) {
+      const double t = double(i - 1) + a / (a - b);
+      if (first < 0) first = t;
+      last = t;
+      ++crossings;
+    }
+  }
+  return crossings > 1 ? (crossings - 1) * double(rate) / (last - first) : 0;
+}
