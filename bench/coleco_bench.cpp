@@ -1,7 +1,7 @@
 // The whole Colecovision, unthrottled on one core, through the program's
 // front end and lifecycle: the test BIOS boots the test cartridge (whose Z80
 // never idles), with the video drawn and the sound rendered at 44.1 kHz every
-// frame; each iteration is one whole run, start-up included. Reports emulated frames per second and
+// frame and played by the audio kit's null device; each iteration is one whole run, start-up included. Reports emulated frames per second and
 // the multiple of real time (60 frames a second).
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,10 @@ namespace {
 
 void BM_Coleco_WholeMachine(benchmark::State& state) {
   ColecoMachine m;
-  coleco_run.keep_sound = false;
   const int frames = int(state.range(0));
   long long total = 0;
   for (auto _ : state) {
-    if (m.boot("test.rom", frames) != 0) {
+    if (m.boot("test.rom", frames, false, AUDIO_DEVICE_NULL) != 0) {
       state.SkipWithError("the Colecovision did not start (test ROMs not built?)");
       return;
     }

@@ -3,21 +3,23 @@
 // directory that the build assembled and the sound settings), in a temporary
 // directory, for a number of frames. The lifecycle's services are set so that
 // the run is headless (an in-memory screen) or shows a window, answers the
-// start screens, keeps no settings and quits after the frames. The sound
-// voice's stream is taken through a wrapped symbol (the program's extra.cmake
-// or CMakeLists.txt wraps it), so include this header in one file per program.
+// start screens, keeps no settings and quits after the frames. The sound goes
+// to the audio kit's WAV device ("orvo.wav" in the run's directory) or its
+// null device.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "held_keys.h"
+#include "platform/audio_kit.h"
 #include "platform/display.h"
 #include "platform/fileio.h"
 #include "platform/frontend.h"
 #include "platform/options.h"
 #include "platform/present.h"
 #include "platform/sdl_window.h"
+#include "platform/sound_output.h"
 #include "src/bitmap.h"
 #include "src/driver.h"
 #include "src/machine.h"
@@ -29,9 +31,6 @@ struct ColecoRunCapture {
   int frames = 0;
   int quit_after = 1;
   std::function<void(int frame)> on_frame;
-  bool keep_sound = true;
-  std::vector<int16_t> sound;  // the voice's stream, frame after frame
-  int sound_rate = 0;
   int key_waits = 0;  // the ROM loader's "Press any key to continue"
   bool window = false;
   // Taken at the last frame, before the machine stops.
@@ -41,13 +40,6 @@ struct ColecoRunCapture {
   int window_width = 0, window_height = 0;
 };
 inline ColecoRunCapture coleco_run;
-
-extern "C" void __wrap__Z17osd_voice_queue16iPKsiiii(int voice, const int16_t* data, int length, int rate, int,
-                                                     int) {
-  if (voice != 0 || !coleco_run.keep_sound) return;
-  coleco_run.sound.insert(coleco_run.sound.end(), data, data + length / 2);
-  coleco_run.sound_rate = rate;
-}
 
 class ColecoMachine {
  public:
@@ -72,22 +64,26 @@ class ColecoMachine {
   }
 
   // The program's exit status after `frames` frames. `window`: the frames are
-  // shown on the display, in a window, unthrottled.
-  int boot(const char* cartridge, int frames, bool window = false) {
+  // shown on the display, in a window, unthrottled. `soundcard`: the audio
+  // kit's device.
+  int boot(const char* cartridge, int frames, bool window = false, int soundcard = AUDIO_DEVICE_WAV) {
     coleco_run.frames = 0;
     coleco_run.quit_after = frames;
     coleco_run.window = window;
     MachineServices& s = machine_services;
     machine_services_reset();
-    s.open_devices = [] { return 0; };
-    s.close_devices = [] {};
+    s.open_devices = [] { return sound_open_output(); };
+    s.close_devices = [] { sound_close_output(); };
     if (!window) {
       s.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
       s.release_display = [] { osd_discard_bitmap(Machine->screen); };
     }
     s.present_frame = [] {
-      if (!coleco_run.window) return;
       present.throttle = 0;
+      if (!coleco_run.window) {
+        sound_pump_output();
+        return;
+      }
       osd_present_frame();
       if (coleco_run.frames == coleco_run.quit_after - 1)
         sdl_window_read_pixels(coleco_run.window_pixels, &coleco_run.window_width, &coleco_run.window_height);
@@ -109,7 +105,8 @@ class ColecoMachine {
     };
     sdl_window_enable(window);
     std::vector<std::string> words = {"orvo", "coleco", cartridge, "-rompath", ORVO_COLECO_ROMS,
-                                      "-samplerate", "44100", "-samplebits", "16", "-frameskip", "0"};
+                                      "-samplerate", "44100", "-samplebits", "16", "-frameskip", "0",
+                                      "-soundcard", std::to_string(soundcard)};
     if (!cartridge[0]) words.erase(words.begin() + 2);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -118,6 +115,8 @@ class ColecoMachine {
   }
 
   int colour_at(int x, int y) const { return coleco_run.colours[size_t(y) * 256 + x]; }
+  // A file the run left in its directory.
+  std::string file(const std::string& name) const { return dir_ / name; }
 
   HeldKeys keys;
 

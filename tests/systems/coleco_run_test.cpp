@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -26,6 +29,22 @@ class ColecoRun : public ::testing::Test {
   }
   ColecoMachine m;
 };
+
+// A 16-bit PCM WAV file as the WAV device writes it (44-byte header).
+struct Wav {
+  int channels = 0, rate = 0;
+  std::vector<int16_t> samples;
+};
+Wav read_wav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Wav w;
+  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF") return w;
+  w.channels = b[22] | b[23] << 8;
+  w.rate = int(b[24] | b[25] << 8 | b[26] << 16 | uint32_t(b[27]) << 24);
+  for (size_t i = 44; i + 1 < b.size(); i += 2) w.samples.push_back(int16_t(b[i] | b[i + 1] << 8));
+  return w;
+}
 
 // Frequency of a square wave from its rising crossings of the mean.
 double measured_frequency(const std::vector<int16_t>& s, int rate) {
@@ -60,12 +79,14 @@ TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
   EXPECT_EQ(m.colour_at(10, 30), 15);
   EXPECT_EQ(m.colour_at(124, 80), 11);
   EXPECT_EQ(frame_hash(), 0x11c77c9du);  // the golden frame (checked by eye once)
-  // 3579545 / (32 x 254) = 440.4 Hz, measured over the last second.
-  const std::vector<int16_t>& s = coleco_run.sound;
-  ASSERT_GT(coleco_run.sound_rate, 0);
-  ASSERT_GT(s.size(), size_t(coleco_run.sound_rate));
-  const std::vector<int16_t> last_second(s.end() - coleco_run.sound_rate, s.end());
-  EXPECT_NEAR(measured_frequency(last_second, coleco_run.sound_rate), 440.4, 2.0);
+  // 3579545 / (32 x 254) = 440.4 Hz, measured over the last second of what
+  // the WAV device wrote.
+  const Wav wav = read_wav(m.file("orvo.wav"));
+  ASSERT_EQ(wav.channels, 1);
+  ASSERT_EQ(wav.rate, 44100);
+  ASSERT_GT(wav.samples.size(), size_t(wav.rate));
+  const std::vector<int16_t> last_second(wav.samples.end() - wav.rate, wav.samples.end());
+  EXPECT_NEAR(measured_frequency(last_second, wav.rate), 440.4, 2.0);
 }
 
 TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {

@@ -21,9 +21,7 @@ add_custom_target(coleco_test_roms DEPENDS ${coleco_roms})
 add_dependencies(test_systems coleco_test_roms)
 target_compile_definitions(test_systems PRIVATE ORVO_COLECO_ROMS="${coleco_rom_dir}")
 
-# The end-to-end runs take the sound voice's stream through their own
-# function (coleco_boot.h); the window's screenshot goes to the build tree.
-target_link_options(test_systems PRIVATE "LINKER:--wrap=_Z17osd_voice_queue16iPKsiiii")
+# The window's screenshot of the end-to-end run goes to the build tree.
 target_compile_definitions(test_systems PRIVATE ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
 
 # The Colecovision run in a real X11 window under Xvfb (skipped when there is
