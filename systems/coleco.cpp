@@ -3,7 +3,7 @@
 // the controllers, the TMS9928A and the cartridge.
 #include "coleco.h"
 
-#include <cstdio>
+#include <string>
 
 #include "chips/tms9928a.h"
 #include "platform/fileio.h"
