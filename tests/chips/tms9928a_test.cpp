@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/options.h"
+#include "platform/present.h"
 #include "src/bitmap.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
@@ -334,6 +336,28 @@ TEST_F(Tms9928aSpriteTest, UnchangedFrameRestoresTheStatus) {
   tms9928a_ctrl_port_read();
   tms9928a_vh_draw(screen_, 0);  // nothing changed: the status of the last frame returns
   EXPECT_EQ(tms9928a_state().status, 0xc4);
+}
+
+TEST_F(Tms9928aSpriteTest, SkippedFrameWorksOutTheSpriteStatusWithoutDrawing) {
+  const PlatformOptions saved_options = platform_options;
+  const PresentState saved_present = present;
+  platform_options.frameskip = 11;  // with the counter at 1 the frame is skipped
+  present.frameskip_counter = 1;
+  ASSERT_EQ(osd_frame_is_skipped(), 1);
+  for (int i = 0; i < 5; i++) sprite(0x1b00, i, 9, 10 * i, 1, 2);
+  sprite(0x1b00, 5, 208, 0, 0, 0);
+  tms9928a_frame_interrupt();
+  EXPECT_EQ(tms9928a_state().status, 0xc4);
+  EXPECT_EQ(screen_->row8(10)[0], 0);  // nothing drawn
+  // Nothing changed since the last drawn frame: its status comes back.
+  present.frameskip_counter = 0;
+  draw();
+  tms9928a_ctrl_port_read();
+  present.frameskip_counter = 1;
+  tms9928a_frame_interrupt();
+  EXPECT_EQ(tms9928a_state().status, 0xc4);
+  platform_options = saved_options;
+  present = saved_present;
 }
 
 // --- one frame per display mode ---
