@@ -84,12 +84,14 @@ struct PortWriteRange {
 // Compile-time checks of a map table, for static_assert beside a driver's
 // maps: only the last row is the end row, no range is inverted, and every
 // handler is a function or a code valid for its direction.
+// (A function row is told by its code: with the sanitizers on, comparing a
+// function's address with null is no constant expression.)
 constexpr bool mem_read_code_valid(const MapHandler<MemReadFn>& h) {
-  return h.is_function() || h.code == MAP_NOTHING || h.code == MAP_RAM || h.code == MAP_ROM ||
+  return h.code == 1 || h.code == MAP_NOTHING || h.code == MAP_RAM || h.code == MAP_ROM ||
          (h.code <= MAP_BANK1 && h.code >= MAP_BANK8);
 }
 constexpr bool mem_write_code_valid(const MapHandler<MemWriteFn>& h) {
-  return h.is_function() || h.code == MAP_NOTHING || h.code == MAP_RAM || h.code == MAP_ROM ||
+  return h.code == 1 || h.code == MAP_NOTHING || h.code == MAP_RAM || h.code == MAP_ROM ||
          h.code == MAP_RAM_ROM || (h.code <= MAP_BANK1 && h.code >= MAP_BANK8);
 }
 template <typename Row, unsigned long N>

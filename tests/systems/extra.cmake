@@ -1,0 +1,31 @@
+# The Colecovision test BIOS and cartridge, assembled from our own Z80 sources
+# with z80asm into a ROM directory laid out as the file layer searches it:
+#   roms/coleco/coleco.rom  (the BIOS, under the name the ROM list asks for)
+#   roms/coleco/test.rom    (the cartridge)
+find_program(Z80ASM z80asm REQUIRED)
+set(coleco_rom_dir "${CMAKE_BINARY_DIR}/tests/systems/roms")
+set(coleco_roms "")
+foreach(pair "coleco_bios.asm:coleco.rom" "coleco_cart.asm:test.rom")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 src)
+  list(GET pair 1 out)
+  add_custom_command(
+    OUTPUT "${coleco_rom_dir}/coleco/${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${coleco_rom_dir}/coleco"
+    COMMAND ${Z80ASM} -o "${coleco_rom_dir}/coleco/${out}" "${CMAKE_CURRENT_LIST_DIR}/${src}"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/${src}"
+    COMMENT "Assembling ${src}")
+  list(APPEND coleco_roms "${coleco_rom_dir}/coleco/${out}")
+endforeach()
+add_custom_target(coleco_test_roms DEPENDS ${coleco_roms})
+add_dependencies(test_systems coleco_test_roms)
+target_compile_definitions(test_systems PRIVATE ORVO_COLECO_ROMS="${coleco_rom_dir}")
+
+# The window's screenshot of the end-to-end run goes to the build tree.
+target_compile_definitions(test_systems PRIVATE ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
+
+# The Colecovision run in a real X11 window under Xvfb (skipped when there is
+# none); the window's screenshot stays as build/tests/coleco_window.ppm.
+add_test(NAME coleco_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems>
+                                    ColecoWindow.X11WindowUnderXvfb)
+set_tests_properties(coleco_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

@@ -1,0 +1,33 @@
+// A scripted input host for the system tests: keys are held by standard
+// code, no joysticks, no analog controls, key waits answer at once.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/input_devices.h"
+#include "src/input.h"
+
+class HeldKeys final : public InputHost {
+ public:
+  std::set<int> held;  // raw codes
+  void hold(int std_code) { held.insert(raw(std_code)); }
+  void release_all() { held.clear(); }
+  const KeyCodeRow* key_table() override { return osd_key_code_table(); }
+  int key_active(int raw_code) override { return held.count(raw_code) ? 1 : 0; }
+  int await_key() override { return 0; }
+  const KeyCodeRow* joy_table() override { return no_joys; }
+  int joy_active(int) override { return 0; }
+  void sample_joysticks() override {}
+  void analog_position(int, int* x, int* y) override { *x = *y = 0; }
+  void mouse_delta(int, int* dx, int* dy) override { *dx = *dy = 0; }
+
+ private:
+  static constexpr KeyCodeRow no_joys[] = {{nullptr, 0, 0}};
+  static int raw(int std_code) {
+    for (const KeyCodeRow* r = osd_key_code_table(); r->name; r++)
+      if (r->standard_code == std_code) return r->code;
+    ADD_FAILURE() << "no key for " << std_code;
+    return -1;
+  }
+};
