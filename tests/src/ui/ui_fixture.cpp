@@ -59,7 +59,7 @@ void UiFixture::SetUp() {
   Machine->screen = osd_make_bitmap(SCREEN_W, SCREEN_H, 8);
   ui_orient_rect(0, 0, SCREEN_W - 1, SCREEN_H - 1);
   Machine->ui_font = ui_font_build();
-  ui_platform = {present, yes, snapshot, set_audible, show_paused, no, reset};
+  ui_platform = {present, yes, snapshot, set_audible, show_paused, no, reset, nullptr};
   ui_init();
 }
 
