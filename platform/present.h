@@ -50,7 +50,7 @@ void present_print_average();
 
 // The sound output's per-frame update: nonzero when it handed stream data to
 // the sound card this frame (it then already paced the emulation). It reads
-// `present.throttle`. A weak stand-in returns 0 until sound output links.
+// `present.throttle` (sound_output.cpp).
 int sound_pump_output();
 // The update that presentation calls (sound_pump_output unless a test put
 // its own here).

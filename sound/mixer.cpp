@@ -65,7 +65,13 @@ int claim_one(int level_word) {
   return ch;
 }
 
+constexpr MixerVoices platform_voices = {osd_voice_play8, osd_voice_play16, osd_voice_queue8, osd_voice_queue16,
+                                         osd_voice_set_volume};
+
 }  // namespace
+
+MixerVoices mixer_voices = platform_voices;
+void mixer_voices_reset() { mixer_voices = platform_voices; }
 
 int mix_reset_all() {
   claimed = 0;
@@ -108,14 +114,14 @@ void mix_channel_set_volume(int channel, int volume) {
   if (!valid(channel)) return;
   MixerChannel& c = channels[channel];
   c.volume = volume;
-  if (!c.streamed) osd_voice_set_volume(channel, voice_volume(c));
+  if (!c.streamed) mixer_voices.set_volume(channel, voice_volume(c));
 }
 
 void mix_channel_set_level(int channel, int level) {
   if (!valid(channel)) return;
   MixerChannel& c = channels[channel];
   c.user_level = static_cast<uint8_t>(level);
-  if (!c.streamed) osd_voice_set_volume(channel, voice_volume(c));
+  if (!c.streamed) mixer_voices.set_volume(channel, voice_volume(c));
 }
 
 int mix_channel_get_level(int channel) { return valid(channel) ? channels[channel].user_level : 255; }
@@ -124,25 +130,25 @@ int mix_channel_get_pan(int channel) { return valid(channel) ? channels[channel]
 
 void mix_channel_play8(int channel, const int8_t* data, int length, int frequency, int loop) {
   if (!valid(channel)) return;
-  osd_voice_play8(channel, data, length, frequency, voice_volume(channels[channel]), loop);
+  mixer_voices.play8(channel, data, length, frequency, voice_volume(channels[channel]), loop);
 }
 
 void mix_channel_play16(int channel, const int16_t* data, int length, int frequency, int loop) {
   if (!valid(channel)) return;
-  osd_voice_play16(channel, data, length, frequency, voice_volume(channels[channel]), loop);
+  mixer_voices.play16(channel, data, length, frequency, voice_volume(channels[channel]), loop);
 }
 
 void mix_channel_stream8(int channel, const int8_t* buffer, int length, int frequency) {
   if (!valid(channel)) return;
   MixerChannel& c = channels[channel];
-  osd_voice_queue8(channel, buffer, length, frequency, voice_volume(c), c.pan);
+  mixer_voices.queue8(channel, buffer, length, frequency, voice_volume(c), c.pan);
   c.streamed = true;
 }
 
 void mix_channel_stream16(int channel, const int16_t* buffer, int length, int frequency) {
   if (!valid(channel)) return;
   MixerChannel& c = channels[channel];
-  osd_voice_queue16(channel, buffer, length, frequency, voice_volume(c), c.pan);
+  mixer_voices.queue16(channel, buffer, length, frequency, voice_volume(c), c.pan);
   c.streamed = true;
 }
 

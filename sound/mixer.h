@@ -45,3 +45,17 @@ void mix_channel_stream16(int channel, const int16_t* buffer, int length, int fr
 // the missing levels at 255.
 void mix_levels_load(OsdFile* file);
 void mix_levels_save(OsdFile* file);
+
+// The platform's voices that the channels play on (the osd_voice_* calls of
+// platform/sound_output.h). They start as the voices themselves; tests put a
+// capture here.
+struct MixerVoices {
+  void (*play8)(int voice, const int8_t* data, int length, int rate, int volume, int loop);
+  void (*play16)(int voice, const int16_t* data, int length, int rate, int volume, int loop);
+  void (*queue8)(int voice, const int8_t* data, int length, int rate, int volume, int pan);
+  void (*queue16)(int voice, const int16_t* data, int length, int rate, int volume, int pan);
+  void (*set_volume)(int voice, int volume);
+};
+extern MixerVoices mixer_voices;
+// Back to the platform's own voices.
+void mixer_voices_reset();

@@ -124,7 +124,7 @@ bool ui_window_closed();
 // Fills the screen bitmap with pen 0 and asks for a full redraw.
 void ui_clear_screen();
 
-// --- services of other parts (stand-ins in ui_stubs.cpp until they land) ---
+// --- services of other parts ---
 // Lifecycle: the core's full-refresh flag, handed to the next draw hook.
 extern int machine_full_refresh;
 // Front end: the history text of a system; 0 when one was placed in buffer.
@@ -144,8 +144,7 @@ void osd_store_gamma(float gamma);
 void osd_set_audible(int on);
 int sound_master_attenuation();
 void sound_set_master_attenuation(int db);
-// Cheat engine.
-void cheat_frame_update();
-void cheat_main_menu();
+// Cheat engine: cheat_frame_update, cheat_main_menu.
+#include "cheat.h"
 // The program's version text.
 #include "version.h"  // orvo_version_text

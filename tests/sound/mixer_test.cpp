@@ -37,6 +37,7 @@ class MixerTest : public ::testing::Test {
     LevelsFile empty;  // no stored record: every stored level 255
     mix_levels_load(&empty.file);
   }
+  VoiceCapture voices_;
 };
 
 TEST_F(MixerTest, LevelWordsAboveOneHundredAreReadOnTheByteScale) {

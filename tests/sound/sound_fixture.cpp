@@ -2,27 +2,34 @@
 
 #include <cstdlib>
 
-#include "platform/sound_output.h"
+#include "sound/mixer.h"
 #include "sound/sndintrf.h"
 #include "src/errorlog.h"
 #include "src/timer.h"
 
 std::vector<VoiceCall> voice_calls;
 
-// The capture replaces the silent stand-ins of the sound layer.
-void osd_voice_play8(int voice, const int8_t*, int length, int rate, int volume, int loop) {
+namespace {
+void capture_play8(int voice, const int8_t*, int length, int rate, int volume, int loop) {
   voice_calls.push_back({"play8", voice, length, rate, volume, loop});
 }
-void osd_voice_play16(int voice, const int16_t*, int length, int rate, int volume, int loop) {
+void capture_play16(int voice, const int16_t*, int length, int rate, int volume, int loop) {
   voice_calls.push_back({"play16", voice, length, rate, volume, loop});
 }
-void osd_voice_queue8(int voice, const int8_t*, int length, int rate, int volume, int pan) {
+void capture_queue8(int voice, const int8_t*, int length, int rate, int volume, int pan) {
   voice_calls.push_back({"queue8", voice, length, rate, volume, pan});
 }
-void osd_voice_queue16(int voice, const int16_t*, int length, int rate, int volume, int pan) {
+void capture_queue16(int voice, const int16_t*, int length, int rate, int volume, int pan) {
   voice_calls.push_back({"queue16", voice, length, rate, volume, pan});
 }
-void osd_voice_set_volume(int voice, int volume) { voice_calls.push_back({"set_volume", voice, 0, 0, volume, 0}); }
+void capture_set_volume(int voice, int volume) { voice_calls.push_back({"set_volume", voice, 0, 0, volume, 0}); }
+}  // namespace
+
+VoiceCapture::VoiceCapture() {
+  voice_calls.clear();
+  mixer_voices = {capture_play8, capture_play16, capture_queue8, capture_queue16, capture_set_volume};
+}
+VoiceCapture::~VoiceCapture() { mixer_voices_reset(); }
 
 namespace {
 double frame_time = 0;

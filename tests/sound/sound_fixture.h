@@ -1,6 +1,6 @@
-// Shared set-up of the sound tests: a capturing stand-in for the platform's
-// voices, a hand-driven frame clock, an error-log capture, and a frequency
-// meter for rendered tones.
+// Shared set-up of the sound tests: a capture of the mixer's calls to the
+// platform's voices, a hand-driven frame clock, an error-log capture, and a
+// frequency meter for rendered tones.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +21,16 @@ struct VoiceCall {
   int pan_or_loop = 0;
 };
 extern std::vector<VoiceCall> voice_calls;
+
+// While it lives the mixer's voices are the capture (voice_calls emptied at
+// the start); then the platform's voices come back.
+class VoiceCapture {
+ public:
+  VoiceCapture();
+  ~VoiceCapture();
+  VoiceCapture(const VoiceCapture&) = delete;
+  VoiceCapture& operator=(const VoiceCapture&) = delete;
+};
 
 // Seconds since the current frame began, as the sound system sees it.
 void set_frame_time(double seconds);
@@ -50,4 +60,5 @@ class SoundMachineTest : public ::testing::Test {
   int start(std::initializer_list<SoundSlot> sounds, int rate = 44100, int bits = 16, int fps = 60);
 
   MachineSetup setup_{};
+  VoiceCapture voices_;
 };
