@@ -67,7 +67,7 @@ TEST_F(Ay8910Test, Period213At1_5MHzIs440Hz) {
   write(1, 0);
   write(7, 0x3e);  // tone A only
   write(8, 15);
-  double f = measure_frequency(render(44100), 44100);
+  double f = tone_frequency(render(44100), 44100);
   EXPECT_NEAR(f, 1500000.0 / (16 * 213), 0.05);  // 440.14 Hz
 }
 

@@ -1,6 +1,5 @@
 // Shared set-up of the sound tests: a capture of the mixer's calls to the
-// platform's voices, a hand-driven frame clock, an error-log capture, and a
-// frequency meter for rendered tones.
+// platform's voices, a hand-driven frame clock and an error-log capture.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "src/driver.h"
+#include "tone_meter.h"
 
 // One call into the platform's voices, as the capture recorded it.
 struct VoiceCall {
@@ -47,9 +47,6 @@ class LogCapture {
   size_t size_ = 0;
   FILE* stream_ = nullptr;
 };
-
-// Frequency of a tone from its rising crossings of the mean.
-double measure_frequency(const std::vector<int>& samples, int rate);
 
 // A running machine with the given sound rows: audio at `rate` Hz and `bits`,
 // `fps` frames per second; the frame clock starts at 0. Stopped at tear-down.

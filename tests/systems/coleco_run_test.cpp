@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "coleco_boot.h"
+#include "tone_meter.h"
 
 namespace {
 
@@ -46,24 +47,6 @@ Wav read_wav(const std::string& path) {
   return w;
 }
 
-// Frequency of a square wave from its rising crossings of the mean.
-double measured_frequency(const std::vector<int16_t>& s, int rate) {
-  double mean = 0;
-  for (int16_t v : s) mean += v;
-  mean /= double(s.size());
-  int first = -1, last = -1, cycles = 0;
-  for (size_t i = 1; i < s.size(); i++) {
-    if (s[i - 1] < mean && s[i] >= mean) {
-      if (first < 0)
-        first = int(i);
-      else
-        cycles++;
-      last = int(i);
-    }
-  }
-  return cycles > 0 ? double(cycles) * rate / double(last - first) : 0;
-}
-
 TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
   ASSERT_EQ(m.boot("test.rom", 120), 0);
   EXPECT_EQ(coleco_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
@@ -86,7 +69,7 @@ TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
   ASSERT_EQ(wav.rate, 44100);
   ASSERT_GT(wav.samples.size(), size_t(wav.rate));
   const std::vector<int16_t> last_second(wav.samples.end() - wav.rate, wav.samples.end());
-  EXPECT_NEAR(measured_frequency(last_second, wav.rate), 440.4, 2.0);
+  EXPECT_NEAR(tone_frequency(last_second, wav.rate), 440.4, 2.0);
 }
 
 TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {

@@ -35,7 +35,7 @@ int frame_update() {
   const int rate = Machine->audio_rate;
   std::vector<int16_t> samples(static_cast<size_t>(rate));
   sn76496_render16(0, samples.data(), rate);
-  tone_hz = tone_frequency(std::vector<int>(samples.begin(), samples.end()), rate);
+  tone_hz = tone_frequency(samples, rate);
   return 1;
 }
 

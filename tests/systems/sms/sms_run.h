@@ -14,6 +14,7 @@
 #include "src/driver.h"
 #include "src/inptport.h"
 #include "src/input.h"
+#include "tone_meter.h"
 
 // Holds host keys by raw code; no joysticks, mouse or key waits.
 class PadHost final : public InputHost {
@@ -63,4 +64,3 @@ std::vector<uint8_t> screen_picture();
 uint64_t fnv1a(const std::vector<uint8_t>& bytes);
 // Writes a binary PPM (for looking at a frame that failed its hash).
 void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
-double tone_frequency(const std::vector<int>& samples, int rate);

@@ -169,20 +169,3 @@ void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int wid
   out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
 }
 
-double tone_frequency(const std::vector<int>& samples, int rate) {
-  double mean = 0;
-  for (int v : samples) mean += v;
-  mean /= double(samples.size());
-  double first = -1, last = -1;
-  int crossings = 0;
-  for (size_t i = 1; i < samples.size(); ++i) {
-    const double a = samples[i - 1] - mean, b = samples[i] - mean;
-    if (a < 0 && b >= 0) {
-      const double t = double(i - 1) + a / (a - b);
-      if (first < 0) first = t;
-      last = t;
-      ++crossings;
-    }
-  }
-  return crossings > 1 ? (crossings - 1) * double(rate) / (last - first) : 0;
-}
