@@ -20,20 +20,6 @@
 #include "src/timer.h"
 #include "systems/sms_video.h"
 
-const KeyCodeRow* PadHost::key_table() { return osd_key_code_table(); }
-
-const KeyCodeRow* PadHost::joy_table() {
-  static const KeyCodeRow none[] = {{nullptr, 0, 0}};
-  return none;
-}
-
-int PadHost::key_of(uint32_t input_type) {
-  const uint16_t want = inputtype_default_key(input_type);
-  for (const KeyCodeRow* r = key_table(); r->name; ++r)
-    if (r->standard_code == want || r->code == want) return r->code;
-  return -1;
-}
-
 namespace {
 
 std::function<void(int)> frame_hook;
