@@ -49,7 +49,7 @@ Wav read_wav(const std::string& path) {
 
 TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
   ASSERT_EQ(m.boot("test.rom", 120), 0);
-  EXPECT_EQ(coleco_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
+  EXPECT_EQ(program_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
   // The cartridge counts its NMIs: one per frame once it has started.
   EXPECT_GT(coleco_run.frame_counter, 90);
   EXPECT_LE(coleco_run.frame_counter, 120);
@@ -73,7 +73,7 @@ TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
 }
 
 TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {
-  coleco_run.on_frame = [this](int frame) {
+  program_run.on_frame = [this](int frame) {
     if (frame == 60) m.keys.hold(STDKEY_1);  // keypad code 0x0D: magenta
   };
   ASSERT_EQ(m.boot("test.rom", 70), 0);
@@ -94,8 +94,8 @@ class ColecoWindow : public ColecoRun {
  protected:
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
   void check_window(const char* screenshot) {
-    const int w = coleco_run.window_width, h = coleco_run.window_height;
-    const std::vector<uint32_t>& px = coleco_run.window_pixels;
+    const int w = program_run.window_width, h = program_run.window_height;
+    const std::vector<uint32_t>& px = program_run.window_pixels;
     ASSERT_EQ(px.size(), size_t(w) * size_t(h));
     ASSERT_GT(w, 0) << "no window was read";
     if (screenshot) {
@@ -146,7 +146,7 @@ TEST_F(ColecoWindow, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the coleco_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
   ASSERT_EQ(m.boot("test.rom", 90, true), 0);
-  if (coleco_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  if (program_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
   check_window(ORVO_SCREENSHOT_DIR "/coleco_window.ppm");
 }
 
