@@ -14,6 +14,7 @@
 #include "src/bitmap.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
+#include "log_capture.h"
 
 namespace {
 
@@ -181,16 +182,10 @@ TEST_F(Tms9928aTest, InterruptFollowsRegisterOneWhileTheFrameFlagIsSet) {
 }
 
 TEST_F(Tms9928aTest, RegisterWritesAreLogged) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* log = open_memstream(&text, &size);
-  errorlog_attach(log);
+  LogCapture log;
   reg(0, 0x02);
   reg(0, 0x02);  // unchanged: nothing
-  errorlog_attach(nullptr);
-  std::fclose(log);
-  EXPECT_EQ(std::string(text), "TMS9928A: Reg 0 = 02h\nTMS9928A: Mode 2 (GRAPHIC 2)\n");
-  std::free(text);
+  EXPECT_EQ(log.text(), "TMS9928A: Reg 0 = 02h\nTMS9928A: Mode 2 (GRAPHIC 2)\n");
 }
 
 // Table indexes wrap at the VRAM size: Graphic 2 tables of a 4 KB chip and

@@ -38,22 +38,6 @@ double frame_clock() { return frame_time; }
 
 void set_frame_time(double seconds) { frame_time = seconds; }
 
-LogCapture::LogCapture() {
-  stream_ = open_memstream(&data_, &size_);
-  errorlog_attach(stream_);
-}
-
-LogCapture::~LogCapture() {
-  errorlog_attach(nullptr);
-  std::fclose(stream_);
-  std::free(data_);
-}
-
-std::string LogCapture::text() {
-  std::fflush(stream_);
-  return std::string(data_, size_);
-}
-
 void SoundMachineTest::SetUp() {
   timer_system_reset_cpus(0, nullptr, nullptr);  // an empty pool, no CPUs
   voice_calls.clear();

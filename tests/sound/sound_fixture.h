@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/driver.h"
+#include "log_capture.h"
 #include "tone_meter.h"
 
 // One call into the platform's voices, as the capture recorded it.
@@ -34,19 +35,6 @@ class VoiceCapture {
 
 // Seconds since the current frame began, as the sound system sees it.
 void set_frame_time(double seconds);
-
-// Everything logged while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  std::string text();
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  FILE* stream_ = nullptr;
-};
 
 // A running machine with the given sound rows: audio at `rate` Hz and `bits`,
 // `fps` frames per second; the frame clock starts at 0. Stopped at tear-down.
