@@ -208,6 +208,28 @@ TEST_F(Tms9928aTest, TableReadsStayInsideVram) {
   EXPECT_EQ(tms9928a_state().pattern_base, 0);  // (4 AND 4) x 2048 = 0x2000, masked to 4 KB
 }
 
+// On a 4 KB chip the Graphic 2 tables wrap: the bottom third's patterns and
+// colours 512-767 are the bytes of 0-255, so a write there redraws both.
+TEST_F(Tms9928aTest, WrappedGraphic2TablesRedrawOnAWrite) {
+  tms9928a_video_stop();
+  ASSERT_EQ(tms9928a_video_start(0x1000), 0);
+  reg(0, 0x02);
+  reg(1, 0x40);
+  reg(2, 0x03);  // names at 0x0C00, all name 0
+  reg(3, 0xff);  // colours and patterns both at 0
+  reg(4, 0x03);
+  reg(5, 0x1f);  // sprites at 0x0F80, past the shown names
+  reg(7, 0x04);
+  write_vram(0x0f80, {208});
+  draw();
+  EXPECT_EQ(colour_at(0, 128), 4);  // pattern 0, colour 0: the backdrop
+  write_vram(0, {0xf1});            // row 0: pattern 11110001, colours 15 on 1
+  draw();
+  EXPECT_EQ(colour_at(0, 0), 15);
+  EXPECT_EQ(colour_at(0, 128), 15) << "the bottom third's cell was not redrawn";
+  EXPECT_EQ(colour_at(4, 128), 1);
+}
+
 TEST_F(Tms9928aTest, SixteenBitScreens) {
   tms9928a_video_stop();
   PixelBitmap* wide = osd_make_bitmap(256, 192, 16);
