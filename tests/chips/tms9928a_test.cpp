@@ -14,6 +14,7 @@
 #include "src/bitmap.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
+#include "frame_check.h"
 #include "log_capture.h"
 
 namespace {
@@ -59,12 +60,9 @@ class Tms9928aTest : public ::testing::Test {
   // Draws a frame and gives the colour shown at (x, y).
   int colour_at(int x, int y) const { return screen_->row8(y)[x] - kPenBase; }
   void draw() { tms9928a_vh_draw(screen_, 1); }
-  // FNV-1a over the frame's colours, row by row (the golden frames were checked by eye once).
+  // The frame's colour hash (the golden frames were checked by eye once).
   uint32_t frame_hash() const {
-    uint32_t h = 2166136261u;
-    for (int y = 0; y < 192; y++)
-      for (int x = 0; x < 256; x++) h = (h ^ uint32_t(colour_at(x, y))) * 16777619u;
-    return h;
+    return colour_frame_hash([this](int x, int y) { return colour_at(x, y); });
   }
   // Sprite i: y, x, pattern, colour byte.
   static void sprite(int attr_base, int i, int y, int x, int pattern, int colour) {

@@ -4,7 +4,7 @@
 // plays and the keypad code it shows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,9 +13,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "coleco_boot.h"
+#include "frame_check.h"
 #include "tone_meter.h"
 
 namespace {
@@ -23,10 +22,7 @@ namespace {
 class ColecoRun : public ::testing::Test {
  protected:
   uint32_t frame_hash() const {
-    uint32_t h = 2166136261u;
-    for (int y = 0; y < 192; y++)
-      for (int x = 0; x < 256; x++) h = (h ^ uint32_t(m.colour_at(x, y))) * 16777619u;
-    return h;
+    return colour_frame_hash([this](int x, int y) { return m.colour_at(x, y); });
   }
   ColecoMachine m;
 };
@@ -99,14 +95,9 @@ class ColecoWindow : public ColecoRun {
     ASSERT_EQ(px.size(), size_t(w) * size_t(h));
     ASSERT_GT(w, 0) << "no window was read";
     if (screenshot) {
-      if (FILE* f = std::fopen(screenshot, "wb")) {
-        std::fprintf(f, "P6 %d %d 255\n", w, h);
-        for (uint32_t p : px) {
-          const unsigned char rgb[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
-          std::fwrite(rgb, 1, 3, f);
-        }
-        std::fclose(f);
-      }
+      std::vector<uint8_t> rgb;
+      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+      write_ppm(screenshot, rgb, w, h);
     }
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; y++)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../held_keys.h"
+#include "frame_check.h"
 #include "src/driver.h"
 #include "tone_meter.h"
 
@@ -42,7 +43,3 @@ class CartRun {
 // The visible part of the screen bitmap as RGB bytes, through the pens of the
 // 32 colours (the program's own display path).
 std::vector<uint8_t> screen_picture();
-// 64-bit FNV-1a of a byte string (golden frame hashes).
-uint64_t fnv1a(const std::vector<uint8_t>& bytes);
-// Writes a binary PPM (for looking at a frame that failed its hash).
-void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);

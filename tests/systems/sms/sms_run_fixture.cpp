@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <fstream>
 
 #include "platform/fileio.h"
 #include "platform/input_devices.h"
@@ -142,16 +141,3 @@ std::vector<uint8_t> screen_picture() {
     }
   return out;
 }
-
-uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
-  return h;
-}
-
-void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << " " << height << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
-}
-
