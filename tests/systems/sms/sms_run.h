@@ -37,7 +37,6 @@ class CartRun {
  private:
   bool ok_ = false;
   MachineInstance saved_;
-  std::vector<InputPort> ports_;
 };
 
 // The visible part of the screen bitmap as RGB bytes, through the pens of the

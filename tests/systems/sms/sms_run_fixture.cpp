@@ -61,16 +61,12 @@ CartRun::CartRun(const SystemDriver& driver, const char* cart) {
   machine_services.present_frame = [] {};
   machine_services.ui_frame_update = [] { return 0; };
   machine_services.frame_is_skipped = [] { return 0; };
-  for (const InputPort* r = driver.port_rows;; ++r) {
-    ports_.push_back(*r);
-    if ((r->type & IPT_TYPE_MASK) == IPT_ROWS_END) break;
-  }
-  Machine->ports = ports_.data();
-  inports_reset();
+  machine_services.load_settings = [] { return 0; };
   input_set_host(&host);
-  if (driver.load_rom() != 0) return;
-  cpu_setup_all();
-  if (!mem_setup_cpus()) return;
+  // The lifecycle's own preparation: input ports, the image loader, CPUs and
+  // memory maps.
+  if (machine_prepare() != 0) return;
+  inports_reset();
   if (driver.setup->vh_start() != 0) return;
   if (snd_system_start() != 0) return;
   ok_ = true;
@@ -79,8 +75,7 @@ CartRun::CartRun(const SystemDriver& driver, const char* cart) {
 CartRun::~CartRun() {
   snd_system_stop();
   sms_vh_stop();
-  mem_release();
-  region_free_all();
+  machine_teardown();
   input_set_host(nullptr);
   machine_services_reset();
   osd_discard_bitmap(Machine->screen);
