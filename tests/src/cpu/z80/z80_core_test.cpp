@@ -116,10 +116,8 @@ TEST_F(Z80Test, FlagRulesWhereTheCoreDiffersFromTheChip) {
       EXPECT_EQ(reg(Z80_REG_BC), c.want_bc) << c.what;
     }
   }
-  if (ports_routed) {
-    ASSERT_EQ(port_writes.size(), 1u);
-    EXPECT_EQ(port_writes[0].first, 0x0098) << "OUTI puts the decremented B on the port's high byte";
-  }
+  ASSERT_EQ(port_writes.size(), 1u);
+  EXPECT_EQ(port_writes[0].first, 0x0098) << "OUTI puts the decremented B on the port's high byte";
 }
 
 TEST_F(Z80Test, IndexHalfFormsCostNine) {
@@ -475,7 +473,6 @@ TEST_F(Z80Test, MemoryAccessOrder) {
 // ---- ports ----
 
 TEST_F(Z80Test, PortNumbersAreSixteenBitsUnlessTheSlotIsNarrow) {
-  if (!ports_routed) GTEST_SKIP() << "port handlers not reached (placeholder memory system)";
   for (bool wide : {true, false}) {
     attach(wide);
     load(0, {0xdb, 0x10});
@@ -491,7 +488,6 @@ void redirect_pc(int, int) { z80_write_register(Z80_REG_PC, 0x400); }
 constexpr PortWriteRange redirect_map[] = {{0x0000, 0xffff, redirect_pc}, {}};
 
 TEST_F(Z80Test, PcWrittenFromAPortHandlerIsTheNextFetch) {
-  if (!ports_routed) GTEST_SKIP() << "port handlers not reached (placeholder memory system)";
   port_install_write_handler(0, 0x0000, 0xffff, redirect_pc);
   mem_switch_to_cpu(0);
   load(0, {0xd3, 0x00, 0x00});    // OUT (0),A
