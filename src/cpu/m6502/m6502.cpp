@@ -297,7 +297,7 @@ namespace {
 void m6502_shutdown() {}
 
 constexpr CpuCore family_row(int type, void (*reset)(const void*), const char* (*describe)(const void*, int)) {
-  return CpuCore{
+  return cpu_row_on(bus16_spec, {
       .type_id = type,
       .reset = reset,
       .shutdown = m6502_shutdown,
@@ -324,18 +324,12 @@ constexpr CpuCore family_row(int type, void (*reset)(const void*), const char* (
       .none_code = M6502_INT_NONE,
       .irq_code = M6502_INT_IRQ,
       .nmi_code = M6502_INT_NMI,
-      .bus_read = bus16_read_byte,
-      .bus_write = bus16_write_byte,
-      .bus_set_opcode_base = bus16_set_opcode_base,
       .address_shift = 0,
       .address_bits = 16,
       .big_endian = 0,
       .align_unit = 1,
       .max_instruction_bytes = 3,
-      .lookup_high_bits = 12,
-      .lookup_low_bits = 4,
-      .lookup_skip_bits = 0,
-  };
+  });
 }
 
 }  // namespace
