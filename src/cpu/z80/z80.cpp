@@ -257,7 +257,17 @@ template <bool SAVE> void state_fields(StateFile* file) {
 
 void z80_save_state(StateFile* file) { state_fields<true>(file); }
 // Loading stores the values only: no opcode-base re-selection, no device call.
-void z80_load_state(StateFile* file) { state_fields<false>(file); }
+// The daisy-chain numbers index the device arrays, so a file's values beyond
+// them are cut back (at most four devices; no device elected).
+void z80_load_state(StateFile* file) {
+  state_fields<false>(file);
+  Z80Context& z = z80_live;
+  if (z.irq_max > Z80_DAISY_MAX) z.irq_max = Z80_DAISY_MAX;
+  if (z.request_irq >= z.irq_max) z.request_irq = -1;
+  if (z.service_irq >= z.irq_max) z.service_irq = -1;
+  if (z.request_irq < -1) z.request_irq = -1;
+  if (z.service_irq < -1) z.service_irq = -1;
+}
 
 // ---- debugger texts --------------------------------------------------------------
 

@@ -625,6 +625,28 @@ TEST_F(Z80Test, SaveStateRoundTrip) {
   fileio_reset();
 }
 
+// A state file whose daisy-chain numbers lie beyond the device arrays: they
+// are cut back, and a later interrupt or RETI reaches no device out of range.
+TEST_F(Z80Test, LoadedDaisyNumbersStayInsideTheChain) {
+  fileio_reset();
+  TempDir dir;
+  file_dirs.sta = dir.path();
+  dir.write("bad.sta", "[z80.0]\nirq_max=C8\nrequest_irq=50\nservice_irq=7F\nIFF1=01\nIM=02\nSP=9000\n");
+  StateFile* s = state_open("bad");
+  ASSERT_NE(s, nullptr);
+  z80_load_state(s);
+  state_close(s);
+  Z80Context c = context();
+  EXPECT_EQ(c.irq_max, Z80_DAISY_MAX);
+  EXPECT_EQ(c.request_irq, -1);
+  EXPECT_EQ(c.service_irq, -1);
+  z80_accept_interrupt();  // no device requests: nothing is taken
+  EXPECT_EQ(context().sp.w, 0x9000);
+  load(0, {0xed, 0x4d});  // RETI reports to no device
+  z80_run(1);
+  fileio_reset();
+}
+
 TEST_F(Z80Test, CoreRowIsInTheTable) {
   EXPECT_EQ(cpu_cores[CPU_Z80], &z80_core);
   EXPECT_EQ(z80_core.cycles_left, &z80_cycles_left);
