@@ -10,8 +10,6 @@
 // once on each change of the line to active.
 #include "src/cpu/m6502/m6502.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -260,9 +258,7 @@ void load_kept(StateFile* file, int cpu, const char* key, T* field, int count = 
   T values[2];
   std::memcpy(values, field, sizeof(T) * size_t(count));
   state_load(file, "m6502", cpu, key, values, count);
-  bool present = false;
-  for (const StateVariable& v : file->variables) present |= strcasecmp(v.name.c_str(), key) == 0;
-  if (present) std::memcpy(field, values, sizeof(T) * size_t(count));
+  if (state_has_variable(file, key)) std::memcpy(field, values, sizeof(T) * size_t(count));
 }
 
 }  // namespace
