@@ -26,8 +26,7 @@ namespace {
 void reset_as(uint8_t subtype, const M6502HandlerTable& handlers) {
   r.subtype = subtype;
   r.handlers = handlers.data();
-  unsigned lo = unsigned(rd(0xfffc));
-  r.pc = with_low16(r.pc, lo | unsigned(rd(0xfffd)) << 8);
+  r.pc = with_low16(r.pc, rd16(0xfffc));
   r.p = M6502_R | M6502_I | M6502_Z;
   r.sp = 0x0100 | s_reg();  // S keeps its value over a reset
   r.pending_irq = 0;
@@ -44,8 +43,7 @@ void enter_interrupt(unsigned vector) {
   push_pc();
   push(r.p & ~M6502_B);
   r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
-  unsigned lo = unsigned(rd(vector));
-  r.pc = with_low16(r.pc, lo | unsigned(rd(vector + 1)) << 8);
+  r.pc = with_low16(r.pc, rd16(vector));
 }
 
 // Stack word n: the two bytes above S, low byte first, n words up.
@@ -146,8 +144,7 @@ unsigned m6502_read_register(int n) {
   if (n <= CPU_REG_STACK_BASE) {
     int a = stack_word_address(CPU_REG_STACK_BASE - n);
     if (a < 0) return 0;
-    unsigned lo = unsigned(rd(unsigned(a)));
-    return lo | unsigned(rd(unsigned(a) + 1)) << 8;
+    return rd16(unsigned(a));
   }
   return 0;
 }
