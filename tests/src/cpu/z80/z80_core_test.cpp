@@ -12,6 +12,7 @@
 #include "src/cpu/z80/z80.h"
 #include "src/errorlog.h"
 #include "src/state.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 #include "tests/src/cpu/z80/z80_test_machine.h"
 
@@ -19,27 +20,6 @@ namespace {
 
 using namespace z80_test;
 
-// Captures the error log for one test.
-class LogCapture {
- public:
-  LogCapture() : f_(std::tmpfile()) { errorlog_attach(f_); }
-  ~LogCapture() {
-    errorlog_attach(nullptr);
-    std::fclose(f_);
-  }
-  std::string text() {
-    std::fflush(f_);
-    std::rewind(f_);
-    std::string s;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f_)) > 0) s.append(buf, n);
-    return s;
-  }
-
- private:
-  FILE* f_;
-};
 
 class Z80Test : public ::testing::Test {
  protected:
