@@ -26,6 +26,15 @@ class LogCapture {
     while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) out.append(buf, n);
     return out;
   }
+  // Everything logged so far; the capture starts empty again.
+  std::string take() {
+    std::string out = text();
+    errorlog_attach(nullptr);
+    if (file_) std::fclose(file_);
+    file_ = std::tmpfile();
+    errorlog_attach(file_);
+    return out;
+  }
 
  private:
   FILE* file_;
