@@ -18,7 +18,7 @@ void BM_Coleco_WholeMachine(benchmark::State& state) {
       state.SkipWithError("the Colecovision did not start (test ROMs not built?)");
       return;
     }
-    total += coleco_run.frames;
+    total += program_run.frames;
   }
   state.counters["frames/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
   state.counters["x real time"] = benchmark::Counter(double(total) / 60, benchmark::Counter::kIsRate);

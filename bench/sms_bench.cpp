@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "src/machine.h"
-#include "src/bitmap.h"
 #include "systems/sms.h"
+#include "tests/systems/program_run.h"
 #include "tests/systems/sms/sms_run.h"
 
 namespace {
@@ -38,34 +36,20 @@ void BM_GameGear(benchmark::State& state) { run_machine(state, driver_gamegear, 
 BENCHMARK(BM_MasterSystem)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameGear)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int program_frames = 0;
-
 void BM_MasterSystemProgram(benchmark::State& state) {
   constexpr int frames = 600;
-  MachineServices& m = machine_services;
-  m.open_devices = [] { return 0; };
-  m.close_devices = [] {};
-  m.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
-  m.release_display = [] { osd_discard_bitmap(Machine->screen); };
-  m.present_frame = [] {};
-  m.show_disclaimer = [] { return 0; };
-  m.show_warnings = [] { return 0; };
-  m.save_settings = [] {};
-  m.ui_frame_update = [] { return ++program_frames >= frames ? 1 : 0; };
-  std::vector<std::string> words = {"orvo", "sms", "test.sms", "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  ProgramRun run;
+  program_run.sound_output = false;
+  input_set_host(nullptr);  // the platform's own input, as the program has it
+  const std::vector<std::string> words = {"sms", "test.sms", "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0"};
   long long done = 0;
   for (auto _ : state) {
-    program_frames = 0;
-    if (frontend_main(int(words.size()), argv.data()) != 0) {
+    if (run.run(words, frames) != 0) {
       state.SkipWithError("the program did not run the test cartridge");
       break;
     }
-    done += program_frames;
+    done += program_run.frames;
   }
-  machine_services_reset();
   state.counters["frames/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
   state.counters["x real time"] = benchmark::Counter(double(done) / 60, benchmark::Counter::kIsRate);
 }

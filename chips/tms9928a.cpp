@@ -73,6 +73,16 @@ void mark_patterns() {
 
 int base(int value) { return value & (vdp.vram_size - 1); }
 
+// Marks the 8-byte entries of a colour or pattern window that VRAM address
+// `a` feeds. The table reads wrap at the VRAM size, so on a 4 KB chip the
+// 6 KB Graphic 2 window sees its first 2 KB twice.
+void mark_window(uint8_t* dirty, uint8_t& any, int window_base, int a) {
+  for (int offset = (a - window_base) & (vdp.vram_size - 1); offset < kTableWindow; offset += vdp.vram_size) {
+    dirty[offset / 8] = 1;
+    any = 1;
+  }
+}
+
 int compute_mode() {
   return ((vdp.regs[1] & 0x10) ? 1 : 0) + ((vdp.regs[0] & 0x02) ? 2 : 0) + ((vdp.regs[1] & 0x08) ? 4 : 0);
 }
@@ -396,14 +406,8 @@ void tms9928a_data_port_write(int data) {
       vdp.dirty_name[a - vdp.name_base] = 1;
       vdp.any_dirty_name = 1;
     }
-    if (a >= vdp.colour_base && a - vdp.colour_base < kTableWindow) {
-      vdp.dirty_colour[(a - vdp.colour_base) / 8] = 1;
-      vdp.any_dirty_colour = 1;
-    }
-    if (a >= vdp.pattern_base && a - vdp.pattern_base < kTableWindow) {
-      vdp.dirty_pattern[(a - vdp.pattern_base) / 8] = 1;
-      vdp.any_dirty_pattern = 1;
-    }
+    mark_window(vdp.dirty_colour, vdp.any_dirty_colour, vdp.colour_base, a);
+    mark_window(vdp.dirty_pattern, vdp.any_dirty_pattern, vdp.pattern_base, a);
   }
   vdp.read_ahead = v;
   advance_address();

@@ -50,7 +50,10 @@ struct Ay8910 {
   bool env_mode[3] = {};
   uint8_t output[3] = {};
   uint8_t output_noise = 0;  // 0x00 or 0xff
-  int8_t env_step = 0;       // 31 down to 0
+  // 31 down to 0 between samples. An int, not a byte: with a clock far above
+  // the output rate one sample may take it hundreds of steps below 0, and the
+  // wrap and the alternate flip below must see the true count.
+  int env_step = 0;
   bool hold = false, holding = false;
   int alternate = 0, attack = 0;  // attack 0 or 31
   int rng = 1;                    // noise shift register
@@ -92,7 +95,7 @@ void envelope_step(Ay8910& c) {
   c.count_env -= STEP;
   if (c.count_env > 0) return;
   do {
-    c.env_step = static_cast<int8_t>(c.env_step - 1);
+    --c.env_step;
     c.count_env += c.period_env;
   } while (c.count_env <= 0);
   if (c.env_step < 0) {

@@ -262,9 +262,8 @@ int coleco_load_rom() {
 // --- frame interrupt, RAM, ports ---
 
 int coleco_vblank_interrupt() {
-  tms9928a_frame_interrupt();
   // The video chip's interrupt output drives the Z80's NMI.
-  return tms9928a_state().int_line ? intgen_nmi() : intgen_none();
+  return tms9928a_frame_interrupt() ? intgen_nmi() : intgen_none();
 }
 
 int coleco_ram_mirror_r(int offset) { return coleco_ram[offset]; }

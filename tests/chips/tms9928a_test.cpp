@@ -14,6 +14,8 @@
 #include "src/bitmap.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
+#include "frame_check.h"
+#include "log_capture.h"
 
 namespace {
 
@@ -58,12 +60,9 @@ class Tms9928aTest : public ::testing::Test {
   // Draws a frame and gives the colour shown at (x, y).
   int colour_at(int x, int y) const { return screen_->row8(y)[x] - kPenBase; }
   void draw() { tms9928a_vh_draw(screen_, 1); }
-  // FNV-1a over the frame's colours, row by row (the golden frames were checked by eye once).
+  // The frame's colour hash (the golden frames were checked by eye once).
   uint32_t frame_hash() const {
-    uint32_t h = 2166136261u;
-    for (int y = 0; y < 192; y++)
-      for (int x = 0; x < 256; x++) h = (h ^ uint32_t(colour_at(x, y))) * 16777619u;
-    return h;
+    return colour_frame_hash([this](int x, int y) { return colour_at(x, y); });
   }
   // Sprite i: y, x, pattern, colour byte.
   static void sprite(int attr_base, int i, int y, int x, int pattern, int colour) {
@@ -181,16 +180,10 @@ TEST_F(Tms9928aTest, InterruptFollowsRegisterOneWhileTheFrameFlagIsSet) {
 }
 
 TEST_F(Tms9928aTest, RegisterWritesAreLogged) {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* log = open_memstream(&text, &size);
-  errorlog_attach(log);
+  LogCapture log;
   reg(0, 0x02);
   reg(0, 0x02);  // unchanged: nothing
-  errorlog_attach(nullptr);
-  std::fclose(log);
-  EXPECT_EQ(std::string(text), "TMS9928A: Reg 0 = 02h\nTMS9928A: Mode 2 (GRAPHIC 2)\n");
-  std::free(text);
+  EXPECT_EQ(log.text(), "TMS9928A: Reg 0 = 02h\nTMS9928A: Mode 2 (GRAPHIC 2)\n");
 }
 
 // Table indexes wrap at the VRAM size: Graphic 2 tables of a 4 KB chip and
@@ -211,6 +204,28 @@ TEST_F(Tms9928aTest, TableReadsStayInsideVram) {
   fill_vram(0x0f80, 1, 208);
   draw();
   EXPECT_EQ(tms9928a_state().pattern_base, 0);  // (4 AND 4) x 2048 = 0x2000, masked to 4 KB
+}
+
+// On a 4 KB chip the Graphic 2 tables wrap: the bottom third's patterns and
+// colours 512-767 are the bytes of 0-255, so a write there redraws both.
+TEST_F(Tms9928aTest, WrappedGraphic2TablesRedrawOnAWrite) {
+  tms9928a_video_stop();
+  ASSERT_EQ(tms9928a_video_start(0x1000), 0);
+  reg(0, 0x02);
+  reg(1, 0x40);
+  reg(2, 0x03);  // names at 0x0C00, all name 0
+  reg(3, 0xff);  // colours and patterns both at 0
+  reg(4, 0x03);
+  reg(5, 0x1f);  // sprites at 0x0F80, past the shown names
+  reg(7, 0x04);
+  write_vram(0x0f80, {208});
+  draw();
+  EXPECT_EQ(colour_at(0, 128), 4);  // pattern 0, colour 0: the backdrop
+  write_vram(0, {0xf1});            // row 0: pattern 11110001, colours 15 on 1
+  draw();
+  EXPECT_EQ(colour_at(0, 0), 15);
+  EXPECT_EQ(colour_at(0, 128), 15) << "the bottom third's cell was not redrawn";
+  EXPECT_EQ(colour_at(4, 128), 1);
 }
 
 TEST_F(Tms9928aTest, SixteenBitScreens) {

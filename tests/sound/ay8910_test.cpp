@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ TEST_F(Ay8910Test, Period213At1_5MHzIs440Hz) {
   write(1, 0);
   write(7, 0x3e);  // tone A only
   write(8, 15);
-  double f = measure_frequency(render(44100), 44100);
+  double f = tone_frequency(render(44100), 44100);
   EXPECT_NEAR(f, 1500000.0 / (16 * 213), 0.05);  // 440.14 Hz
 }
 
@@ -141,6 +142,24 @@ TEST_F(Ay8910Test, EnvelopePeriodZeroStepsTwiceAsFast) {
   const int* table = ay8910_volume_table(0);
   for (int j = 0; j < 15; ++j) ASSERT_EQ(out[j], table[31 - 2 * (j + 1)]) << j;
   EXPECT_EQ(out[16], 0);
+}
+
+// A clock far above the output rate: the envelope takes about 187 steps in
+// one sample (update step 175, period 1), more than a byte counter can hold
+// below 0. Every level must still come from the table.
+TEST_F(Ay8910Test, EnvelopeManyStepsPerSampleStaysInTheTable) {
+  start_chip(65870000);
+  write(7, 0x3f);
+  write(8, 0x10);
+  write(11, 1);
+  write(12, 0);
+  const int* table = ay8910_volume_table(0);
+  for (int shape : {0x08, 0x0a, 0x0c, 0x0e}) {
+    write(13, shape);
+    const std::vector<int> out = render(200);
+    for (int j = 0; j < 200; ++j)
+      ASSERT_NE(std::find(table, table + 32, out[j]), table + 32) << "shape " << shape << " sample " << j;
+  }
 }
 
 TEST_F(Ay8910Test, RewritingRegister13RestartsTheEnvelopeOnItsSample) {

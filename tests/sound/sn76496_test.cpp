@@ -40,7 +40,7 @@ TEST_F(Sn76496Test, Period254At3_58MHzIs440_4Hz) {
   write(0x9f);               // a volume latch ...
   write(0x3f);               // ... takes no data byte: period and volume stay
   write(0x90);
-  double f = measure_frequency(render(44100), 44100);
+  double f = tone_frequency(render(44100), 44100);
   EXPECT_NEAR(f, 3579545.0 / (32 * 254), 0.05);  // 440.40 Hz
 }
 

@@ -38,40 +38,6 @@ double frame_clock() { return frame_time; }
 
 void set_frame_time(double seconds) { frame_time = seconds; }
 
-LogCapture::LogCapture() {
-  stream_ = open_memstream(&data_, &size_);
-  errorlog_attach(stream_);
-}
-
-LogCapture::~LogCapture() {
-  errorlog_attach(nullptr);
-  std::fclose(stream_);
-  std::free(data_);
-}
-
-std::string LogCapture::text() {
-  std::fflush(stream_);
-  return std::string(data_, size_);
-}
-
-double measure_frequency(const std::vector<int>& samples, int rate) {
-  double mean = 0;
-  for (int v : samples) mean += v;
-  mean /= samples.size();
-  double first = -1, last = -1;
-  int crossings = 0;
-  for (size_t i = 1; i < samples.size(); ++i) {
-    double a = samples[i - 1] - mean, b = samples[i] - mean;
-    if (a < 0 && b >= 0) {
-      double t = (i - 1) + a / (a - b);  // where the line between the samples crosses
-      if (first < 0) first = t;
-      last = t;
-      ++crossings;
-    }
-  }
-  return crossings > 1 ? (crossings - 1) * double(rate) / (last - first) : 0;
-}
-
 void SoundMachineTest::SetUp() {
   timer_system_reset_cpus(0, nullptr, nullptr);  // an empty pool, no CPUs
   voice_calls.clear();

@@ -1,6 +1,5 @@
 // Shared set-up of the sound tests: a capture of the mixer's calls to the
-// platform's voices, a hand-driven frame clock, an error-log capture, and a
-// frequency meter for rendered tones.
+// platform's voices, a hand-driven frame clock and an error-log capture.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "src/driver.h"
+#include "log_capture.h"
+#include "tone_meter.h"
 
 // One call into the platform's voices, as the capture recorded it.
 struct VoiceCall {
@@ -34,22 +35,6 @@ class VoiceCapture {
 
 // Seconds since the current frame began, as the sound system sees it.
 void set_frame_time(double seconds);
-
-// Everything logged while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  std::string text();
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  FILE* stream_ = nullptr;
-};
-
-// Frequency of a tone from its rising crossings of the mean.
-double measure_frequency(const std::vector<int>& samples, int rate);
 
 // A running machine with the given sound rows: audio at `rate` Hz and `bits`,
 // `fps` frames per second; the frame clock starts at 0. Stopped at tear-down.

@@ -4,7 +4,7 @@
 // plays and the keypad code it shows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,19 +13,16 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "coleco_boot.h"
+#include "frame_check.h"
+#include "tone_meter.h"
 
 namespace {
 
 class ColecoRun : public ::testing::Test {
  protected:
   uint32_t frame_hash() const {
-    uint32_t h = 2166136261u;
-    for (int y = 0; y < 192; y++)
-      for (int x = 0; x < 256; x++) h = (h ^ uint32_t(m.colour_at(x, y))) * 16777619u;
-    return h;
+    return colour_frame_hash([this](int x, int y) { return m.colour_at(x, y); });
   }
   ColecoMachine m;
 };
@@ -46,27 +43,9 @@ Wav read_wav(const std::string& path) {
   return w;
 }
 
-// Frequency of a square wave from its rising crossings of the mean.
-double measured_frequency(const std::vector<int16_t>& s, int rate) {
-  double mean = 0;
-  for (int16_t v : s) mean += v;
-  mean /= double(s.size());
-  int first = -1, last = -1, cycles = 0;
-  for (size_t i = 1; i < s.size(); i++) {
-    if (s[i - 1] < mean && s[i] >= mean) {
-      if (first < 0)
-        first = int(i);
-      else
-        cycles++;
-      last = int(i);
-    }
-  }
-  return cycles > 0 ? double(cycles) * rate / double(last - first) : 0;
-}
-
 TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
   ASSERT_EQ(m.boot("test.rom", 120), 0);
-  EXPECT_EQ(coleco_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
+  EXPECT_EQ(program_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
   // The cartridge counts its NMIs: one per frame once it has started.
   EXPECT_GT(coleco_run.frame_counter, 90);
   EXPECT_LE(coleco_run.frame_counter, 120);
@@ -86,11 +65,11 @@ TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
   ASSERT_EQ(wav.rate, 44100);
   ASSERT_GT(wav.samples.size(), size_t(wav.rate));
   const std::vector<int16_t> last_second(wav.samples.end() - wav.rate, wav.samples.end());
-  EXPECT_NEAR(measured_frequency(last_second, wav.rate), 440.4, 2.0);
+  EXPECT_NEAR(tone_frequency(last_second, wav.rate), 440.4, 2.0);
 }
 
 TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {
-  coleco_run.on_frame = [this](int frame) {
+  program_run.on_frame = [this](int frame) {
     if (frame == 60) m.keys.hold(STDKEY_1);  // keypad code 0x0D: magenta
   };
   ASSERT_EQ(m.boot("test.rom", 70), 0);
@@ -111,19 +90,14 @@ class ColecoWindow : public ColecoRun {
  protected:
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
   void check_window(const char* screenshot) {
-    const int w = coleco_run.window_width, h = coleco_run.window_height;
-    const std::vector<uint32_t>& px = coleco_run.window_pixels;
+    const int w = program_run.window_width, h = program_run.window_height;
+    const std::vector<uint32_t>& px = program_run.window_pixels;
     ASSERT_EQ(px.size(), size_t(w) * size_t(h));
     ASSERT_GT(w, 0) << "no window was read";
     if (screenshot) {
-      if (FILE* f = std::fopen(screenshot, "wb")) {
-        std::fprintf(f, "P6 %d %d 255\n", w, h);
-        for (uint32_t p : px) {
-          const unsigned char rgb[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
-          std::fwrite(rgb, 1, 3, f);
-        }
-        std::fclose(f);
-      }
+      std::vector<uint8_t> rgb;
+      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+      write_ppm(screenshot, rgb, w, h);
     }
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; y++)
@@ -163,7 +137,7 @@ TEST_F(ColecoWindow, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the coleco_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
   ASSERT_EQ(m.boot("test.rom", 90, true), 0);
-  if (coleco_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  if (program_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
   check_window(ORVO_SCREENSHOT_DIR "/coleco_window.ppm");
 }
 

@@ -20,6 +20,7 @@
 #include "src/interrupts.h"
 #include "src/memory.h"
 #include "held_keys.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -37,28 +38,18 @@ class Coleco : public ::testing::Test {
     Machine->region_base[0] = region_.data();
     Machine->region_size[0] = 0x10000;
     saved_options_ = run_options;
-    log_ = std::tmpfile();
-    errorlog_attach(log_);
     fileio_reset();
     decompose_rom_sample_path(dir_.path().c_str(), "");
   }
   void TearDown() override {
     input_set_host(nullptr);
     mem_release();
-    errorlog_attach(nullptr);
-    std::fclose(log_);
     fileio_reset();
     run_options = saved_options_;
     coleco_joy_mode = 0;
     Machine = saved_;
   }
-  std::string log_text() {
-    std::fflush(log_);
-    std::rewind(log_);
-    std::string text;
-    for (int c; (c = std::fgetc(log_)) != EOF;) text += char(c);
-    return text;
-  }
+  std::string log_text() { return log_.text(); }
   // A cartridge of `size` bytes, byte i = i * 7 + 1 (low 8 bits).
   void write_image(const std::string& name, size_t size) {
     std::vector<uint8_t> bytes(size);
@@ -87,7 +78,7 @@ class Coleco : public ::testing::Test {
   RunOptions saved_options_;
   std::vector<uint8_t> region_;
   std::vector<InputPort> ports_;
-  FILE* log_ = nullptr;
+  LogCapture log_;
 };
 
 TEST_F(Coleco, IdentifiesImagesByTheirFirstTwoBytes) {

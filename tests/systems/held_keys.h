@@ -3,15 +3,25 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "platform/input_devices.h"
+#include "src/inptport.h"
 #include "src/input.h"
 
 class HeldKeys final : public InputHost {
  public:
   std::set<int> held;  // raw codes
   void hold(int std_code) { held.insert(raw(std_code)); }
+  // The raw code of a standard key code, or of an input type's default key.
+  static int raw(int std_code) {
+    for (const KeyCodeRow* r = osd_key_code_table(); r->name; r++)
+      if (r->standard_code == std_code) return r->code;
+    ADD_FAILURE() << "no key for " << std_code;
+    return -1;
+  }
+  static int key_of(uint32_t input_type) { return raw(inputtype_default_key(input_type)); }
   void release_all() { held.clear(); }
   const KeyCodeRow* key_table() override { return osd_key_code_table(); }
   int key_active(int raw_code) override { return held.count(raw_code) ? 1 : 0; }
@@ -24,10 +34,4 @@ class HeldKeys final : public InputHost {
 
  private:
   static constexpr KeyCodeRow no_joys[] = {{nullptr, 0, 0}};
-  static int raw(int std_code) {
-    for (const KeyCodeRow* r = osd_key_code_table(); r->name; r++)
-      if (r->standard_code == std_code) return r->code;
-    ADD_FAILURE() << "no key for " << std_code;
-    return -1;
-  }
 };

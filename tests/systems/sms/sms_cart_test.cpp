@@ -81,12 +81,12 @@ TEST_P(SmsCart, PadMovesTheSpriteAndStartReads) {
   ASSERT_GE(start, 0);
   int pad_held = -1, start_held = -1;
   run.run(20, [&](int n) {
-    if (n == 5) run.host.keys = {right, up, fire, start};
+    if (n == 5) run.host.held = {right, up, fire, start};
     if (n == 10) {
       pad_held = sms_ram[0];
       start_held = sms_ram[1];
     }
-    if (n == 15) run.host.keys.clear();
+    if (n == 15) run.host.release_all();
   });
   EXPECT_EQ(pad_held, 0xff & ~0x01 & ~0x08 & ~0x10);
   EXPECT_EQ(start_held, 0x7f);

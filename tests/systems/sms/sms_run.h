@@ -2,34 +2,18 @@
 // the image loader, the memory and port maps, the Z80, the core's main loop
 // with its timers and frame interrupts, the lifecycle's frame output (sound
 // update, draw hook into an in-memory screen), the VDP and the SN76496, with
-// a scripted pad; nothing is presented. The test binary gets the assembled cartridges' directory as
-// SMS_CART_DIR.
+// a scripted pad; nothing is presented. The test binary gets the assembled
+// cartridges' directory as SMS_CART_DIR.
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "../held_keys.h"
+#include "frame_check.h"
 #include "src/driver.h"
-#include "src/inptport.h"
-#include "src/input.h"
-
-// Holds host keys by raw code; no joysticks, mouse or key waits.
-class PadHost final : public InputHost {
- public:
-  std::set<int> keys;
-  const KeyCodeRow* key_table() override;
-  int key_active(int raw) override { return keys.count(raw) ? 1 : 0; }
-  int await_key() override { return 0; }
-  const KeyCodeRow* joy_table() override;
-  int joy_active(int) override { return 0; }
-  void sample_joysticks() override {}
-  void analog_position(int, int* x, int* y) override { *x = *y = 0; }
-  void mouse_delta(int, int* dx, int* dy) override { *dx = *dy = 0; }
-  // The raw code of the default key of an input type (player 1).
-  int key_of(uint32_t input_type);
-};
+#include "tone_meter.h"
 
 class CartRun {
  public:
@@ -48,19 +32,13 @@ class CartRun {
   // One second of the SN76496's output as it stands.
   std::vector<int> tone(int rate);
 
-  PadHost host;
+  HeldKeys host;
 
  private:
   bool ok_ = false;
   MachineInstance saved_;
-  std::vector<InputPort> ports_;
 };
 
 // The visible part of the screen bitmap as RGB bytes, through the pens of the
 // 32 colours (the program's own display path).
 std::vector<uint8_t> screen_picture();
-// 64-bit FNV-1a of a byte string (golden frame hashes).
-uint64_t fnv1a(const std::vector<uint8_t>& bytes);
-// Writes a binary PPM (for looking at a frame that failed its hash).
-void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
-double tone_frequency(const std::vector<int>& samples, int rate);

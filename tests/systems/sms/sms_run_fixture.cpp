@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <fstream>
 
 #include "platform/fileio.h"
 #include "platform/input_devices.h"
@@ -19,20 +18,6 @@
 #include "src/romload.h"
 #include "src/timer.h"
 #include "systems/sms_video.h"
-
-const KeyCodeRow* PadHost::key_table() { return osd_key_code_table(); }
-
-const KeyCodeRow* PadHost::joy_table() {
-  static const KeyCodeRow none[] = {{nullptr, 0, 0}};
-  return none;
-}
-
-int PadHost::key_of(uint32_t input_type) {
-  const uint16_t want = inputtype_default_key(input_type);
-  for (const KeyCodeRow* r = key_table(); r->name; ++r)
-    if (r->standard_code == want || r->code == want) return r->code;
-  return -1;
-}
 
 namespace {
 
@@ -76,16 +61,12 @@ CartRun::CartRun(const SystemDriver& driver, const char* cart) {
   machine_services.present_frame = [] {};
   machine_services.ui_frame_update = [] { return 0; };
   machine_services.frame_is_skipped = [] { return 0; };
-  for (const InputPort* r = driver.port_rows;; ++r) {
-    ports_.push_back(*r);
-    if ((r->type & IPT_TYPE_MASK) == IPT_ROWS_END) break;
-  }
-  Machine->ports = ports_.data();
-  inports_reset();
+  machine_services.load_settings = [] { return 0; };
   input_set_host(&host);
-  if (driver.load_rom() != 0) return;
-  cpu_setup_all();
-  if (!mem_setup_cpus()) return;
+  // The lifecycle's own preparation: input ports, the image loader, CPUs and
+  // memory maps.
+  if (machine_prepare() != 0) return;
+  inports_reset();
   if (driver.setup->vh_start() != 0) return;
   if (snd_system_start() != 0) return;
   ok_ = true;
@@ -94,8 +75,7 @@ CartRun::CartRun(const SystemDriver& driver, const char* cart) {
 CartRun::~CartRun() {
   snd_system_stop();
   sms_vh_stop();
-  mem_release();
-  region_free_all();
+  machine_teardown();
   input_set_host(nullptr);
   machine_services_reset();
   osd_discard_bitmap(Machine->screen);
@@ -155,34 +135,4 @@ std::vector<uint8_t> screen_picture() {
       out.insert(out.end(), rgb.begin(), rgb.end());
     }
   return out;
-}
-
-uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
-  return h;
-}
-
-void write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << " " << height << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
-}
-
-double tone_frequency(const std::vector<int>& samples, int rate) {
-  double mean = 0;
-  for (int v : samples) mean += v;
-  mean /= double(samples.size());
-  double first = -1, last = -1;
-  int crossings = 0;
-  for (size_t i = 1; i < samples.size(); ++i) {
-    const double a = samples[i - 1] - mean, b = samples[i] - mean;
-    if (a < 0 && b >= 0) {
-      const double t = double(i - 1) + a / (a - b);
-      if (first < 0) first = t;
-      last = t;
-      ++crossings;
-    }
-  }
-  return crossings > 1 ? (crossings - 1) * double(rate) / (last - first) : 0;
 }

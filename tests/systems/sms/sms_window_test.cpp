@@ -6,36 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/sdl_window.h"
+#include "../program_run.h"
 #include "sms_run.h"
-#include "src/bitmap.h"
-#include "src/machine.h"
-#include "temp_dir.h"
 
 namespace {
 
 constexpr int FRAMES = 30;
-int frames = 0;
-bool window_open = false;
-std::vector<uint32_t> window_pixels;
-std::vector<uint8_t> picture;
-
-int frame_update() {
-  if (++frames < FRAMES) return 0;
-  picture = screen_picture();
-  window_open = sdl_window_is_open();
-  int w = 0, h = 0;
-  sdl_window_read_pixels(window_pixels, &w, &h);
-  return 1;
-}
 
 bool window_shows(uint32_t r, uint32_t g, uint32_t b) {
-  for (uint32_t p : window_pixels) {
+  for (uint32_t p : program_run.window_pixels) {
     const int dr = int((p >> 16) & 0xff) - int(r), dg = int((p >> 8) & 0xff) - int(g), db = int(p & 0xff) - int(b);
     if (std::abs(dr) <= 8 && std::abs(dg) <= 8 && std::abs(db) <= 8) return true;
   }
@@ -45,32 +27,24 @@ bool window_shows(uint32_t r, uint32_t g, uint32_t b) {
 TEST(SmsWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the sms_window_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  TempDir dir;
-  const std::string cwd = std::filesystem::current_path().string();
-  std::filesystem::current_path(dir.path());
-  frames = 0;
-  MachineServices& m = machine_services;
-  m.show_disclaimer = [] { return 0; };
-  m.show_warnings = [] { return 0; };
-  m.ui_frame_update = frame_update;
-  sdl_window_enable(true);
-  std::vector<std::string> words = {"orvo", "sms", "test.sms", "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  ProgramRun run;
+  std::vector<uint8_t> picture;
+  bool window_open = false;
+  program_run.at_last_frame = [&] {
+    picture = screen_picture();
+    window_open = sdl_window_is_open();
+  };
   testing::internal::CaptureStdout();
-  const int status = frontend_main(int(words.size()), argv.data());
+  const int status = run.run({"sms", "test.sms", "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0",
+                              "-soundcard", std::to_string(AUDIO_DEVICE_NULL)},
+                             FRAMES, true);
   const std::string out = testing::internal::GetCapturedStdout();
-  machine_services_reset();
-  sdl_window_close();
-  std::filesystem::current_path(cwd);
 
   EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(frames, FRAMES) << out;
+  EXPECT_EQ(program_run.frames, FRAMES) << out;
   EXPECT_EQ(fnv1a(picture), 0x44b301a9d2a7caa5u) << out;
   EXPECT_TRUE(window_open);
-  ASSERT_FALSE(window_pixels.empty());
+  ASSERT_FALSE(program_run.window_pixels.empty());
   // The checkerboard's red, green and blue, and the sprite's white.
   EXPECT_TRUE(window_shows(0xc0, 0, 0));
   EXPECT_TRUE(window_shows(0, 0xc0, 0));
