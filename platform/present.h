@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sound_output.h"  // sound_pump_output
+
 inline constexpr int FRAMESKIP_LEVELS = 12;
 extern const uint8_t skip_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS];
 extern const uint8_t wait_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS];
@@ -48,10 +50,6 @@ int present_open();
 // "Average FPS" at the end of a run (more than 20 frames shown).
 void present_print_average();
 
-// The sound output's per-frame update: nonzero when it handed stream data to
-// the sound card this frame (it then already paced the emulation). It reads
-// `present.throttle` (sound_output.cpp).
-int sound_pump_output();
 // The update that presentation calls (sound_pump_output unless a test put
 // its own here).
 extern int (*present_sound_pump)();

@@ -484,7 +484,7 @@ void ui_orient_rect(int left, int top, int right, int bottom) {
 
 // ---- shared helpers ----
 
-void ui_request_full_redraw() { machine_full_refresh = 1; }
+void ui_request_full_redraw() { machine_request_full_refresh(); }
 
 void ui_show_frame() {
   ui_platform.present_frame();

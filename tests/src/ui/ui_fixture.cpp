@@ -21,7 +21,7 @@ MachineInstance test_machine;
 RunOptions saved_run_options;
 UiFixture* current = nullptr;
 
-void present() {
+void present_frame() {
   current->shown++;
   if (current->script) current->script(current->shown);
 }
@@ -59,7 +59,7 @@ void UiFixture::SetUp() {
   Machine->screen = osd_make_bitmap(SCREEN_W, SCREEN_H, 8);
   ui_orient_rect(0, 0, SCREEN_W - 1, SCREEN_H - 1);
   Machine->ui_font = ui_font_build();
-  ui_platform = {present, yes, snapshot, set_audible, show_paused, no, reset, no};
+  ui_platform = {present_frame, yes, snapshot, set_audible, show_paused, no, reset, no};
   ui_init();
 }
 
