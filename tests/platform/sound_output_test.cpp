@@ -1,6 +1,7 @@
 #include "platform/sound_output.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -184,6 +185,28 @@ TEST_F(SoundOutput, DeviceChoiceFromInput) {
     sound_device_input = stdin;
   }
   unsetenv(AUDIO_WAV_FILE_ENV);
+}
+
+// A standard input that is no terminal and never ends (a pipe held open)
+// must not hold the start of a run: the choice is no sound.
+TEST_F(SoundOutput, DeviceChoiceWithoutATerminalDoesNotWait) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int saved_stdin = dup(STDIN_FILENO);
+  ASSERT_GE(saved_stdin, 0);
+  ASSERT_EQ(dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+  sound_device_input = stdin;
+  platform_options.soundcard = -1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sound_open_output(), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(platform_options.soundcard, 0);
+  EXPECT_EQ(Machine->audio_rate, 0);
+  dup2(saved_stdin, STDIN_FILENO);
+  close(saved_stdin);
+  close(fds[0]);
+  close(fds[1]);
+  clearerr(stdin);
 }
 
 TEST_F(SoundOutput, OpeningFailures) {
