@@ -67,7 +67,6 @@ PixelBitmap* osd_open_display(int width, int height, int depth, int video_attrib
 void osd_release_display();
 // Leaves the mode (back to text) without freeing the screen bitmap.
 void osd_release_display_mode();
-void osd_wipe_bitmap(PixelBitmap* bitmap);
 void osd_store_gamma(float gamma);
 float osd_fetch_gamma();
 void osd_store_brightness(int percent);
@@ -79,7 +78,6 @@ void osd_take_snapshot();
 void display_choose_mode(int depth);
 int display_enter_mode(int depth);  // 0 on success
 void display_compute_geometry(int xmin, int ymin, int xmax, int ymax, int depth);
-void display_select_blitter();
 // The VESA mode setting with its fallbacks; 0 on success.
 int display_set_vesa_mode(int depth);
 // Sees every changed area reported to osd_flag_dirty_area before the grid

@@ -20,7 +20,7 @@
 #include "platform/present.h"       // osd_present_frame, osd_frame_is_skipped
 #include "platform/sdl_window.h"    // osd_display_is_interactive, osd_window_close_requested
 #include "platform/sound_output.h"  // osd_set_audible, the master attenuation
-#include "ui_services.h"            // ui_show_message
+#include "ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
 #include "version.h"                // orvo_version_text
 
 struct TileSet;
@@ -55,8 +55,6 @@ void ui_draw_menu(const char* const* items, const char* const* values, const cha
                   int selected, int arrows);
 void ui_draw_message_window(const char* text);
 void ui_draw_message_line(const char* text);
-void ui_draw_string(const char* text, int x, int y);
-void ui_orient_rect(int left, int top, int right, int bottom);
 // Called with every text that ui_show_message formats (null: none); for
 // tests that watch the messages of other parts.
 extern void (*ui_message_listener)(const char* text);
