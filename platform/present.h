@@ -26,7 +26,6 @@ struct PresentState {
   int vector_frames = 0;
   int vector_updates = 0;    // counted by the vector display
   int vector_updates_shown = 0;
-  int clear_screen = 0;      // the speed text went away: wipe the screen
 };
 extern PresentState present;
 
