@@ -15,6 +15,7 @@
 #include "errorlog.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"
+#include "platform/present.h"
 #include "video/vector.h"
 
 namespace {
@@ -297,6 +298,17 @@ TEST_F(VectorTest, StopIsSafeTwiceAndDrawingAfterItDoesNothing) {
   vector_point_add(1, 1, kPen, 255);
   vector_display_draw(screen, 0);
   EXPECT_TRUE(lit().empty());
+}
+
+// The speed text shows how many video updates drew vectors in the last second.
+TEST_F(VectorTest, EveryDrawCountsOneUpdate) {
+  start();
+  present.vector_updates = 0;
+  frame({{0, 0, kPen, 0}, {3, 1, kPen, 255}});
+  frame({});
+  vector_display_draw_backdrop(screen, nullptr, 1);  // falls back to the plain draw
+  EXPECT_EQ(present.vector_updates, 3);
+  present.vector_updates = 0;
 }
 
 // Hand-made artwork records of screen size.
