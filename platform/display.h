@@ -32,7 +32,6 @@ struct DisplayState {
   int depth = 8;      // of the screen bitmap
   int half = 0;       // 15.75 kHz: only every other bitmap line is shown
   int clock_select = 0;  // VGA clock (bits 2-3 of the misc register)
-  int vga_register_mode = -1;  // index of the chosen tweaked or arcade row
   int interlace_wait = 0;      // wait for two retraces per shown frame
   PixelBitmap* screen = nullptr;
   void (*update_screen)() = nullptr;
