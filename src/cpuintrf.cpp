@@ -220,8 +220,7 @@ void cpu_main_loop() {
     }
     prof_mark(PROFILER_END);
   }
-  if (frame_timing.hiscores_restored && Machine->game && Machine->game->hiscore_store)
-    Machine->game->hiscore_store();
+  cpu_store_hiscores();
   if (Machine->setup->stop_machine) Machine->setup->stop_machine();
   for (int i = 0; i < total_cpus; ++i)
     if (core(i).shutdown) core(i).shutdown();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "driver.h"
+#include "memory.h"
 
 struct StateFile;
 
@@ -77,12 +78,24 @@ struct CpuCore {
   int default_irq_vector;
   int* cycles_left;
   int none_code, irq_code, nmi_code;
-  int (*bus_read)(int a);
-  void (*bus_write)(int a, int d);
-  void (*bus_set_opcode_base)(int pc);
+  // The bus slots are filled from the row's bus by cpu_row_on.
+  int (*bus_read)(int a) = nullptr;
+  void (*bus_write)(int a, int d) = nullptr;
+  void (*bus_set_opcode_base)(int pc) = nullptr;
   int address_shift, address_bits, big_endian, align_unit, max_instruction_bytes;
-  int lookup_high_bits, lookup_low_bits, lookup_skip_bits;
+  int lookup_high_bits = 0, lookup_low_bits = 0, lookup_skip_bits = 0;
 };
+
+// `row` on `bus`: its bus routines and lookup bits are those of the bus.
+constexpr CpuCore cpu_row_on(const CpuBusSpec& bus, CpuCore row) {
+  row.bus_read = bus.read;
+  row.bus_write = bus.write;
+  row.bus_set_opcode_base = bus.set_opcode_base;
+  row.lookup_high_bits = bus.high_bits;
+  row.lookup_low_bits = bus.low_bits;
+  row.lookup_skip_bits = bus.skip_bits;
+  return row;
+}
 
 // The CPU-core table, indexed by CPU type; each row carries its own type number.
 extern const CpuCore* const cpu_cores[CPU_TYPE_COUNT];

@@ -27,14 +27,7 @@ const CpuCore& core(int cpu) { return *cpu_core_of(cpu); }
 CpuRun& run(int cpu) { return *cpu_run_record(cpu); }
 bool in_use(int cpu) { return cpu >= 0 && cpu < cpu_count(); }
 bool takes_requests(int cpu) { return cpu >= 0 && cpu < MAX_CPU && cpu_is_running(cpu); }
-bool silenced(int cpu) { return (slot(cpu).type & CPU_SOUND_ONLY) && Machine->audio_rate == 0; }
 int current_cpu() { return cpu_current(); }
-
-void hiscore_store() {
-  if (frame_timing.hiscores_restored && Machine->game && Machine->game->hiscore_store)
-    Machine->game->hiscore_store();
-  frame_timing.hiscores_restored = 0;
-}
 
 void discard(TimerRecord*& t) {
   if (t) timer_discard(t);
@@ -107,24 +100,20 @@ void internal_interrupt_cb(int param) {
   timer_fire_trigger(TRIGGER_ON_INTERRUPT_BASE + cpu);
 }
 
-void halt(int cpu) {
-  if (silenced(cpu)) return;
-  cpu_set_running(cpu, 0);
-}
-
 void reset_line_cb(int param) {
   int cpu = param & 7, state = param >> 3;
   if (!in_use(cpu)) return;
+  // (cpu_set_running leaves a sound CPU without sound output as it is.)
   switch (state) {
     case LINE_STATE_PULSE: cpu_reset_one(cpu); break;
     case LINE_STATE_ASSERT:
       cpu_reset_one(cpu);
-      halt(cpu);
+      cpu_set_running(cpu, 0);
       break;
     case LINE_STATE_CLEAR:
       if (cpu_is_running(cpu)) break;
       cpu_reset_one(cpu);
-      if (!silenced(cpu)) cpu_set_running(cpu, 1);
+      cpu_set_running(cpu, 1);
       break;
     default: break;
   }
@@ -312,8 +301,14 @@ int watchdog_refresh_r(int) {
   return 0;
 }
 
+void cpu_store_hiscores() {
+  if (frame_timing.hiscores_restored && Machine->game && Machine->game->hiscore_store)
+    Machine->game->hiscore_store();
+  frame_timing.hiscores_restored = 0;
+}
+
 void machine_request_reset() {
-  hiscore_store();
+  cpu_store_hiscores();
   frame_timing.reset_requested = 1;
 }
 
@@ -433,7 +428,7 @@ void cpu_vblank_end_cb(int) {
   inports_vblank_done();
   if (f.watchdog > 0 && --f.watchdog == 0) {
     logerror("reset caused by the watchdog\n");
-    hiscore_store();
+    cpu_store_hiscores();
     f.reset_requested = 1;
   }
   ++f.frame_count;

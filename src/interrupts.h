@@ -87,6 +87,8 @@ int intgen_none();
 
 void watchdog_refresh_w(int offset, int data);
 int watchdog_refresh_r(int offset);
+// The driver's hiscore_store when its hiscores were restored; clears that flag.
+void cpu_store_hiscores();
 // Stores the hiscores when they were restored and resets at the next loop turn.
 void machine_request_reset();
 

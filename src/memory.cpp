@@ -300,16 +300,6 @@ void map_rows(int cpu, Direction<Fn>& d, const Row* rows) {
 
 // --- CPU set-up ---
 
-// The lookup geometry each bus routine is built for.
-struct BusGeometry {
-  int (*read)(int);
-  int high, low, skip;
-};
-constexpr BusGeometry bus_geometries[] = {
-    {bus16_read_byte, 12, 4, 0},   {bus16be_read_byte, 12, 3, 1}, {bus20_read_byte, 12, 8, 0},
-    {bus21_read_byte, 13, 8, 0},   {bus24_read_byte, 15, 8, 1},
-};
-
 bool setup_cpu(int cpu, const CpuSlot& slot) {
   CpuMemory& c = cpus[cpu];
   const int type = slot.type & CPU_TYPE_MASK;
@@ -321,8 +311,10 @@ bool setup_cpu(int cpu, const CpuSlot& slot) {
   c.high_bits = c.core->lookup_high_bits;
   c.low_bits = c.core->lookup_low_bits;
   c.skip_bits = c.core->lookup_skip_bits;
-  for (const BusGeometry& g : bus_geometries) {
-    if (c.core->bus_read == g.read && (g.high != c.high_bits || g.low != c.low_bits || g.skip != c.skip_bits)) {
+  // A row that names a bus's routines must have that bus's lookup geometry.
+  for (const CpuBusSpec* g : cpu_bus_specs) {
+    if (c.core->bus_read == g->read &&
+        (g->high_bits != c.high_bits || g->low_bits != c.low_bits || g->skip_bits != c.skip_bits)) {
       std::fprintf(stderr, "CPU #%d: lookup bits %d/%d/%d do not fit its bus\n", cpu, c.high_bits,
                    c.low_bits, c.skip_bits);
       return false;

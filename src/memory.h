@@ -213,6 +213,23 @@ void bus24_write_word(int a, int d);
 void bus24_write_long(int a, int d);
 void bus24_set_opcode_base(int pc);
 
+// A bus as a CpuCore row names it: its byte routines and the lookup geometry
+// they are built for (first-level bits, second-level bits, low address bits
+// below the lookup's unit; together the bus's address width).
+struct CpuBusSpec {
+  int (*read)(int a);
+  void (*write)(int a, int d);
+  void (*set_opcode_base)(int pc);
+  int high_bits, low_bits, skip_bits;
+};
+inline constexpr CpuBusSpec bus16_spec{bus16_read_byte, bus16_write_byte, bus16_set_opcode_base, 12, 4, 0};
+inline constexpr CpuBusSpec bus16be_spec{bus16be_read_byte, bus16be_write_byte, bus16be_set_opcode_base, 12, 3, 1};
+inline constexpr CpuBusSpec bus20_spec{bus20_read_byte, bus20_write_byte, bus20_set_opcode_base, 12, 8, 0};
+inline constexpr CpuBusSpec bus21_spec{bus21_read_byte, bus21_write_byte, bus21_set_opcode_base, 13, 8, 0};
+inline constexpr CpuBusSpec bus24_spec{bus24_read_byte, bus24_write_byte, bus24_set_opcode_base, 15, 8, 1};
+inline constexpr const CpuBusSpec* cpu_bus_specs[] = {&bus16_spec, &bus16be_spec, &bus20_spec, &bus21_spec,
+                                                      &bus24_spec};
+
 // --- I/O ports ---
 int io_port_read(int port);
 void io_port_write(int port, int data);

@@ -149,9 +149,10 @@ namespace {
 
 // A bus's lookup: first-level index a >> (low + skip), second-level index
 // (a >> skip) & ((1 << low) - 1); addresses are kept to the bus's width.
-template <int Low, int Skip, unsigned AddressMask>
+template <const CpuBusSpec& Bus>
 struct Geometry {
-  static constexpr unsigned mask = AddressMask;
+  static constexpr int Low = Bus.low_bits, Skip = Bus.skip_bits;
+  static constexpr unsigned mask = (1u << (Bus.high_bits + Low + Skip)) - 1;
   static unsigned element(const uint8_t* table, const uint8_t (*pool)[MEM_POOL_ENTRIES], unsigned a) {
     unsigned e = table[a >> (Low + Skip)];
     if (e >= MEM_ELEMENTS) e = pool[e - MEM_ELEMENTS][(a >> Skip) & ((1u << Low) - 1)];
@@ -161,11 +162,13 @@ struct Geometry {
   static unsigned write_element(unsigned a) { return element(mem_write_lookup, mem_write_pool, a); }
 };
 
-using Bus16 = Geometry<4, 0, 0xffff>;
-using Bus16be = Geometry<3, 1, 0xffff>;
-using Bus20 = Geometry<8, 0, 0xfffff>;
-using Bus21 = Geometry<8, 0, 0x1fffff>;
-using Bus24 = Geometry<8, 1, 0xffffff>;
+using Bus16 = Geometry<bus16_spec>;
+using Bus16be = Geometry<bus16be_spec>;
+using Bus20 = Geometry<bus20_spec>;
+using Bus21 = Geometry<bus21_spec>;
+using Bus24 = Geometry<bus24_spec>;
+static_assert(Bus16::mask == 0xffff && Bus16be::mask == 0xffff && Bus20::mask == 0xfffff &&
+              Bus21::mask == 0x1fffff && Bus24::mask == 0xffffff);
 
 // Host memory of an element for the buses that answer banks directly:
 // elements 0-8 and memory held in external blocks; null for the rest.
@@ -295,11 +298,11 @@ void bus16be_set_opcode_base(int pc) { set_opcode_base<Bus16be>(pc); }
 
 int bus20_read_byte(int a) {
   const unsigned x = unsigned(a) & Bus20::mask;
-  return byte_bus_read<Bus20>(x, mem_read_lookup[x >> 8]);
+  return byte_bus_read<Bus20>(x, mem_read_lookup[x >> (Bus20::Low + Bus20::Skip)]);
 }
 void bus20_write_byte(int a, int d) {
   const unsigned x = unsigned(a) & Bus20::mask;
-  byte_bus_write<Bus20>(x, d, mem_write_lookup[x >> 8]);
+  byte_bus_write<Bus20>(x, d, mem_write_lookup[x >> (Bus20::Low + Bus20::Skip)]);
 }
 void bus20_set_opcode_base(int pc) { set_opcode_base<Bus20>(pc); }
 

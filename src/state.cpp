@@ -111,9 +111,9 @@ bool parse_values(const char* p, StateVariable& var, bool first_line, const char
   return true;
 }
 
-StateVariable* find_variable(StateFile* s, const std::string& name) {
+StateVariable* find_variable(StateFile* s, const char* name) {
   for (auto& v : s->variables)
-    if (strcasecmp(v.name.c_str(), name.c_str()) == 0) return &v;
+    if (strcasecmp(v.name.c_str(), name) == 0) return &v;
   return nullptr;
 }
 
@@ -178,6 +178,8 @@ void state_close(StateFile* s) {
 void state_free_variables(StateFile* s) {
   if (s) s->variables.clear();
 }
+
+bool state_has_variable(StateFile* s, const char* name) { return s && find_variable(s, name); }
 
 void state_emit(StateFile* s, const char* fmt, ...) {
   if (!s || !s->file) return;
@@ -256,7 +258,7 @@ void state_load_section(StateFile* s, const char* module, int instance) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     StateVariable* var;
     if (index != 0) {
-      var = find_variable(s, name);
+      var = find_variable(s, name.c_str());
       if (!var) {
         logerror("state_load_section: Invalid variable continuation found '%s.%04X'\n", name.c_str(), index);
         return;

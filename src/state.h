@@ -67,6 +67,8 @@ void state_load_UINT32(StateFile* state, const char* module, int instance, const
 void state_load_INT32(StateFile* state, const char* module, int instance, const char* name, int32_t* values, int count);
 
 void state_free_variables(StateFile* state);
+// Whether the section loaded last holds the variable `name` (any case).
+bool state_has_variable(StateFile* state, const char* name);
 
 // Typed forms for the cores: state_save(s, "z80", 0, "AF", &af) picks the
 // width from the value's type.

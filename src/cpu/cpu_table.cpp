@@ -41,22 +41,10 @@ unsigned dummy_disassemble(char* buffer, unsigned) {
   return 1;
 }
 
-struct Bus {
-  int (*read)(int);
-  void (*write)(int, int);
-  void (*set_opcode_base)(int);
-};
-constexpr Bus bus16{bus16_read_byte, bus16_write_byte, bus16_set_opcode_base};
-constexpr Bus bus16be{bus16be_read_byte, bus16be_write_byte, bus16be_set_opcode_base};
-constexpr Bus bus20{bus20_read_byte, bus20_write_byte, bus20_set_opcode_base};
-constexpr Bus bus21{bus21_read_byte, bus21_write_byte, bus21_set_opcode_base};
-constexpr Bus bus24{bus24_read_byte, bus24_write_byte, bus24_set_opcode_base};
-
 // A row with the dummy operations and the given constants.
-constexpr CpuCore placeholder(int type, int irq_lines, int default_vector, int none, int irq, int nmi,
-                              Bus bus, int bits, int big_endian, int align, int max_bytes, int high,
-                              int low, int skip) {
-  return CpuCore{
+constexpr CpuCore dummy_row(int type, int irq_lines, int default_vector, int none, int irq, int nmi,
+                            const CpuBusSpec& bus, int bits, int big_endian, int align, int max_bytes) {
+  return cpu_row_on(bus, {
       .type_id = type,
       .reset = dummy_reset,
       .shutdown = dummy_void,
@@ -83,28 +71,22 @@ constexpr CpuCore placeholder(int type, int irq_lines, int default_vector, int n
       .none_code = none,
       .irq_code = irq,
       .nmi_code = nmi,
-      .bus_read = bus.read,
-      .bus_write = bus.write,
-      .bus_set_opcode_base = bus.set_opcode_base,
       .address_shift = 0,
       .address_bits = bits,
       .big_endian = big_endian,
       .align_unit = align,
       .max_instruction_bytes = max_bytes,
-      .lookup_high_bits = high,
-      .lookup_low_bits = low,
-      .lookup_skip_bits = skip,
-  };
+  });
 }
 
-//                                      type         irqs vector none  irq    nmi  bus      bits be al max  hi lo sk
-constexpr CpuCore dummy_core   = placeholder(CPU_DUMMY,   1,    0,   0,    -1,   -1, bus16,   16, 0, 1, 1,  12, 4, 0);
-constexpr CpuCore h6280_row    = placeholder(CPU_H6280,   3,    0,   0,    -1,    1, bus21,   21, 0, 1, 3,  13, 8, 0);
-constexpr CpuCore i86_row      = placeholder(CPU_I86,     1,    0,   0, -1000,    2, bus20,   20, 0, 1, 5,  12, 8, 0);
-constexpr CpuCore m6809_row    = placeholder(CPU_M6809,   2,    0,   0,     1,    4, bus16,   16, 1, 1, 4,  12, 4, 0);
-constexpr CpuCore m68000_row   = placeholder(CPU_68000,   8,   -1,   0,    -1,   -1, bus24,   24, 1, 2, 10, 15, 8, 1);
-constexpr CpuCore tms9900_row  = placeholder(CPU_TMS9900, 1,    0,  -1,    -1,   -1, bus16be, 16, 1, 2, 6,  12, 3, 1);
-constexpr CpuCore pdp1_row     = placeholder(CPU_PDP1,    0,    0,   0,    -1,   -1, bus16,   18, 0, 1, 3,  12, 4, 0);
+//                                    type         irqs vector none  irq    nmi  bus            bits be al max
+constexpr CpuCore dummy_core   = dummy_row(CPU_DUMMY,   1,    0,   0,    -1,   -1, bus16_spec,   16, 0, 1, 1);
+constexpr CpuCore h6280_row    = dummy_row(CPU_H6280,   3,    0,   0,    -1,    1, bus21_spec,   21, 0, 1, 3);
+constexpr CpuCore i86_row      = dummy_row(CPU_I86,     1,    0,   0, -1000,    2, bus20_spec,   20, 0, 1, 5);
+constexpr CpuCore m6809_row    = dummy_row(CPU_M6809,   2,    0,   0,     1,    4, bus16_spec,   16, 1, 1, 4);
+constexpr CpuCore m68000_row   = dummy_row(CPU_68000,   8,   -1,   0,    -1,   -1, bus24_spec,   24, 1, 2, 10);
+constexpr CpuCore tms9900_row  = dummy_row(CPU_TMS9900, 1,    0,  -1,    -1,   -1, bus16be_spec, 16, 1, 2, 6);
+constexpr CpuCore pdp1_row     = dummy_row(CPU_PDP1,    0,    0,   0,    -1,   -1, bus16_spec,   18, 0, 1, 3);
 
 }  // namespace
 

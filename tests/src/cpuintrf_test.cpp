@@ -32,6 +32,24 @@ TEST(CpuSetup, RowWithWrongTypeNumberEndsTheProgram) {
   Machine->setup = nullptr;
 }
 
+// Each row's bus slots are those of the bus its CPU type uses.
+TEST(CpuCoreTable, EveryRowIsOnItsBus) {
+  const CpuBusSpec* const buses[CPU_TYPE_COUNT] = {
+      &bus16_spec, &bus16_spec, &bus16_spec, &bus16_spec, &bus16_spec,   &bus21_spec,
+      &bus20_spec, &bus16_spec, &bus24_spec, &bus16be_spec, &bus16_spec,
+  };
+  for (int type = 0; type < CPU_TYPE_COUNT; ++type) {
+    const CpuCore& c = *cpu_cores[type];
+    const CpuBusSpec& bus = *buses[type];
+    EXPECT_EQ(c.bus_read, bus.read) << "type " << type;
+    EXPECT_EQ(c.bus_write, bus.write) << "type " << type;
+    EXPECT_EQ(c.bus_set_opcode_base, bus.set_opcode_base) << "type " << type;
+    EXPECT_EQ(c.lookup_high_bits, bus.high_bits) << "type " << type;
+    EXPECT_EQ(c.lookup_low_bits, bus.low_bits) << "type " << type;
+    EXPECT_EQ(c.lookup_skip_bits, bus.skip_bits) << "type " << type;
+  }
+}
+
 TEST(CpuSetup, CoreWithoutContextAborts) {
   static CpuCore rows[CPU_TYPE_COUNT];
   static const CpuCore* table[CPU_TYPE_COUNT];

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "log_capture.h"
 #include "src/cpuintrf.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
@@ -35,13 +36,9 @@ class Memory : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
-    log_ = std::tmpfile();
-    errorlog_attach(log_);
   }
   void TearDown() override {
     mem_release();
-    errorlog_attach(nullptr);
-    std::fclose(log_);
     for (int i = 0; i < MAX_REGIONS; ++i) {
       Machine->region_base[i] = nullptr;
       Machine->region_size[i] = 0;
@@ -66,21 +63,11 @@ class Memory : public ::testing::Test {
   }
 
   // The log written so far; the log starts empty again.
-  std::string take_log() {
-    std::fflush(log_);
-    std::rewind(log_);
-    std::string text;
-    for (int c; (c = std::fgetc(log_)) != EOF;) text += char(c);
-    errorlog_attach(nullptr);
-    std::fclose(log_);
-    log_ = std::tmpfile();
-    errorlog_attach(log_);
-    return text;
-  }
+  std::string take_log() { return log_.take(); }
 
   MachineSetup setup_{};
   std::vector<uint8_t> regions_[MAX_REGIONS];
-  FILE* log_ = nullptr;
+  LogCapture log_;
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

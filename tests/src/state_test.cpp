@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "errorlog.h"
+#include "log_capture.h"
 #include "platform/fileio.h"
 #include "temp_dir.h"
 
@@ -13,29 +13,15 @@ class StateTest : public ::testing::Test {
   void SetUp() override {
     fileio_reset();
     file_dirs.sta = dir.path();
-    log = std::tmpfile();
-    errorlog_attach(log);
   }
-  void TearDown() override {
-    errorlog_attach(nullptr);
-    std::fclose(log);
-    fileio_reset();
-  }
-  std::string logged() {
-    std::fflush(log);
-    std::rewind(log);
-    std::string s;
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, log)) > 0) s.append(buf, n);
-    return s;
-  }
+  void TearDown() override { fileio_reset(); }
+  std::string logged() { return log.text(); }
   StateFile* reopen(const std::string& text) {
     dir.write("t.sta", text);
     return state_open("t");
   }
   TempDir dir;
-  FILE* log = nullptr;
+  LogCapture log;
 };
 
 TEST_F(StateTest, WritesShortAndContinuedArrays) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "src/cpuintrf.h"
 #include "src/driver.h"
 
@@ -49,14 +50,6 @@ extern std::vector<std::string> drawn;  // ui_draw_string texts
 void clear();
 void restore();
 }  // namespace services
-
-// Captures the error log while it lives.
-struct LogCapture {
-  FILE* file;
-  LogCapture();
-  ~LogCapture();
-  std::string text();
-};
 
 // A running machine of the given setup, bound to the test cores.
 struct TestMachine {

@@ -222,18 +222,3 @@ MachineSetup test_setup(std::initializer_list<int> types, int frame_rate, int vb
   return s;
 }
 
-LogCapture::LogCapture() : file(std::tmpfile()) { errorlog_attach(file); }
-LogCapture::~LogCapture() {
-  errorlog_attach(nullptr);
-  if (file) std::fclose(file);
-}
-std::string LogCapture::text() {
-  std::string out;
-  if (!file) return out;
-  std::fflush(file);
-  std::rewind(file);
-  char buf[256];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) out.append(buf, n);
-  return out;
-}

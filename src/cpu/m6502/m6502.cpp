@@ -10,8 +10,6 @@
 // once on each change of the line to active.
 #include "src/cpu/m6502/m6502.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -28,8 +26,7 @@ namespace {
 void reset_as(uint8_t subtype, const M6502HandlerTable& handlers) {
   r.subtype = subtype;
   r.handlers = handlers.data();
-  unsigned lo = unsigned(rd(0xfffc));
-  r.pc = with_low16(r.pc, lo | unsigned(rd(0xfffd)) << 8);
+  r.pc = with_low16(r.pc, rd16(0xfffc));
   r.p = M6502_R | M6502_I | M6502_Z;
   r.sp = 0x0100 | s_reg();  // S keeps its value over a reset
   r.pending_irq = 0;
@@ -46,8 +43,7 @@ void enter_interrupt(unsigned vector) {
   push_pc();
   push(r.p & ~M6502_B);
   r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
-  unsigned lo = unsigned(rd(vector));
-  r.pc = with_low16(r.pc, lo | unsigned(rd(vector + 1)) << 8);
+  r.pc = with_low16(r.pc, rd16(vector));
 }
 
 // Stack word n: the two bytes above S, low byte first, n words up.
@@ -148,8 +144,7 @@ unsigned m6502_read_register(int n) {
   if (n <= CPU_REG_STACK_BASE) {
     int a = stack_word_address(CPU_REG_STACK_BASE - n);
     if (a < 0) return 0;
-    unsigned lo = unsigned(rd(unsigned(a)));
-    return lo | unsigned(rd(unsigned(a) + 1)) << 8;
+    return rd16(unsigned(a));
   }
   return 0;
 }
@@ -260,9 +255,7 @@ void load_kept(StateFile* file, int cpu, const char* key, T* field, int count = 
   T values[2];
   std::memcpy(values, field, sizeof(T) * size_t(count));
   state_load(file, "m6502", cpu, key, values, count);
-  bool present = false;
-  for (const StateVariable& v : file->variables) present |= strcasecmp(v.name.c_str(), key) == 0;
-  if (present) std::memcpy(field, values, sizeof(T) * size_t(count));
+  if (state_has_variable(file, key)) std::memcpy(field, values, sizeof(T) * size_t(count));
 }
 
 }  // namespace
@@ -297,7 +290,7 @@ namespace {
 void m6502_shutdown() {}
 
 constexpr CpuCore family_row(int type, void (*reset)(const void*), const char* (*describe)(const void*, int)) {
-  return CpuCore{
+  return cpu_row_on(bus16_spec, {
       .type_id = type,
       .reset = reset,
       .shutdown = m6502_shutdown,
@@ -324,18 +317,12 @@ constexpr CpuCore family_row(int type, void (*reset)(const void*), const char* (
       .none_code = M6502_INT_NONE,
       .irq_code = M6502_INT_IRQ,
       .nmi_code = M6502_INT_NMI,
-      .bus_read = bus16_read_byte,
-      .bus_write = bus16_write_byte,
-      .bus_set_opcode_base = bus16_set_opcode_base,
       .address_shift = 0,
       .address_bits = 16,
       .big_endian = 0,
       .align_unit = 1,
       .max_instruction_bytes = 3,
-      .lookup_high_bits = 12,
-      .lookup_low_bits = 4,
-      .lookup_skip_bits = 0,
-  };
+  });
 }
 
 }  // namespace

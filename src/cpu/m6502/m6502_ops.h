@@ -19,6 +19,11 @@ inline M6502Context& r = m6502;
 // --- memory ---
 inline int rd(unsigned a) { return bus16_read_byte(int(a & 0xffff)); }
 inline void wr(unsigned a, int v) { bus16_write_byte(int(a & 0xffff), v & 0xff); }
+// A little-endian word: the byte at a, then the byte at a + 1 (low byte read first).
+inline unsigned rd16(unsigned a) {
+  unsigned lo = unsigned(rd(a));
+  return lo | unsigned(rd(a + 1)) << 8;
+}
 // Registers are always stored whole, never through a narrower store, so the
 // next whole-word load is not held up.
 inline unsigned pc16() { return r.pc & 0xffff; }
@@ -327,8 +332,7 @@ inline void brk() {
   push_pc();
   push(r.p | M6502_B);
   r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
-  unsigned lo = unsigned(rd(0xfffe));
-  set_pc(lo | unsigned(rd(0xffff)) << 8);
+  set_pc(rd16(0xfffe));
 }
 inline void jmp_abs() { jump(operand_word()); }
 // JMP (abs): the pointer's high byte comes from the start of the same page

@@ -38,8 +38,7 @@ void jmp_iax() {
   unsigned base = operand_word();
   unsigned p = (base + r.x) & 0xffff;
   if ((base & 0xff) + r.x > 0xff) take(1);
-  unsigned lo = unsigned(rd(p));
-  jump(lo | unsigned(rd((p + 1) & 0xffff)) << 8);
+  jump(rd16(p));
 }
 
 // BBRn / BBSn zp, rel: test bit n of a zero-page byte, then branch on it.

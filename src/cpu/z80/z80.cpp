@@ -257,7 +257,17 @@ template <bool SAVE> void state_fields(StateFile* file) {
 
 void z80_save_state(StateFile* file) { state_fields<true>(file); }
 // Loading stores the values only: no opcode-base re-selection, no device call.
-void z80_load_state(StateFile* file) { state_fields<false>(file); }
+// The daisy-chain numbers index the device arrays, so a file's values beyond
+// them are cut back (at most four devices; no device elected).
+void z80_load_state(StateFile* file) {
+  state_fields<false>(file);
+  Z80Context& z = z80_live;
+  if (z.irq_max > Z80_DAISY_MAX) z.irq_max = Z80_DAISY_MAX;
+  if (z.request_irq >= z.irq_max) z.request_irq = -1;
+  if (z.service_irq >= z.irq_max) z.service_irq = -1;
+  if (z.request_irq < -1) z.request_irq = -1;
+  if (z.service_irq < -1) z.service_irq = -1;
+}
 
 // ---- debugger texts --------------------------------------------------------------
 
@@ -338,7 +348,7 @@ unsigned z80_disassemble(char* buffer, unsigned pc) {
 
 // ---- the CpuCore row -------------------------------------------------------------
 
-constexpr CpuCore z80_core = {
+constexpr CpuCore z80_core = cpu_row_on(bus16_spec, {
     .type_id = CPU_Z80,
     .reset = z80_reset_core,
     .shutdown = z80_shutdown,
@@ -365,16 +375,10 @@ constexpr CpuCore z80_core = {
     .none_code = -1,
     .irq_code = INT_CODE_USE_VECTOR,
     .nmi_code = -2,
-    .bus_read = bus16_read_byte,
-    .bus_write = bus16_write_byte,
-    .bus_set_opcode_base = bus16_set_opcode_base,
     .address_shift = 0,
     .address_bits = 16,
     .big_endian = 0,
     .align_unit = 1,
     .max_instruction_bytes = 4,
-    .lookup_high_bits = 12,
-    .lookup_low_bits = 4,
-    .lookup_skip_bits = 0,
-};
+});
 static_assert(z80_core.type_id == CPU_Z80);

@@ -39,7 +39,7 @@ inline void wr16(unsigned a, unsigned v) { wr(a, v); wr(a + 1, v >> 8); }
 inline uint8_t arg() { return mem_operand_base[z80_live.pc.w++]; }
 inline unsigned arg16() { unsigned lo = arg(); return lo | unsigned(arg()) << 8; }
 inline uint8_t fetch_opcode() { ++z80_live.r; return mem_opcode_base[z80_live.pc.w++]; }
-inline void push(unsigned v) { z80_live.sp.w -= 2; wr(z80_live.sp.w, v); wr(z80_live.sp.w + 1u, v >> 8); }
+inline void push(unsigned v) { z80_live.sp.w -= 2; wr16(z80_live.sp.w, v); }
 inline unsigned pop() { unsigned v = rd16(z80_live.sp.w); z80_live.sp.w += 2; return v; }
 
 // Every load of PC other than by stepping re-selects the opcode base when the

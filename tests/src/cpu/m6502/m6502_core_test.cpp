@@ -12,6 +12,7 @@
 #include "platform/fileio.h"
 #include "src/errorlog.h"
 #include "src/state.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 #include "tests/src/cpu/m6502/test_machine.h"
 
@@ -335,26 +336,6 @@ TEST(M6502Instructions, TableOfCases) {
   }
 }
 
-// Reads back what the core wrote to the error log.
-class LogCapture {
- public:
-  LogCapture() : f_(std::tmpfile()) { errorlog_attach(f_); }
-  ~LogCapture() {
-    errorlog_attach(nullptr);
-    std::fclose(f_);
-  }
-  std::string text() {
-    std::fflush(f_);
-    std::rewind(f_);
-    std::string s;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, f_)) s += buf;
-    return s;
-  }
-
- private:
-  FILE* f_;
-};
 
 TEST(M6502Instructions, UndefinedOpcodesAreLoggedOneByteNoOperations) {
   for (int type : {CPU_M6502, CPU_M65C02, CPU_M6510}) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/src/cpu/m6502/mini_json.h"
+#include "tests/src/cpu/json_reader.h"
 #include "tests/src/cpu/m6502/test_machine.h"
 
 namespace {
@@ -22,17 +22,17 @@ enum Field : unsigned {
 };
 
 // When a mask applies, judged from a case's initial state (null: always).
-using MaskCondition = bool (*)(const JsonValue& initial);
+using MaskCondition = bool (*)(const Json& initial);
 
-bool decimal(const JsonValue& in) { return in["p"].as_int() & M6502_D; }
-int ram_at(const JsonValue& in, int address) {
-  for (const JsonValue& cell : in["ram"].items)
+bool decimal(const Json& in) { return in["p"].as_int() & M6502_D; }
+int ram_at(const Json& in, int address) {
+  for (const Json& cell : in["ram"].items)
     if (cell[0].as_int() == (address & 0xffff)) return cell[1].as_int();
   return 0;
 }
 // abs,X / abs,Y whose index carries into the high byte.
 template <char Index>
-bool index_crosses_page(const JsonValue& in) {
+bool index_crosses_page(const Json& in) {
   return ram_at(in, in["pc"].as_int() + 1) + in[Index == 'x' ? "x" : "y"].as_int() > 0xff;
 }
 
@@ -140,21 +140,21 @@ struct OpcodeResult {
   std::string first_failure;
 };
 
-void load_state(M6502TestMachine& tm, const JsonValue& s) {
+void load_state(M6502TestMachine& tm, const Json& s) {
   m6502.pc = unsigned(s["pc"].as_int());
   m6502.sp = 0x100 | unsigned(s["s"].as_int());
   m6502.a = uint8_t(s["a"].as_int());
   m6502.x = uint8_t(s["x"].as_int());
   m6502.y = uint8_t(s["y"].as_int());
   m6502.p = uint8_t(s["p"].as_int());
-  for (const JsonValue& cell : s["ram"].items) tm.ram()[cell[0].as_int() & 0xffff] = uint8_t(cell[1].as_int());
+  for (const Json& cell : s["ram"].items) tm.ram()[cell[0].as_int() & 0xffff] = uint8_t(cell[1].as_int());
 }
 
 // Runs one case; returns the names of the unmasked fields that differ.
-std::string run_case(M6502TestMachine& tm, const M6502HandlerTable& table, const JsonValue& tc,
+std::string run_case(M6502TestMachine& tm, const M6502HandlerTable& table, const Json& tc,
                      const std::vector<const Mask*>& masks) {
-  const JsonValue& in = tc["initial"];
-  const JsonValue& out = tc["final"];
+  const Json& in = tc["initial"];
+  const Json& out = tc["final"];
   std::memset(&m6502, 0, sizeof m6502);
   m6502.handlers = table.data();
   load_state(tm, in);
@@ -179,11 +179,11 @@ std::string run_case(M6502TestMachine& tm, const M6502HandlerTable& table, const
     diff += t;
   }
   check(F_CYCLES, "cycles", used, int(tc["cycles"].items.size()));
-  for (const JsonValue& cell : out["ram"].items)
+  for (const Json& cell : out["ram"].items)
     check(F_RAM, "ram", tm.ram()[cell[0].as_int() & 0xffff], cell[1].as_int());
   // Leave the RAM clear for the next case.
-  for (const JsonValue* list : {&in["ram"], &out["ram"]})
-    for (const JsonValue& cell : list->items) tm.ram()[cell[0].as_int() & 0xffff] = 0;
+  for (const Json* list : {&in["ram"], &out["ram"]})
+    for (const Json& cell : list->items) tm.ram()[cell[0].as_int() & 0xffff] = 0;
   return diff;
 }
 
@@ -196,8 +196,8 @@ int run_vectors(int cpu_type, const M6502HandlerTable& table, const std::string&
     std::string path = opcode_file(set, op);
     if (path.empty()) continue;
     std::string text;
-    JsonValue cases;
-    if (!read_gz_file(path, text) || !JsonParser(text).parse(cases)) {
+    Json cases;
+    if (!read_gzip_file(path, text) || !JsonReader(text).read(cases)) {
       ADD_FAILURE() << "cannot read " << path;
       continue;
     }
@@ -212,7 +212,7 @@ int run_vectors(int cpu_type, const M6502HandlerTable& table, const std::string&
     }
     partly_masked += !op_masks.empty();
     OpcodeResult res;
-    for (const JsonValue& tc : cases.items) {
+    for (const Json& tc : cases.items) {
       std::string diff = run_case(tm, table, tc, op_masks);
       if (diff.empty()) {
         ++res.passed;

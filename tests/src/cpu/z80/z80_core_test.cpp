@@ -12,6 +12,7 @@
 #include "src/cpu/z80/z80.h"
 #include "src/errorlog.h"
 #include "src/state.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 #include "tests/src/cpu/z80/z80_test_machine.h"
 
@@ -19,27 +20,6 @@ namespace {
 
 using namespace z80_test;
 
-// Captures the error log for one test.
-class LogCapture {
- public:
-  LogCapture() : f_(std::tmpfile()) { errorlog_attach(f_); }
-  ~LogCapture() {
-    errorlog_attach(nullptr);
-    std::fclose(f_);
-  }
-  std::string text() {
-    std::fflush(f_);
-    std::rewind(f_);
-    std::string s;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f_)) > 0) s.append(buf, n);
-    return s;
-  }
-
- private:
-  FILE* f_;
-};
 
 class Z80Test : public ::testing::Test {
  protected:
@@ -116,10 +96,8 @@ TEST_F(Z80Test, FlagRulesWhereTheCoreDiffersFromTheChip) {
       EXPECT_EQ(reg(Z80_REG_BC), c.want_bc) << c.what;
     }
   }
-  if (ports_routed) {
-    ASSERT_EQ(port_writes.size(), 1u);
-    EXPECT_EQ(port_writes[0].first, 0x0098) << "OUTI puts the decremented B on the port's high byte";
-  }
+  ASSERT_EQ(port_writes.size(), 1u);
+  EXPECT_EQ(port_writes[0].first, 0x0098) << "OUTI puts the decremented B on the port's high byte";
 }
 
 TEST_F(Z80Test, IndexHalfFormsCostNine) {
@@ -475,7 +453,6 @@ TEST_F(Z80Test, MemoryAccessOrder) {
 // ---- ports ----
 
 TEST_F(Z80Test, PortNumbersAreSixteenBitsUnlessTheSlotIsNarrow) {
-  if (!ports_routed) GTEST_SKIP() << "port handlers not reached (placeholder memory system)";
   for (bool wide : {true, false}) {
     attach(wide);
     load(0, {0xdb, 0x10});
@@ -491,7 +468,6 @@ void redirect_pc(int, int) { z80_write_register(Z80_REG_PC, 0x400); }
 constexpr PortWriteRange redirect_map[] = {{0x0000, 0xffff, redirect_pc}, {}};
 
 TEST_F(Z80Test, PcWrittenFromAPortHandlerIsTheNextFetch) {
-  if (!ports_routed) GTEST_SKIP() << "port handlers not reached (placeholder memory system)";
   port_install_write_handler(0, 0x0000, 0xffff, redirect_pc);
   mem_switch_to_cpu(0);
   load(0, {0xd3, 0x00, 0x00});    // OUT (0),A
@@ -626,6 +602,28 @@ TEST_F(Z80Test, SaveStateRoundTrip) {
   EXPECT_EQ(c.r, 0x85);
   EXPECT_EQ(c.im, 2);
   EXPECT_EQ(c.int_state[2], 3);
+  fileio_reset();
+}
+
+// A state file whose daisy-chain numbers lie beyond the device arrays: they
+// are cut back, and a later interrupt or RETI reaches no device out of range.
+TEST_F(Z80Test, LoadedDaisyNumbersStayInsideTheChain) {
+  fileio_reset();
+  TempDir dir;
+  file_dirs.sta = dir.path();
+  dir.write("bad.sta", "[z80.0]\nirq_max=C8\nrequest_irq=50\nservice_irq=7F\nIFF1=01\nIM=02\nSP=9000\n");
+  StateFile* s = state_open("bad");
+  ASSERT_NE(s, nullptr);
+  z80_load_state(s);
+  state_close(s);
+  Z80Context c = context();
+  EXPECT_EQ(c.irq_max, Z80_DAISY_MAX);
+  EXPECT_EQ(c.request_irq, -1);
+  EXPECT_EQ(c.service_irq, -1);
+  z80_accept_interrupt();  // no device requests: nothing is taken
+  EXPECT_EQ(context().sp.w, 0x9000);
+  load(0, {0xed, 0x4d});  // RETI reports to no device
+  z80_run(1);
   fileio_reset();
 }
 

@@ -203,8 +203,7 @@ TEST(Z80Fuse, AllCases) {
   attach(true);
   int failed = 0, skipped = 0;
   for (const FuseCase& t : cases) {
-    if (runs_block_repeat_across_budget(t.name) ||
-        (!ports_routed && (!t.port_reads.empty() || !t.port_writes.empty()))) {
+    if (runs_block_repeat_across_budget(t.name)) {
       ++skipped;
       continue;
     }
@@ -214,9 +213,8 @@ TEST(Z80Fuse, AllCases) {
       std::printf("%-10s%s\n", t.name.c_str(), why.c_str());
     }
   }
-  std::printf("FUSE Z80 tests: %zu cases, %d failed, %d skipped (block repeats across the budget; "
-              "I/O while the port handlers are not reached)\n", cases.size(),
-              failed, skipped);
+  std::printf("FUSE Z80 tests: %zu cases, %d failed, %d skipped (block repeats across the budget)\n",
+              cases.size(), failed, skipped);
   EXPECT_EQ(failed, 0);
 }
 

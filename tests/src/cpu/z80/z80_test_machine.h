@@ -1,7 +1,6 @@
 // A one-Z80 test machine: 64 KiB of RAM behind a read and write map and port
-// handlers that record what the CPU does, built through the memory-map API so
-// that it runs unchanged on the real dispatch. Header-only: the tests, the
-// CP/M harness and the benchmark share it.
+// handlers that record what the CPU does, built through the memory-map API.
+// Header-only: the tests, the CP/M harness and the benchmark share it.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -19,7 +18,6 @@ inline uint8_t ram[0x10000];
 inline std::function<int(int)> port_in;             // answers a port read
 inline std::vector<std::pair<int, int>> port_reads;  // (port, byte) in order
 inline std::vector<std::pair<int, int>> port_writes;
-inline bool ports_routed = false;  // false while the memory system is a flat placeholder
 
 inline int port_read(int port) {
   const int v = port_in ? port_in(port) & 0xff : 0xff;
@@ -61,12 +59,7 @@ inline void attach(bool wide_ports = true) {
   mem_release();
   mem_setup_cpus();
   mem_switch_to_cpu(0);
-  if (!mem_ram_base)  // the flat placeholder: point its bases at the RAM
-    mem_ram_base = mem_rom_base = mem_opcode_base = mem_operand_base = mem_bank_base[0] = ram;
   port_in = nullptr;
-  port_reads.clear();
-  io_port_read(0);
-  ports_routed = !port_reads.empty();
   port_reads.clear();
   port_writes.clear();
   const Z80Context cleared{};

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "src/cpu/z80/z80.h"
-#include "tests/src/cpu/z80/json_reader.h"
+#include "tests/src/cpu/json_reader.h"
 #include "tests/src/cpu/z80/z80_masks.h"
 #include "tests/src/cpu/z80/z80_test_machine.h"
 
@@ -131,21 +131,6 @@ std::string run_case(const std::string& stem, const Json& t) {
   return why;
 }
 
-bool uses_ports(const std::string& stem) {
-  static const std::vector<std::string> files = [] {
-    auto v = stems("", {0xd3, 0xdb});
-    for (const char* s : {"dd d3", "dd db", "fd d3", "fd db"}) v.push_back(s);
-    for (int op = 0x40; op < 0x80; op += 8) {
-      auto w = stems("ed ", {op, op + 1});
-      v.insert(v.end(), w.begin(), w.end());
-    }
-    auto b = stems("ed ", {0xa2, 0xa3, 0xaa, 0xab, 0xb2, 0xb3, 0xba, 0xbb});
-    v.insert(v.end(), b.begin(), b.end());
-    return v;
-  }();
-  return std::find(files.begin(), files.end(), stem) != files.end();
-}
-
 // The opcode page of a file: "main", "cb", "dd", "ddcb", "ed", "fd" or "fdcb".
 std::string page_of(const std::string& stem) {
   if (stem.find(' ') == std::string::npos) return "main";
@@ -161,21 +146,16 @@ TEST_P(Z80Vectors, EveryOpcodeFile) {
   const fs::path dir = env && *env ? fs::path(env) : fs::path(ORVO_TESTDATA) / "cpu/z80-singlestep/v1";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no Z80 vectors at " << dir << " (set ORVO_Z80_VECTORS)";
   attach(true);
-  if (!ports_routed) std::printf("port handlers not reached (placeholder memory system): I/O files skipped\n");
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().extension() == ".gz" || e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty());
-  int total_failed = 0, total = 0, skipped = 0, page_files = 0;
+  int total_failed = 0, total = 0, page_files = 0;
   for (const fs::path& f : files) {
     std::string stem = f.filename().string();
     stem = stem.substr(0, stem.find(".json"));
     if (page_of(stem) != GetParam()) continue;
-    if (!ports_routed && uses_ports(stem)) {
-      ++skipped;
-      continue;
-    }
     ++page_files;
     std::string text;
     Json cases;
@@ -197,8 +177,8 @@ TEST_P(Z80Vectors, EveryOpcodeFile) {
     total_failed += failed;
     if (failed) std::printf("%-14s passed %3d failed %3d  first: %s\n", stem.c_str(), passed, failed, first.c_str());
   }
-  std::printf("Z80 vectors, page %s: %d files, %d cases, %d failed, %d files skipped\n", GetParam(), page_files,
-              total, total_failed, skipped);
+  std::printf("Z80 vectors, page %s: %d files, %d cases, %d failed\n", GetParam(), page_files, total,
+              total_failed);
   EXPECT_GT(page_files, 0);
   EXPECT_EQ(total_failed, 0);
 }

@@ -1,5 +1,6 @@
-// A small JSON reader for the single-step vector files: numbers, strings,
-// null, arrays and objects (no escapes beyond \" and \\ are needed there).
+// A small JSON reader for the CPUs' single-step vector files: numbers,
+// strings, null, arrays and objects (no escapes beyond \" and \\ are needed
+// there), and the whole-file read of their gzip'd form.
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -25,8 +26,20 @@ struct Json {
     const Json* v = find(key);
     return v && v->kind == NUMBER ? int(v->number) : otherwise;
   }
-  const Json& operator[](size_t i) const { return items[i]; }
+  // The member `key` or element i; a null value when there is none, so that
+  // a malformed case fails its comparisons instead of reading past the end.
+  const Json& operator[](std::string_view key) const {
+    const Json* v = find(key);
+    return v ? *v : none();
+  }
+  const Json& operator[](size_t i) const { return i < items.size() ? items[i] : none(); }
   int as_int() const { return int(number); }
+
+ private:
+  static const Json& none() {
+    static const Json value;
+    return value;
+  }
 };
 
 class JsonReader {
