@@ -10,6 +10,7 @@
 
 #include "corruptions.h"
 #include "input_fixture.h"
+#include "log_capture.h"
 #include "platform/fileio.h"
 #include "src/errorlog.h"
 #include "src/romload.h"
@@ -159,12 +160,9 @@ TEST_F(SettingsFiles, DamagedFilesAreRejectedOrReadAsFarAsValid) {
     SCOPED_TRACE(c.what);
     write("inputtest", c.file);
     fresh_machine();
-    FILE* log = std::tmpfile();
-    errorlog_attach(log);
+    LogCapture log;
     EXPECT_EQ(inports_load_config(), 1);
-    errorlog_attach(nullptr);
-    EXPECT_GT(std::ftell(log), 0);  // every rejection says so
-    std::fclose(log);
+    EXPECT_NE(log.text(), "");  // every rejection says so
     if (!c.rows_applied) {
       EXPECT_TRUE(ports_as_driver());
     } else {
