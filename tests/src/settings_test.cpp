@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,20 +37,21 @@ constexpr int N = int(std::size(settings_rows)) - 1;
 
 class SettingsFiles : public InputFixture {
  protected:
+  std::optional<TempDir> temp;
   std::string dir, saved_cfg_dir;
 
   void SetUp() override {
     InputFixture::SetUp();
-    std::string tmpl = in_memory_base() + "/orvo_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    temp.emplace(in_memory_base());
+    dir = temp->path();
+    ASSERT_FALSE(dir.empty());
     saved_cfg_dir = file_dirs.cfg;
     file_dirs.cfg = dir;
     use_ports(settings_rows);
   }
   void TearDown() override {
     file_dirs.cfg = saved_cfg_dir;
-    std::filesystem::remove_all(dir);
+    temp.reset();
     InputFixture::TearDown();
   }
   std::string path(const char* name) const { return dir + "/" + name + ".cfg"; }
