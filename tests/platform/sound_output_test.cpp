@@ -452,48 +452,16 @@ TEST_F(SoundOutput, WavDeviceWritesWhatItPlays) {
 }
 
 // SDL's own audio thread on its dummy driver, which plays in real time: the
-// rate is measured on it, and a frame queued by a throttled emulation is
-// mixed into SDL's buffer within 50 ms.
-TEST_F(SoundOutput, SdlDeviceLatency) {
+// rate is measured on it. (The latency from queueing a frame to its playing is
+// measured by bench/sound_latency.cpp.)
+TEST_F(SoundOutput, SdlDeviceOpensAtTheMeasuredRate) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   set_host_clock(nullptr);
   platform_options.soundcard = AUDIO_DEVICE_SDL;
   ASSERT_EQ(sound_open_output(), 0);
   EXPECT_NEAR(Machine->audio_rate, 22050, 2205);
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-
-  using Clock = std::chrono::steady_clock;
-  constexpr int FRAMES = 60;
-  static std::atomic<int64_t> heard[FRAMES + 1];
-  for (auto& h : heard) h = 0;
-  audio_kit_set_tap([](const int16_t* s, int frames, int) {
-    const int64_t now = Clock::now().time_since_epoch().count();
-    for (int i = 0; i < frames; ++i) {
-      const int v = s[i] / 256;
-      if (v > 0 && v <= FRAMES && heard[v] == 0) heard[v] = now;
-    }
-  });
-  const int length = Machine->audio_rate / 60;
-  std::vector<int64_t> queued(FRAMES + 1);
-  for (int i = 1; i <= FRAMES; ++i) {
-    auto f = frame_of(i, length);
-    queued[i] = Clock::now().time_since_epoch().count();
-    osd_voice_queue8(0, f.data(), length, Machine->audio_rate, 100, VOICE_PAN_CENTRE);
-    sound_pump_output();
-  }
   sound_close_output();
-  double worst = 0, sum = 0;
-  int counted = 0;
-  for (int i = 10; i < FRAMES - 3; ++i) {
-    ASSERT_NE(heard[i], 0) << "frame " << i << " never played";
-    const double ms = std::chrono::duration<double, std::milli>(Clock::duration(heard[i] - queued[i])).count();
-    worst = std::max(worst, ms);
-    sum += ms;
-    ++counted;
-  }
-  std::printf("queued-to-playing latency at %d Hz, 60 fps: mean %.1f ms, worst %.1f ms\n", Machine->audio_rate,
-              sum / counted, worst);
-  EXPECT_LT(worst, 50.0);
   unsetenv("SDL_AUDIODRIVER");
 }
 
