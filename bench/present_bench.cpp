@@ -1,6 +1,7 @@
 // Presenting one frame: a 256x192 8-bit screen bitmap shown three times
 // enlarged (W3H3 in an 800x600 VESA mode), unthrottled, with and without the
-// SDL window (SDL's dummy video driver, so it runs headless).
+// SDL window (SDL's dummy video driver, so it runs headless), and with dirty
+// tracking where a quarter of the cells change each frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace {
 MachineSetup setup;
 SystemDriver driver;
 
-PixelBitmap* open_display(bool window) {
+PixelBitmap* open_display(bool window, int attributes) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setup.frame_rate = 60;
   setup.visible_rect = {0, 255, 0, 191};
@@ -29,7 +30,7 @@ PixelBitmap* open_display(bool window) {
   platform_options.gfx_height = 600;
   platform_options.autoframeskip = 0;
   sdl_window_enable(window);
-  PixelBitmap* screen = osd_open_display(256, 192, 8, 0);
+  PixelBitmap* screen = osd_open_display(256, 192, 8, attributes);
   std::mt19937 rng(1);
   for (int y = 0; y < 192; ++y)
     for (int x = 0; x < 256; ++x) screen->row8(y)[x] = uint8_t(rng());
@@ -42,20 +43,25 @@ PixelBitmap* open_display(bool window) {
 }
 
 void BM_PresentFrame(benchmark::State& state) {
-  const bool window = state.range(0) != 0;
-  PixelBitmap* screen = open_display(window);
+  const bool window = state.range(0) == 1;
+  const bool dirty = state.range(0) == 2;
+  PixelBitmap* screen = open_display(window, dirty ? VIDEO_TRACKS_DIRTY : 0);
   if (!screen || display.xmultiply != 3 || display.ymultiply != 3 || (window && !sdl_window_is_open())) {
     state.SkipWithError("display did not open as 3x");
     return;
   }
+  int frame = 0;
   for (auto _ : state) {
+    if (dirty)
+      for (int y = 0; y < 192; y += 32)
+        for (int x = (frame++ & 1) * 16; x < 256; x += 32) osd_flag_dirty_area(x, y, x + 15, y + 15);
     osd_present_frame();
     benchmark::ClobberMemory();
   }
-  state.SetLabel(window ? "blit + SDL window" : "blit only");
+  state.SetLabel(window ? "blit + SDL window" : dirty ? "changed cells only" : "blit only");
   osd_release_display();
 }
-BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

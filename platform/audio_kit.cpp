@@ -68,11 +68,12 @@ void mix_voice(KitVoice& v, int32_t* acc, int frames) {
   }
   for (int i = 0; i < frames; ++i) {
     uint32_t index = static_cast<uint32_t>(v.position >> 16);
-    if (loop && loop_end > loop_start) {
-      while (index >= loop_end) {
-        v.position -= static_cast<uint64_t>(loop_end - loop_start) << 16;
-        index = static_cast<uint32_t>(v.position >> 16);
-      }
+    if (loop && loop_end > loop_start && index >= loop_end) {
+      // Back into the loop by whole loop lengths (a fast voice may have
+      // passed its end by many of them).
+      const uint64_t start = static_cast<uint64_t>(loop_start) << 16;
+      v.position = start + (v.position - start) % (static_cast<uint64_t>(loop_end - loop_start) << 16);
+      index = static_cast<uint32_t>(v.position >> 16);
     }
     if (index >= count) {
       v.playing = false;

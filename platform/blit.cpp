@@ -11,9 +11,29 @@ UnchainedPages unchained_pages;
 
 namespace {
 
+// Calls `run(y, x, end)` for every line y < lines of each run of changed
+// 16 x 16 cells, x..end (end limited to cols); a cell counts as changed when
+// either dirty grid has it set.
+template <typename Run>
+void for_each_changed_run(int lines, int cols, Run run) {
+  const uint8_t* cur = display.dirty_current;
+  const uint8_t* prev = display.dirty_previous;
+  for (int y = 0; y < lines; y += 16) {
+    const int row = (y / 16) * DIRTY_COLUMNS;
+    auto changed = [&](int x) { return cur[row + x / 16] || prev[row + x / 16]; };
+    for (int x = 0; x < cols; x += 16) {
+      if (!changed(x)) continue;
+      int end = x + 16;
+      while (end < cols && changed(end)) end += 16;
+      if (end > cols) end = cols;
+      for (int i = 0; i < 16 && y + i < lines; ++i) run(y + i, x, end);
+      x = end;
+    }
+  }
+}
+
 // Calls `copy(y, x, width, source)` for every displayed line piece that must
-// reach the screen: all lines (Changed = false) or the runs of changed cells,
-// where a cell counts as changed when either grid has it set.
+// reach the screen: all lines (Changed = false) or the runs of changed cells.
 template <bool Changed, typename Copy>
 void for_each_piece(Copy copy) {
   const PixelBitmap* bm = display.screen;
@@ -22,23 +42,10 @@ void for_each_piece(Copy copy) {
   auto source = [&](int y, int x) {
     return static_cast<const uint8_t*>(bm->line[display.skiplines + y]) + (display.skipcolumns + x) * bytes;
   };
-  if (!Changed) {
+  if constexpr (Changed)
+    for_each_changed_run(lines, cols, [&](int y, int x, int end) { copy(y, x, end - x, source(y, x)); });
+  else
     for (int y = 0; y < lines; ++y) copy(y, 0, cols, source(y, 0));
-    return;
-  }
-  const uint8_t* cur = display.dirty_current;
-  const uint8_t* prev = display.dirty_previous;
-  for (int y = 0; y < lines; y += 16) {
-    const int row = (y / 16) * DIRTY_COLUMNS;
-    for (int x = 0; x < cols; x += 16) {
-      if (!cur[row + x / 16] && !prev[row + x / 16]) continue;
-      int end = x + 16;
-      while (end < cols && (cur[row + end / 16] || prev[row + end / 16])) end += 16;
-      if (end > cols) end = cols;
-      for (int i = 0; i < 16 && y + i < lines; ++i) copy(y + i, x, end - x, source(y + i, x));
-      x = end;
-    }
-  }
 }
 
 // Writes `count` source pixels W times each.
@@ -181,21 +188,10 @@ void unchained_runs_into(int page, const UnchainedGeometry& g) {
   const uint32_t page_base = page * unchained_pages.page_size + g.base;
   for (int p = 0; p < 4; ++p) {
     select_plane(p);
-    for (int y = 0; y < g.lines; y += 16) {
-      const int row = (y / 16) * DIRTY_COLUMNS;
-      for (int x = 0; x < display.gfx_display_columns; x += 16) {
-        auto changed = [&](int cx) { return display.dirty_current[row + cx / 16] || display.dirty_previous[row + cx / 16]; };
-        if (!changed(x)) continue;
-        int end = x + 16;
-        while (end < display.gfx_display_columns && changed(end)) end += 16;
-        if (end > display.gfx_display_columns) end = display.gfx_display_columns;
-        for (int i = 0; i < 16 && y + i < g.lines; ++i) {
-          const auto* src = static_cast<const uint8_t*>(bm->line[display.skiplines + (y + i) * g.step]) + display.skipcolumns + x;
-          unchained_line(page_base + (y + i) * g.line_bytes + x / 4, p, src, (end - x) / 4);
-        }
-        x = end;
-      }
-    }
+    for_each_changed_run(g.lines, display.gfx_display_columns, [&](int y, int x, int end) {
+      const auto* src = static_cast<const uint8_t*>(bm->line[display.skiplines + y * g.step]) + display.skipcolumns + x;
+      unchained_line(page_base + y * g.line_bytes + x / 4, p, src, (end - x) / 4);
+    });
   }
 }
 

@@ -32,7 +32,6 @@ struct DisplayState {
   int depth = 8;      // of the screen bitmap
   int half = 0;       // 15.75 kHz: only every other bitmap line is shown
   int clock_select = 0;  // VGA clock (bits 2-3 of the misc register)
-  int vga_register_mode = -1;  // index of the chosen tweaked or arcade row
   int interlace_wait = 0;      // wait for two retraces per shown frame
   PixelBitmap* screen = nullptr;
   void (*update_screen)() = nullptr;
@@ -67,7 +66,6 @@ PixelBitmap* osd_open_display(int width, int height, int depth, int video_attrib
 void osd_release_display();
 // Leaves the mode (back to text) without freeing the screen bitmap.
 void osd_release_display_mode();
-void osd_wipe_bitmap(PixelBitmap* bitmap);
 void osd_store_gamma(float gamma);
 float osd_fetch_gamma();
 void osd_store_brightness(int percent);
@@ -79,7 +77,6 @@ void osd_take_snapshot();
 void display_choose_mode(int depth);
 int display_enter_mode(int depth);  // 0 on success
 void display_compute_geometry(int xmin, int ymin, int xmax, int ymax, int depth);
-void display_select_blitter();
 // The VESA mode setting with its fallbacks; 0 on success.
 int display_set_vesa_mode(int depth);
 // Sees every changed area reported to osd_flag_dirty_area before the grid

@@ -15,6 +15,7 @@
 #include "errorlog.h"
 #include "machine_services.h"
 #include "platform/config_file.h"
+#include "text_fields.h"
 #include "ui_services.h"
 #include "zipfile.h"
 
@@ -301,14 +302,10 @@ bool fileio_plain_name(const char* name) {
 void decompose_rom_sample_path(const char* rompath, const char* samplepath) {
   auto cut = [](const char* text, std::vector<std::string>& list) {
     list.clear();
-    std::string copy = text ? text : "";
-    size_t start = 0;
-    while (start <= copy.size()) {
-      size_t end = copy.find(';', start);
-      if (end == std::string::npos) end = copy.size();
-      if (end > start) list.push_back(copy.substr(start, end - start));
-      start = end + 1;
-    }
+    for_each_field(text ? text : "", ";", [&](std::string_view dir) {
+      if (!dir.empty()) list.emplace_back(dir);
+      return true;
+    });
   };
   cut(rompath, rom_path_list);
   cut(samplepath, sample_path_list);

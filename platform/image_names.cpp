@@ -10,6 +10,7 @@
 #include "errorlog.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
+#include "text_fields.h"
 #include "version.h"
 
 namespace {
@@ -39,14 +40,7 @@ ImageList list_for(const char* name) {
 // files below the search directories but not climb out of them.
 bool alias_entry_allowed(const std::string& entry) {
   if (entry.empty() || entry[0] == '/' || entry[0] == '\\') return false;
-  size_t start = 0;
-  while (start <= entry.size()) {
-    size_t end = entry.find_first_of("/\\", start);
-    if (end == std::string::npos) end = entry.size();
-    if (entry.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
+  return for_each_field(entry, "/\\", [](std::string_view step) { return step != ".."; });
 }
 
 }  // namespace
@@ -81,19 +75,16 @@ int image_collect_names(int argc, char** argv, const char* system_name, int syst
       continue;
     }
     logerror("Using alias %s (%s) for driver %s\n", word, alias.c_str(), system_name);
-    size_t start = 0;
-    while (start <= alias.size()) {
-      size_t end = alias.find(',', start);
-      if (end == std::string::npos) end = alias.size();
-      std::string entry = alias.substr(start, end - start);
-      start = end + 1;
-      if (entry.empty()) continue;
+    const bool complete = for_each_field(alias, ",", [&](std::string_view field) {
+      const std::string entry(field);
+      if (entry.empty()) return true;
       if (!alias_entry_allowed(entry)) {
         std::printf("Alias %s: image name '%s' refused\n", word, entry.c_str());
-        continue;
+        return true;
       }
-      if (image_add_name(entry.c_str())) return 1;
-    }
+      return image_add_name(entry.c_str()) == 0;
+    });
+    if (!complete) return 1;
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sound_output.h"  // sound_pump_output
+
 inline constexpr int FRAMESKIP_LEVELS = 12;
 extern const uint8_t skip_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS];
 extern const uint8_t wait_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS];
@@ -24,7 +26,6 @@ struct PresentState {
   int vector_frames = 0;
   int vector_updates = 0;    // counted by the vector display
   int vector_updates_shown = 0;
-  int clear_screen = 0;      // the speed text went away: wipe the screen
 };
 extern PresentState present;
 
@@ -48,10 +49,6 @@ int present_open();
 // "Average FPS" at the end of a run (more than 20 frames shown).
 void present_print_average();
 
-// The sound output's per-frame update: nonzero when it handed stream data to
-// the sound card this frame (it then already paced the emulation). It reads
-// `present.throttle` (sound_output.cpp).
-int sound_pump_output();
 // The update that presentation calls (sound_pump_output unless a test put
 // its own here).
 extern int (*present_sound_pump)();

@@ -11,6 +11,8 @@
 // (33 ms at 60 frames a second).
 #include "platform/sound_output.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -99,7 +101,10 @@ int choose_device() {
   }
   std::printf("\n");
   std::fflush(stdout);
-  // With no terminal (end of input) or an answer that is no number: no sound.
+  // Without a terminal nobody can answer (a script, a test run): no sound, and
+  // no wait on an input that may stay open without ever giving a key. At the
+  // end of input or with an answer that is no number: no sound either.
+  if (sound_device_input == stdin && !isatty(STDIN_FILENO)) return 0;
   if (count > 9) {
     int n = 0;
     if (std::fscanf(sound_device_input, "%d", &n) != 1 || n < 0) return 0;

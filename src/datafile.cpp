@@ -7,22 +7,17 @@
 
 #include "driver.h"
 #include "platform/options.h"
+#include "text_fields.h"
 
 namespace {
 
 bool lists_system(const std::string& names, const char* system) {
-  size_t start = 0;
-  while (start <= names.size()) {
-    size_t end = names.find(',', start);
-    if (end == std::string::npos) end = names.size();
-    std::string name = names.substr(start, end - start);
-    const size_t first = name.find_first_not_of(" \t");
-    const size_t last = name.find_last_not_of(" \t\r");
-    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
-    if (!name.empty() && strcasecmp(name.c_str(), system) == 0) return true;
-    start = end + 1;
-  }
-  return false;
+  return !for_each_field(names, ",", [&](std::string_view field) {
+    const size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return true;
+    const std::string name(field.substr(first, field.find_last_not_of(" \t\r") - first + 1));
+    return strcasecmp(name.c_str(), system) != 0;
+  });
 }
 
 // The entry of the system or, for a clone without one, of its parents.

@@ -4,15 +4,9 @@
 // `core_services`, which starts as the real operations; tests put doubles there.
 #pragma once
 
-// Sound system: resets the sound chips; every machine reset, before the CPUs.
-void snd_system_reset();
-
-// User interface: one line of text in the UI font at x, y of the screen bitmap.
-void ui_draw_string(const char* text, int x, int y);
-
-// Machine lifecycle: renders, draws and presents one frame; 1 when the user
-// asked to quit (machine.cpp).
-int machine_draw_frame();
+#include "machine.h"         // machine_draw_frame
+#include "sound/sndintrf.h"  // snd_system_reset
+#include "ui_services.h"     // ui_draw_string
 
 struct CoreServices {
   void (*sound_reset)();

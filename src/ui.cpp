@@ -170,7 +170,7 @@ struct UiState {
   int message_frames = 0;
   int keyboard_mode = 0;  // 0 emulation, 1 user interface
   int keyboard_frames = 240;
-  bool paused = false, single_step = false;
+  bool single_step = false;
   bool profiler = false;
 };
 UiState ui;
@@ -484,7 +484,7 @@ void ui_orient_rect(int left, int top, int right, int bottom) {
 
 // ---- shared helpers ----
 
-void ui_request_full_redraw() { machine_full_refresh = 1; }
+void ui_request_full_redraw() { machine_request_full_refresh(); }
 
 void ui_show_frame() {
   ui_platform.present_frame();
@@ -579,7 +579,6 @@ bool pause_loop() {
     ui_platform.set_audible(0);
     ui_platform.show_paused(1);
   }
-  ui.paused = true;
   ui.single_step = false;
   while (!ui_key_pressed(UIKEY_PAUSE)) {
     if (machine_full_refresh && !ui_platform.frame_is_skipped()) {
@@ -591,7 +590,6 @@ bool pause_loop() {
     message_line_step();
     ui_show_frame();
   }
-  ui.paused = false;
   if (shift_held()) {
     ui.single_step = true;  // the next frame pauses again: one frame advances
   } else {

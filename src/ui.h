@@ -12,8 +12,16 @@
 #pragma once
 #include <cstdint>
 
+#include "cheat.h"                  // cheat_frame_update, cheat_main_menu
+#include "datafile.h"               // datafile_load_history
 #include "driver.h"
-#include "ui_services.h"  // ui_show_message
+#include "machine.h"                // machine_full_refresh
+#include "platform/display.h"       // brightness, gamma, pause, snapshot
+#include "platform/present.h"       // osd_present_frame, osd_frame_is_skipped
+#include "platform/sdl_window.h"    // osd_display_is_interactive, osd_window_close_requested
+#include "platform/sound_output.h"  // osd_set_audible, the master attenuation
+#include "ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
+#include "version.h"                // orvo_version_text
 
 struct TileSet;
 
@@ -47,8 +55,6 @@ void ui_draw_menu(const char* const* items, const char* const* values, const cha
                   int selected, int arrows);
 void ui_draw_message_window(const char* text);
 void ui_draw_message_line(const char* text);
-void ui_draw_string(const char* text, int x, int y);
-void ui_orient_rect(int left, int top, int right, int bottom);
 // Called with every text that ui_show_message formats (null: none); for
 // tests that watch the messages of other parts.
 extern void (*ui_message_listener)(const char* text);
@@ -124,27 +130,3 @@ bool ui_window_closed();
 // Fills the screen bitmap with pen 0 and asks for a full redraw.
 void ui_clear_screen();
 
-// --- services of other parts ---
-// Lifecycle: the core's full-refresh flag, handed to the next draw hook.
-extern int machine_full_refresh;
-// Front end: the history text of a system; 0 when one was placed in buffer.
-int datafile_load_history(const SystemDriver* driver, char* buffer, int size);
-// Display.
-void osd_present_frame();
-int osd_display_is_interactive();
-int osd_window_close_requested();
-void osd_take_snapshot();
-void osd_show_paused(int on);
-int osd_frame_is_skipped();
-int osd_fetch_brightness();
-void osd_store_brightness(int percent);
-float osd_fetch_gamma();
-void osd_store_gamma(float gamma);
-// Sound output.
-void osd_set_audible(int on);
-int sound_master_attenuation();
-void sound_set_master_attenuation(int db);
-// Cheat engine: cheat_frame_update, cheat_main_menu.
-#include "cheat.h"
-// The program's version text.
-#include "version.h"  // orvo_version_text

@@ -25,6 +25,7 @@
 #include "errorlog.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"
+#include "platform/present.h"
 #include "tiles.h"
 
 namespace {
@@ -307,6 +308,7 @@ bool ready(const PixelBitmap* bitmap) {
 // draw the new list into `bitmap`.
 template <typename Erase>
 void draw_list(PixelBitmap* bitmap, Erase erase) {
+  ++present.vector_updates;  // one video update, for the speed text
   begin_draw(bitmap);
   vs.vector_runs = 0;
   vector_mark_changed();

@@ -69,6 +69,11 @@ TEST_F(AudioKit, LoopsFrequencyAndEnd) {
   EXPECT_EQ(out, (std::vector<int16_t>{256, 512, 768, 1024, 768, 1024, 768, 1024}));
 
   out.clear();
+  prime(w, {1, 2, 3, 4, 5}, AUDIO_FORMAT_LOOP, 2, 7000);  // 7 samples a step: past the end by whole loops
+  AUpdateAudioEx(4);
+  EXPECT_EQ(out, (std::vector<int16_t>{256, 1280, 768, 1024}));  // 0, 7 -> 4, 11 -> 2, 9 -> 3
+
+  out.clear();
   prime(w, {1, 2, 3}, 0, 0, 500);  // half speed, one shot
   AUpdateAudioEx(8);
   EXPECT_EQ(out, (std::vector<int16_t>{256, 256, 512, 512, 768, 768, 0, 0}));

@@ -36,8 +36,7 @@ void DisplayTest::SetUp() {
   present_sound_pump = no_sound;
   clock.set(UCLOCKS_PER_SEC);
   set_host_clock(&clock);
-  log_file = std::tmpfile();
-  errorlog_attach(log_file);
+  log_capture.emplace();
   machine(256, 192);
 }
 
@@ -45,8 +44,7 @@ void DisplayTest::TearDown() {
   osd_release_display();
   sdl_window_close();
   set_host_clock(nullptr);
-  errorlog_attach(nullptr);
-  if (log_file) std::fclose(log_file);
+  log_capture.reset();
   Machine->setup = nullptr;
   Machine->game = nullptr;
   Machine->orientation = 0;
@@ -67,13 +65,3 @@ void DisplayTest::machine(int width, int height, int video_flags, int orientatio
   Machine->orientation = orientation;
 }
 
-std::string DisplayTest::log() {
-  std::fflush(log_file);
-  std::string text;
-  std::rewind(log_file);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, log_file)) > 0) text.append(buf, n);
-  std::fseek(log_file, 0, SEEK_END);
-  return text;
-}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "driver.h"
 #include "errorlog.h"
 #include "inptport.h"
+#include "log_capture.h"
 #include "input.h"
 #include "platform/blit.h"
 #include "platform/display.h"
@@ -35,12 +37,12 @@ class DisplayTest : public ::testing::Test {
 
   // A machine with this visible size (and bitmap size) and flags.
   void machine(int width, int height, int video_flags = 0, int orientation = 0, int fps = 60);
-  std::string log();  // the error log so far
+  std::string log() { return log_capture->text(); }  // the error log so far
   std::string console() { return testing::internal::GetCapturedStdout(); }
   void capture_console() { testing::internal::CaptureStdout(); }
 
   MachineSetup setup;
   SystemDriver driver;
   FakeClock clock;
-  FILE* log_file = nullptr;
+  std::optional<LogCapture> log_capture;
 };

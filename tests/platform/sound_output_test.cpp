@@ -1,6 +1,7 @@
 #include "platform/sound_output.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include "platform/present.h"
 #include "src/driver.h"
 #include "src/errorlog.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -52,28 +54,6 @@ class TestCard : public AudioDevice {
   int per_update_;
   std::shared_ptr<CardLog> log_;
   int channels_ = 1;
-};
-
-class LogText {
- public:
-  LogText() {
-    stream_ = open_memstream(&data_, &size_);
-    errorlog_attach(stream_);
-  }
-  ~LogText() {
-    errorlog_attach(nullptr);
-    std::fclose(stream_);
-    std::free(data_);
-  }
-  std::string text() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  FILE* stream_ = nullptr;
 };
 
 // Runs of equal values: (value, count).
@@ -186,6 +166,28 @@ TEST_F(SoundOutput, DeviceChoiceFromInput) {
   unsetenv(AUDIO_WAV_FILE_ENV);
 }
 
+// A standard input that is no terminal and never ends (a pipe held open)
+// must not hold the start of a run: the choice is no sound.
+TEST_F(SoundOutput, DeviceChoiceWithoutATerminalDoesNotWait) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int saved_stdin = dup(STDIN_FILENO);
+  ASSERT_GE(saved_stdin, 0);
+  ASSERT_EQ(dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+  sound_device_input = stdin;
+  platform_options.soundcard = -1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sound_open_output(), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(platform_options.soundcard, 0);
+  EXPECT_EQ(Machine->audio_rate, 0);
+  dup2(saved_stdin, STDIN_FILENO);
+  close(saved_stdin);
+  close(fds[0]);
+  close(fds[1]);
+  clearerr(stdin);
+}
+
 TEST_F(SoundOutput, OpeningFailures) {
   platform_options.soundcard = 99;  // no such device
   testing::internal::CaptureStdout();
@@ -203,7 +205,7 @@ TEST_F(SoundOutput, VoiceFrequencyFollowsTheMeasuredRate) {
 // A card that takes 100 samples per update while the PC timer moves 5424
 // counts between two updates plays 22,000 samples a second.
 TEST_F(SoundOutput, MeasuredRateBecomesTheMixingRate) {
-  LogText log;
+  LogCapture log;
   clock.set_step(5424);
   open_card(true, 100);
   const int measured = Machine->audio_rate;
@@ -224,7 +226,7 @@ TEST_F(SoundOutput, MeasuredRateBecomesTheMixingRate) {
 TEST_F(SoundOutput, AbsurdMeasuredRateKeepsTheNominalOne) {
   for (int per_update : {80, 0}) {
     SCOPED_TRACE(per_update);
-    LogText log;
+    LogCapture log;
     clock.set_step(5424);
     Machine->audio_rate = 22050;
     open_card(true, per_update);
@@ -407,7 +409,7 @@ TEST_F(SoundOutput, OplPortsAreSilencedAtClose) {
 }
 
 TEST_F(SoundOutput, RealOplChipFallsBackToTheEmulatedOne) {
-  LogText log;
+  LogCapture log;
   run_options.use_emulated_ym3812 = 0;
   platform_options.soundcard = 0;
   EXPECT_EQ(sound_open_output(), 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input_fixture.h"
+#include "log_capture.h"
 #include "platform/fileio.h"
 #include "src/errorlog.h"
 
@@ -298,13 +299,10 @@ TEST_F(InputPorts, PlaybackReproducesTheRecordedRun) {
 TEST_F(InputPorts, TableNotStartingWithPortStartIsAnError) {
   std::vector<InputPort> rows = {port_bit(0x01, 0x01, IPT_FIRE1), port_end()};
   use_ports(rows.data());
-  FILE* log = std::tmpfile();
-  errorlog_attach(log);
+  LogCapture log;
   frame();
-  errorlog_attach(nullptr);
   EXPECT_EQ(inport_read(0), 0);
-  EXPECT_GT(std::ftell(log), 0);
-  std::fclose(log);
+  EXPECT_NE(log.text(), "");
 }
 
 TEST_F(InputPorts, PortsPastTheSixteenthAreIgnored) {

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corruptions.h"
 #include "input_fixture.h"
+#include "log_capture.h"
 #include "platform/fileio.h"
 #include "src/errorlog.h"
 #include "src/romload.h"
@@ -35,20 +37,21 @@ constexpr int N = int(std::size(settings_rows)) - 1;
 
 class SettingsFiles : public InputFixture {
  protected:
+  std::optional<TempDir> temp;
   std::string dir, saved_cfg_dir;
 
   void SetUp() override {
     InputFixture::SetUp();
-    std::string tmpl = in_memory_base() + "/orvo_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    temp.emplace(in_memory_base());
+    dir = temp->path();
+    ASSERT_FALSE(dir.empty());
     saved_cfg_dir = file_dirs.cfg;
     file_dirs.cfg = dir;
     use_ports(settings_rows);
   }
   void TearDown() override {
     file_dirs.cfg = saved_cfg_dir;
-    std::filesystem::remove_all(dir);
+    temp.reset();
     InputFixture::TearDown();
   }
   std::string path(const char* name) const { return dir + "/" + name + ".cfg"; }
@@ -159,12 +162,9 @@ TEST_F(SettingsFiles, DamagedFilesAreRejectedOrReadAsFarAsValid) {
     SCOPED_TRACE(c.what);
     write("inputtest", c.file);
     fresh_machine();
-    FILE* log = std::tmpfile();
-    errorlog_attach(log);
+    LogCapture log;
     EXPECT_EQ(inports_load_config(), 1);
-    errorlog_attach(nullptr);
-    EXPECT_GT(std::ftell(log), 0);  // every rejection says so
-    std::fclose(log);
+    EXPECT_NE(log.text(), "");  // every rejection says so
     if (!c.rows_applied) {
       EXPECT_TRUE(ports_as_driver());
     } else {

@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "errorlog.h"
+#include "log_capture.h"
 #include "video/generic.h"
 
 namespace {
@@ -58,18 +59,12 @@ TEST_F(GenericVideoTest, StartMarksEveryCellAndWritesMarkOnlyChanges) {
 }
 
 TEST_F(GenericVideoTest, StartWithoutVideoRamSizeFails) {
-  FILE* log = std::tmpfile();
-  errorlog_attach(log);
+  LogCapture log;
   videoram_size = 0;
   EXPECT_EQ(generic_vh_start(), 1);
   EXPECT_EQ(dirtybuffer, nullptr);
   EXPECT_EQ(generic_bitmap, nullptr);
-  errorlog_attach(nullptr);
-  std::rewind(log);
-  char line[128] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, log), nullptr);
-  EXPECT_EQ(std::string(line), "Error: generic_vh_start() called but videoram_size not initialized\n");
-  std::fclose(log);
+  EXPECT_EQ(log.text(), "Error: generic_vh_start() called but videoram_size not initialized\n");
 }
 
 TEST_F(GenericVideoTest, FullBitmapDrawCopiesOnFullRefresh) {

@@ -13,8 +13,10 @@
 #include "bitmap.h"
 #include "driver.h"
 #include "errorlog.h"
+#include "log_capture.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"
+#include "platform/present.h"
 #include "video/vector.h"
 
 namespace {
@@ -48,8 +50,6 @@ class VectorTest : public ::testing::Test {
     run_options.translucency = 1;
     run_options.flicker = 0;
     run_options.beam = 0x10000;
-    log = std::tmpfile();
-    errorlog_attach(log);
     screen = osd_make_bitmap(kSize, kSize, 8);
     Machine->screen = screen;
     vector_set_scale_shift(0);
@@ -60,8 +60,6 @@ class VectorTest : public ::testing::Test {
     osd_discard_bitmap(screen);
     for (auto* b : extra) osd_discard_bitmap(b);
     run_options = saved;
-    errorlog_attach(nullptr);
-    std::fclose(log);
     *Machine = MachineInstance{};
   }
   // A fresh start forgets the listed pixels, so the screen is wiped too.
@@ -70,15 +68,7 @@ class VectorTest : public ::testing::Test {
     ASSERT_EQ(vector_display_start(), 0);
     vector_set_gamma(1.0f);
   }
-  std::string log_text() {
-    std::fflush(log);
-    std::rewind(log);
-    std::string text;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, log)) text += buf;
-    std::fseek(log, 0, SEEK_END);
-    return text;
-  }
+  std::string log_text() { return log.text(); }
   int at(int x, int y) const { return screen->row8(y)[x]; }
   std::set<Pixel> lit() const {
     std::set<Pixel> s;
@@ -109,7 +99,7 @@ class VectorTest : public ::testing::Test {
   MachineSetup setup{};
   std::vector<uint16_t> pens;
   RunOptions saved;
-  FILE* log = nullptr;
+  LogCapture log;
   PixelBitmap* screen = nullptr;
   std::vector<PixelBitmap*> extra;
 };
@@ -297,6 +287,17 @@ TEST_F(VectorTest, StopIsSafeTwiceAndDrawingAfterItDoesNothing) {
   vector_point_add(1, 1, kPen, 255);
   vector_display_draw(screen, 0);
   EXPECT_TRUE(lit().empty());
+}
+
+// The speed text shows how many video updates drew vectors in the last second.
+TEST_F(VectorTest, EveryDrawCountsOneUpdate) {
+  start();
+  present.vector_updates = 0;
+  frame({{0, 0, kPen, 0}, {3, 1, kPen, 255}});
+  frame({});
+  vector_display_draw_backdrop(screen, nullptr, 1);  // falls back to the plain draw
+  EXPECT_EQ(present.vector_updates, 3);
+  present.vector_updates = 0;
 }
 
 // Hand-made artwork records of screen size.

@@ -7,21 +7,12 @@
 #include "src/tiles.h"
 
 namespace {
-const KeyCodeRow ui_joys[] = {
-    {"J1 Left", uint16_t(joycode_axis(1, 1, 1, 1)), stdjoy_left(1)},
-    {"J1 Right", uint16_t(joycode_axis(1, 1, 1, 2)), stdjoy_right(1)},
-    {"J1 Up", uint16_t(joycode_axis(1, 1, 2, 1)), stdjoy_up(1)},
-    {"J1 Down", uint16_t(joycode_axis(1, 1, 2, 2)), stdjoy_down(1)},
-    {"J1 B1", uint16_t(joycode_button(1, 1)), stdjoy_button(1, 1)},
-    {"J1 B2", uint16_t(joycode_button(1, 2)), stdjoy_button(1, 2)},
-    {nullptr, 0, 0},
-};
 MachineInstance* saved_machine = nullptr;
 MachineInstance test_machine;
 RunOptions saved_run_options;
 UiFixture* current = nullptr;
 
-void present() {
+void present_frame() {
   current->shown++;
   if (current->script) current->script(current->shown);
 }
@@ -32,8 +23,6 @@ void set_audible(int on) { current->audible.push_back(on); }
 void show_paused(int on) { current->paused.push_back(on); }
 void reset() { current->resets++; }
 }  // namespace
-
-const KeyCodeRow* UiHost::joy_table() { return ui_joys; }
 
 void UiFixture::SetUp() {
   current = this;
@@ -59,7 +48,7 @@ void UiFixture::SetUp() {
   Machine->screen = osd_make_bitmap(SCREEN_W, SCREEN_H, 8);
   ui_orient_rect(0, 0, SCREEN_W - 1, SCREEN_H - 1);
   Machine->ui_font = ui_font_build();
-  ui_platform = {present, yes, snapshot, set_audible, show_paused, no, reset, no};
+  ui_platform = {present_frame, yes, snapshot, set_audible, show_paused, no, reset, no};
   ui_init();
 }
 
@@ -71,14 +60,6 @@ void UiFixture::TearDown() {
   run_options = saved_run_options;
   Machine = saved_machine;
   current = nullptr;
-}
-
-void UiFixture::use_ports(const InputPort* rows) {
-  int n = 0;
-  while ((rows[n].type & IPT_TYPE_MASK) != IPT_ROWS_END) n++;
-  ports.assign(rows, rows + n + 1);
-  driver.port_rows = rows;
-  Machine->ports = ports.data();
 }
 
 void UiFixture::clear_screen() {

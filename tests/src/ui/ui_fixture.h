@@ -6,35 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/input_devices.h"
-#include "platform/keycodes.h"
-#include "src/driver.h"
-#include "src/inptport.h"
 #include "platform/options.h"
-#include "src/input.h"
+#include "src/scripted_host.h"
 #include "src/ui.h"
-
-class UiHost final : public InputHost {
- public:
-  std::set<int> keys, joys;
-  const KeyCodeRow* key_table() override { return osd_key_code_table(); }
-  int key_active(int raw) override { return keys.count(raw) ? 1 : 0; }
-  int await_key() override { return 0; }
-  const KeyCodeRow* joy_table() override;
-  int joy_active(int raw) override { return joys.count(raw) ? 1 : 0; }
-  void sample_joysticks() override {}
-  void analog_position(int, int* x, int* y) override { *x = *y = 0; }
-  void mouse_delta(int, int* x, int* y) override { *x = *y = 0; }
-};
 
 class UiFixture : public ::testing::Test {
  public:
   static constexpr int SCREEN_W = 320, SCREEN_H = 312;
-  UiHost host;
+  ScriptedHost host;
   MachineSetup setup;
   SystemDriver driver;
   std::vector<InputPort> ports;
@@ -49,7 +31,7 @@ class UiFixture : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
-  void use_ports(const InputPort* rows);
+  void use_ports(const InputPort* rows) { use_port_rows(ports, driver, rows); }
 
   void hold(int raw) { host.keys.insert(raw); }
   void release(int raw) { host.keys.erase(raw); }

@@ -60,8 +60,11 @@ class ArtworkTest : public VideoTest {
     if (!palette_owns_pens) Machine->pens = nullptr;  // not the palette's to free
     VideoTest::TearDown();
   }
+  // A screen of w x h logical pixels, stored turned when transposed (as the
+  // bitmap allocator stores the machine's screen).
   void use_screen(int w, int h) {
-    Machine->screen = bitmap(w, h);
+    const bool turned = Machine->orientation & ORIENT_TRANSPOSE;
+    Machine->screen = turned ? bitmap(h, w) : bitmap(w, h);
     pixel_funcs_select();
   }
   ArtworkRecord* keep(ArtworkRecord* a) {
@@ -139,9 +142,6 @@ TEST_F(ArtworkTest, PictureFillsAMirroredScreen) {
 }
 
 TEST_F(ArtworkTest, PictureFillsATransposedScreen) {
-  Machine->orientation = ORIENT_TRANSPOSE;
-  if (bitmap(3, 5)->width != 5)
-    GTEST_SKIP() << "the bitmap allocator does not exchange the sides of a transposed screen yet";
   expect_fills({ORIENT_TRANSPOSE, ORIENT_TRANSPOSE | ORIENT_MIRROR_Y, ORIENT_TRANSPOSE | ORIENT_MIRROR_X});
 }
 

@@ -62,8 +62,6 @@ void VideoTest::SetUp() {
   display_dirty_observer = record_dirty_area;
   ui_messages.clear();
   ui_message_listener = record_message;
-  log_ = std::tmpfile();
-  errorlog_attach(log_);
   for (int i = 0; i < 1024; ++i) identity.push_back(static_cast<uint16_t>(i));
 }
 
@@ -72,21 +70,10 @@ void VideoTest::TearDown() {
   palette_teardown();
   for (auto* b : bitmaps_) osd_discard_bitmap(b);
   for (auto* s : sets_) tileset_free(s);
-  errorlog_attach(nullptr);
-  if (log_) std::fclose(log_);
   ui_message_listener = nullptr;
   *Machine = MachineInstance{};
 }
 
-std::string VideoTest::log_text() {
-  std::fflush(log_);
-  std::rewind(log_);
-  std::string text;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, log_)) text += buf;
-  std::fseek(log_, 0, SEEK_END);
-  return text;
-}
 
 PixelBitmap* VideoTest::bitmap(int w, int h, int depth) {
   // The sizes the tests give are physical: no exchange for a transposed orientation.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "log_capture.h"
 #include "driver.h"
 #include "tiles.h"
 
@@ -23,7 +24,7 @@ class VideoTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // The error log so far.
-  std::string log_text();
+  std::string log_text() { return log_.text(); }
   // A bitmap freed at the end of the test.
   PixelBitmap* bitmap(int w, int h, int depth = 8);
   // A decoded set with an identity colour table (pen = colour x 4 + pixel).
@@ -34,7 +35,7 @@ class VideoTest : public ::testing::Test {
   std::vector<uint16_t> identity;
 
  private:
-  FILE* log_ = nullptr;
+  LogCapture log_;
   std::vector<PixelBitmap*> bitmaps_;
   std::vector<TileSet*> sets_;
 };
