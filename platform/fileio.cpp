@@ -188,6 +188,16 @@ OsdFile* load_member(const std::string& zip, const std::string& member, bool wit
 
 // The first of the three stream forms of the fixed-directory kinds:
 // dir/base.ext, dir.zip/base.ext, dir.zif/base.ext.
+// A file written into one of the fixed directories (settings, states,
+// snapshots...) creates that directory when it is missing, so that what the
+// user saves is not lost for want of a folder. Only the last level is made.
+OsdFile* write_creating_dir(const std::string& dir, const std::string& file, bool in_place = false) {
+  if (dir.empty() || is_dir(dir)) return nullptr;
+  if (mkdir(dir.c_str(), 0777) != 0) return nullptr;
+  logerror("created directory %s\n", dir.c_str());
+  return new_stream(join(dir, file), "wb", in_place);
+}
+
 OsdFile* open_fixed(const std::string& dir, const std::string& base, const char* ext, int write,
                     bool in_place = false) {
   const char* mode = write ? "wb" : "rb";
@@ -195,7 +205,7 @@ OsdFile* open_fixed(const std::string& dir, const std::string& base, const char*
   for (const char* suffix : {"", ".zip", ".zif"}) {
     if (OsdFile* h = new_stream(join(dir + suffix, file), mode, in_place)) return h;
   }
-  return nullptr;
+  return write ? write_creating_dir(dir, file, in_place) : nullptr;
 }
 
 OsdFile* open_rom_or_sample(const std::string& s, const std::string& f, int kind) {
@@ -426,11 +436,13 @@ OsdFile* osd_fopen(const char* system, const char* file, int kind, int write) {
     }
     case FILEKIND_MEMCARD:
       if (!fileio_plain_name(f.c_str())) return refuse(f);
-      return new_stream(join(file_dirs.memcard, f), write ? "wb" : "rb");
+      if (OsdFile* h = new_stream(join(file_dirs.memcard, f), write ? "wb" : "rb")) return h;
+      return write ? write_creating_dir(file_dirs.memcard, f) : nullptr;
     case FILEKIND_SNAPSHOT:
       if (!write) return nullptr;
       if (!fileio_plain_name(f.c_str())) return refuse(f);
-      return new_stream(join(file_dirs.snap, f) + ".png", "wb");
+      if (OsdFile* h = new_stream(join(file_dirs.snap, f) + ".png", "wb")) return h;
+      return write_creating_dir(file_dirs.snap, f + ".png");
     case FILEKIND_IMAGE_READ:
       if (write || f.empty()) return nullptr;
       return open_image_read(s, f);

@@ -251,6 +251,36 @@ TEST_F(FileIoTest, FixedDirectoryKinds) {
   EXPECT_EQ(osd_fopen("x", "y", 12, 0), nullptr);
 }
 
+// A write into a fixed directory that does not exist yet creates it (one
+// level); reads never do, and a path that cannot be made writes nothing.
+TEST_F(FileIoTest, WritesCreateTheirMissingDirectory) {
+  struct Case {
+    int kind;
+    const char* sys;
+    const char* file;
+    const char* path;
+  } cases[] = {
+      {FILEKIND_MACHINE_CFG, "coleco", nullptr, "CFG/coleco.cfg"},
+      {FILEKIND_SAVESTATE, "coleco", nullptr, "STA/coleco.sta"},
+      {FILEKIND_INPUT_LOG, "rec", nullptr, "INP/rec.inp"},
+      {FILEKIND_MEMCARD, nullptr, "card0", "MEMCARD/card0"},
+      {FILEKIND_SNAPSHOT, nullptr, "coleco", "SNAP/coleco.png"},
+  };
+  EXPECT_EQ(osd_fopen("coleco", nullptr, FILEKIND_MACHINE_CFG, 0), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / "CFG"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    OsdFile* f = osd_fopen(c.sys, c.file, c.kind, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(osd_fputbytes(f, "data", 4), 4);
+    osd_frelease(f);
+    EXPECT_EQ(dir.read(c.path), "data");
+  }
+  dir.write("plain", std::string("x"));
+  file_dirs.cfg = dir / "plain/CFG";
+  EXPECT_EQ(osd_fopen("coleco", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
+}
+
 TEST_F(FileIoTest, EscapingNamesAreRefused) {
   dir.mkdir("CFG");
   dir.mkdir("SNAP");

@@ -243,9 +243,11 @@ TEST_F(SettingsFiles, EveryDamagedFormIsRejectedOrFits) {
 }
 
 TEST_F(SettingsFiles, FileThatCannotBeWrittenIsSkipped) {
-  file_dirs.cfg = dir + "/missing";
+  // A directory that cannot be made: its parent is a plain file.
+  std::fclose(std::fopen((dir + "/plain").c_str(), "w"));
+  file_dirs.cfg = dir + "/plain/CFG";
   run_and_save();
-  EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/plain/CFG"));
   EXPECT_EQ(inports_load_config(), 0);
 }
 

@@ -115,11 +115,14 @@ TEST_F(SnapshotTest, SixteenBitAndVectorScreens) {
   EXPECT_EQ(p.rows[1][7], 0);
 }
 
-TEST_F(SnapshotTest, NoDirectoryWritesNothing) {
-  file_dirs.snap = dir / "absent";
+TEST_F(SnapshotTest, DirectoryThatCannotBeMadeWritesNothing) {
+  std::FILE* plain = std::fopen((dir / "plain").c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  file_dirs.snap = dir / "plain/SNAP";
   Machine->screen = osd_make_bitmap(8, 4, 8);
   snapshot_save();
-  EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "plain/SNAP"));
 }
 
 }  // namespace

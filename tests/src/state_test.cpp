@@ -163,7 +163,8 @@ TEST_F(StateTest, WidthsConvertElementByElement) {
 TEST_F(StateTest, UnopenableFilesGiveNull) {
   EXPECT_EQ(state_open("missing"), nullptr);
   EXPECT_EQ(state_create("../escape"), nullptr);
-  file_dirs.sta = dir / "nodir";
+  std::fclose(std::fopen((dir / "plain").c_str(), "w"));
+  file_dirs.sta = dir / "plain/STA";  // its parent is a plain file: cannot be made
   EXPECT_EQ(state_create("t"), nullptr);
   state_close(nullptr);
 }
