@@ -30,8 +30,25 @@ std::string open_read(const char* sys, const char* file, int kind) {
   return s;
 }
 
+// A file of a fixed-directory kind and where it lands.
+struct FixedFile {
+  int kind;
+  const char* sys;
+  const char* file;
+  const char* path;
+};
+
 class FileIoTest : public ::testing::Test {
  protected:
+  // Writes "data" as the file and checks it landed at its path.
+  void write_data(const FixedFile& c) {
+    SCOPED_TRACE(c.path);
+    OsdFile* f = osd_fopen(c.sys, c.file, c.kind, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(osd_fputbytes(f, "data", 4), 4);
+    osd_frelease(f);
+    EXPECT_EQ(dir.read(c.path), "data");
+  }
   void SetUp() override {
     fileio_reset();
     a = dir / "a";
@@ -208,12 +225,7 @@ TEST_F(FileIoTest, RemainingNameForms) {
 
 TEST_F(FileIoTest, FixedDirectoryKinds) {
   for (auto* d : {"HI", "CFG", "STA", "INP", "SNAP", "MEMCARD", "ARTWORK"}) dir.mkdir(d);
-  struct Case {
-    int kind;
-    const char* sys;
-    const char* file;
-    const char* path;
-  } cases[] = {
+  const FixedFile cases[] = {
       {FILEKIND_HISCORE, "coleco", nullptr, "HI/coleco.hi"},
       {FILEKIND_MACHINE_CFG, "coleco", nullptr, "CFG/coleco.cfg"},
       {FILEKIND_SAVESTATE, "coleco", nullptr, "STA/coleco.sta"},
@@ -221,13 +233,8 @@ TEST_F(FileIoTest, FixedDirectoryKinds) {
       {FILEKIND_INPUT_LOG, "rec", nullptr, "INP/rec.inp"},
       {FILEKIND_MEMCARD, nullptr, "card0", "MEMCARD/card0"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    OsdFile* f = osd_fopen(c.sys, c.file, c.kind, 1);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(osd_fputbytes(f, "data", 4), 4);
-    osd_frelease(f);
-    EXPECT_EQ(dir.read(c.path), "data");
+  for (const FixedFile& c : cases) {
+    write_data(c);
     EXPECT_EQ(open_read(c.sys, c.file, c.kind), "data");
   }
   // Snapshots are written only.
@@ -254,12 +261,7 @@ TEST_F(FileIoTest, FixedDirectoryKinds) {
 // A write into a fixed directory that does not exist yet creates it (one
 // level); reads never do, and a path that cannot be made writes nothing.
 TEST_F(FileIoTest, WritesCreateTheirMissingDirectory) {
-  struct Case {
-    int kind;
-    const char* sys;
-    const char* file;
-    const char* path;
-  } cases[] = {
+  const FixedFile cases[] = {
       {FILEKIND_MACHINE_CFG, "coleco", nullptr, "CFG/coleco.cfg"},
       {FILEKIND_SAVESTATE, "coleco", nullptr, "STA/coleco.sta"},
       {FILEKIND_INPUT_LOG, "rec", nullptr, "INP/rec.inp"},
@@ -268,14 +270,7 @@ TEST_F(FileIoTest, WritesCreateTheirMissingDirectory) {
   };
   EXPECT_EQ(osd_fopen("coleco", nullptr, FILEKIND_MACHINE_CFG, 0), nullptr);
   EXPECT_FALSE(std::filesystem::exists(dir / "CFG"));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    OsdFile* f = osd_fopen(c.sys, c.file, c.kind, 1);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(osd_fputbytes(f, "data", 4), 4);
-    osd_frelease(f);
-    EXPECT_EQ(dir.read(c.path), "data");
-  }
+  for (const FixedFile& c : cases) write_data(c);
   dir.write("plain", std::string("x"));
   file_dirs.cfg = dir / "plain/CFG";
   EXPECT_EQ(osd_fopen("coleco", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
