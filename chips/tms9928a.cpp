@@ -1,15 +1,15 @@
-#include "tms9928a.h"
+#include "chips/tms9928a.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/present.h"
-#include "src/bitmap.h"
-#include "src/bitmap_ops.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
-#include "src/palette.h"
-#include "src/tiles.h"
+#include "core/bitmap.h"
+#include "video/bitmap_ops.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "video/palette.h"
+#include "video/tiles.h"
 
 const uint8_t tms9928a_palette[16 * 3] = {
     0,   0,   0,    //  0 transparent (shows the backdrop)

@@ -1,7 +1,9 @@
-# orvo_layer(NAME DIR [RECURSE]): a static library of every .cpp under DIR.
-# New source files are picked up at the next build without editing any list.
+# orvo_layer(NAME DIR [RECURSE] [OBJECT] [EXCLUDE regex...]): a library of
+# every .cpp under DIR. New source files are picked up at the next build
+# without editing any list. Every layer sees the tree from its root, so an
+# include line names the layer it reaches into: "core/memory.h".
 function(orvo_layer name dir)
-  cmake_parse_arguments(L "RECURSE" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "RECURSE;OBJECT" "" "EXCLUDE" ${ARGN})
   if(L_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   else()
@@ -13,25 +15,40 @@ function(orvo_layer name dir)
   if(NOT srcs)
     set(srcs "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/src")
+  if(L_OBJECT)
+    add_library(${name} OBJECT ${srcs})
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# orvo_test_dir(DIR): every *_test.cpp in DIR becomes one GoogleTest program
-# named after the directory; its tests are discovered into CTest.
+# orvo_test_program(NAME SOURCES... LINK libs...): one GoogleTest program whose
+# tests are discovered into CTest.
+function(orvo_test_program name)
+  cmake_parse_arguments(T "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE ORVO_TESTDATA="${ORVO_TESTDATA}"
+                                              ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# orvo_test_dir(DIR [LINK libs...]): every *_test.cpp in DIR (and its
+# *_fixture.cpp helpers) becomes one test program named after the directory,
+# linked with the whole program unless LINK names less.
 function(orvo_test_dir dir)
+  cmake_parse_arguments(T "" "" "LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*_test.cpp")
   if(NOT srcs)
     return()
   endif()
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${dir}")
   string(REPLACE "/" "_" tname "${rel}")
-  set(tname "test_${tname}")
   file(GLOB helpers CONFIGURE_DEPENDS "${dir}/*_fixture.cpp")
-  add_executable(${tname} ${srcs} ${helpers})
-  target_link_libraries(${tname} PRIVATE orvo_all GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${tname} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_compile_definitions(${tname} PRIVATE ORVO_TESTDATA="${ORVO_TESTDATA}"
-                                                ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(NOT T_LINK)
+    set(T_LINK orvo_all)
+  endif()
+  orvo_test_program(test_${tname} SOURCES ${srcs} ${helpers} LINK ${T_LINK})
 endfunction()

@@ -1,12 +1,12 @@
-#include "audit.h"
+#include "core/audit.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "driver.h"
+#include "core/driver.h"
 #include "platform/fileio.h"
-#include "romload.h"
+#include "core/romload.h"
 #include "sound/sndintrf.h"
 
 namespace {

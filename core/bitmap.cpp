@@ -1,10 +1,10 @@
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 #include <cstdlib>
 #include <new>
 #include <utility>
 
-#include "driver.h"
+#include "core/driver.h"
 
 PixelBitmap* osd_make_bitmap(int width, int height, int depth) {
   if (width < 0 || height < 0) return nullptr;

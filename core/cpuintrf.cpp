@@ -2,24 +2,41 @@
 // row, runs the reset sequence and the main loop, and answers the per-CPU
 // queries. CPUs that share one core (two Z80s) keep their registers in their
 // own context buffers and swap them in and out of the core around each use.
-#include "cpuintrf.h"
+#include "core/cpuintrf.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
-#include "errorlog.h"
-#include "interrupts.h"
-#include "memory.h"
-#include "profiler.h"
-#include "services.h"
-#include "timer.h"
+#include "core/cpu_dummy.h"
+#include "core/errorlog.h"
+#include "core/interrupts.h"
+#include "core/memory.h"
+#include "core/profiler.h"
+#include "core/services.h"
+#include "core/timer.h"
 
 namespace {
 
-const CpuCore* const* core_table = cpu_cores;
+// Every type bound to the dummy core until a table is installed.
+const CpuCore* const* dummy_table() {
+  static const std::array<CpuCore, CPU_TYPE_COUNT> rows = [] {
+    std::array<CpuCore, CPU_TYPE_COUNT> r{};
+    for (int i = 0; i < CPU_TYPE_COUNT; ++i) r[i] = cpu_dummy_row(i, 1, 0, 0, -1, -1, bus16_spec, 16, 0, 1, 1);
+    return r;
+  }();
+  static const std::array<const CpuCore*, CPU_TYPE_COUNT> table = [] {
+    std::array<const CpuCore*, CPU_TYPE_COUNT> t{};
+    for (int i = 0; i < CPU_TYPE_COUNT; ++i) t[i] = &rows[i];
+    return t;
+  }();
+  return table.data();
+}
+
+const CpuCore* const* core_table = dummy_table();
 CpuRun runs[MAX_CPU];
 int total_cpus = 0;
 int current = -1;  // -1 outside a slice
@@ -33,7 +50,7 @@ char register_text_copy[REGISTER_TEXT_SIZE + 1];
 
 int cur() { return current < 0 ? 0 : current; }
 // Before the first set-up every slot answers with the dummy row.
-const CpuCore& core(int cpu) { return runs[cpu].core ? *runs[cpu].core : *cpu_cores[0]; }
+const CpuCore& core(int cpu) { return runs[cpu].core ? *runs[cpu].core : *core_table[0]; }
 const CpuSlot& slot(int cpu) { return Machine->setup->cpus[cpu]; }
 bool sound_cpu_silenced(int cpu) {
   return cpu < total_cpus && (slot(cpu).type & CPU_SOUND_ONLY) && Machine->audio_rate == 0;
@@ -158,7 +175,8 @@ void free_contexts() {
 
 }  // namespace
 
-void cpu_set_core_table(const CpuCore* const* table) { core_table = table ? table : cpu_cores; }
+void cpu_set_core_table(const CpuCore* const* table) { core_table = table ? table : dummy_table(); }
+const CpuCore* const* cpu_core_table() { return core_table; }
 
 CpuRun* cpu_run_record(int cpu) { return cpu >= 0 && cpu < MAX_CPU ? &runs[cpu] : nullptr; }
 
@@ -264,7 +282,7 @@ void cpu_leave(int cpu, int previous) {
 int cpu_count() { return total_cpus; }
 int cpu_current() { return cur(); }
 void cpu_set_current(int cpu) { current = cpu; }
-const CpuCore* cpu_core_of(int cpu) { return cpu >= 0 && cpu < MAX_CPU && runs[cpu].core ? runs[cpu].core : cpu_cores[0]; }
+const CpuCore* cpu_core_of(int cpu) { return cpu >= 0 && cpu < MAX_CPU && runs[cpu].core ? runs[cpu].core : core_table[0]; }
 
 unsigned cpu_read_pc() { return core(cur()).read_pc(); }
 void cpu_write_pc(unsigned pc) { core(cur()).write_pc(pc); }

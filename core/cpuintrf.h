@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "driver.h"
-#include "memory.h"
+#include "core/driver.h"
+#include "core/memory.h"
 
 struct StateFile;
 
@@ -97,11 +97,12 @@ constexpr CpuCore cpu_row_on(const CpuBusSpec& bus, CpuCore row) {
   return row;
 }
 
-// The CPU-core table, indexed by CPU type; each row carries its own type number.
-extern const CpuCore* const cpu_cores[CPU_TYPE_COUNT];
-
-// Replaces the table that cpu_setup_all binds from (tests); null restores cpu_cores.
+// The CPU-core table that machines bind their CPUs from, indexed by CPU type;
+// each row carries its own type number. The CPU layer's table (cpu/cpu_table.h)
+// is installed by the machine lifecycle and the front end, a test's own by the
+// test; null (and the start) gives the dummy core under every type number.
 void cpu_set_core_table(const CpuCore* const* table);
+const CpuCore* const* cpu_core_table();
 
 struct TimerRecord;
 

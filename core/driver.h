@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "memory.h"
+#include "core/memory.h"
 
 struct RomModule;
 struct InputPort;

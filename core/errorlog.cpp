@@ -1,4 +1,4 @@
-#include "errorlog.h"
+#include "core/errorlog.h"
 
 #include <cstdarg>
 

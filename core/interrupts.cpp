@@ -6,16 +6,16 @@
 // tick of a frame, one vblank duration before the frame period ends, and ends
 // exactly on it; the frame-position timer restarts there, so the time in the
 // frame counts from the first visible line.
-#include "interrupts.h"
+#include "core/interrupts.h"
 
 #include <cmath>
 
-#include "errorlog.h"
-#include "inptport.h"
-#include "memory.h"
-#include "profiler.h"
-#include "services.h"
-#include "timer.h"
+#include "core/errorlog.h"
+#include "input/inptport.h"
+#include "core/memory.h"
+#include "core/profiler.h"
+#include "core/services.h"
+#include "core/timer.h"
 
 CpuLines cpu_lines[MAX_CPU];
 FrameTiming frame_timing;

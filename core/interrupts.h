@@ -4,7 +4,7 @@
 // periodic interrupt routines run from timers; the vertical blank drives the
 // screen update, input polling, the watchdog and the frame counter.
 #pragma once
-#include "cpuintrf.h"
+#include "core/cpuintrf.h"
 
 // Interrupt state of one CPU.
 struct CpuLines {

@@ -1,4 +1,4 @@
-#include "driver.h"
+#include "core/driver.h"
 
 static MachineInstance machine_record;
 MachineInstance* Machine = &machine_record;

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <new>
 
-#include "cpuintrf.h"
-#include "driver.h"
-#include "errorlog.h"
-#include "memory_internal.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "core/memory_internal.h"
 
 namespace mem_detail {
 CpuMemory cpus[8];
@@ -303,11 +303,11 @@ void map_rows(int cpu, Direction<Fn>& d, const Row* rows) {
 bool setup_cpu(int cpu, const CpuSlot& slot) {
   CpuMemory& c = cpus[cpu];
   const int type = slot.type & CPU_TYPE_MASK;
-  if (type >= CPU_TYPE_COUNT || !cpu_cores[type]) {
+  if (type >= CPU_TYPE_COUNT || !cpu_core_table()[type]) {
     std::fprintf(stderr, "CPU #%d: unknown CPU type %d\n", cpu, type);
     return false;
   }
-  c.core = cpu_cores[type];
+  c.core = cpu_core_table()[type];
   c.high_bits = c.core->lookup_high_bits;
   c.low_bits = c.core->lookup_low_bits;
   c.skip_bits = c.core->lookup_skip_bits;

@@ -6,9 +6,9 @@
 #include <bit>
 #include <cstring>
 
-#include "cpuintrf.h"
-#include "errorlog.h"
-#include "memory_internal.h"
+#include "core/cpuintrf.h"
+#include "core/errorlog.h"
+#include "core/memory_internal.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the word buses keep memory in little-endian host order");

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "memory.h"
+#include "core/memory.h"
 
 struct CpuCore;
 

@@ -1,14 +1,14 @@
 // Profiler: a ring of six frames of 32-bit counters per category, a stack of
 // at most ten open categories. A category that is interrupted by a nested one
 // pauses: its time so far is booked and its start restarts when it resumes.
-#include "profiler.h"
+#include "core/profiler.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "driver.h"
-#include "errorlog.h"
-#include "services.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "core/services.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>

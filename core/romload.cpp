@@ -1,4 +1,4 @@
-#include "romload.h"
+#include "core/romload.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
-#include "errorlog.h"
-#include "machine_services.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "core/machine_services.h"
 #include "platform/fileio.h"
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // `core_services`, which starts as the real operations; tests put doubles there.
 #pragma once
 
-#include "machine.h"         // machine_draw_frame
+#include "machine/machine.h"         // machine_draw_frame
 #include "sound/sndintrf.h"  // snd_system_reset
-#include "ui_services.h"     // ui_draw_string
+#include "ui/ui_services.h"     // ui_draw_string
 
 struct CoreServices {
   void (*sound_reset)();

@@ -1,4 +1,4 @@
-#include "state.h"
+#include "core/state.h"
 
 #include <strings.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "errorlog.h"
+#include "core/errorlog.h"
 #include "platform/fileio.h"
 
 namespace {

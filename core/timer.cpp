@@ -6,13 +6,13 @@
 // A slice runs a CPU up to the next timer at most; timers set during a slice
 // that expire earlier cut it short, and the cycles taken away count as "lost"
 // (not executed) until the CPU's time is booked.
-#include "timer.h"
+#include "core/timer.h"
 
 #include <climits>
 
-#include "cpuintrf.h"
-#include "driver.h"
-#include "profiler.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/profiler.h"
 
 struct TimerRecord {
   TimerRecord* next;

@@ -1,13 +1,13 @@
-#include "datafile.h"
+#include "formats/datafile.h"
 
 #include <strings.h>
 
 #include <cstring>
 #include <fstream>
 
-#include "driver.h"
+#include "core/driver.h"
 #include "platform/options.h"
-#include "text_fields.h"
+#include "core/text_fields.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "pngio.h"
+#include "formats/pngio.h"
 
 // <png.h> would find this directory's png.h first: libpng by its own directory.
 #include <png.h>
 
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 #include "platform/display_pens.h"
 #include "platform/fileio.h"
 

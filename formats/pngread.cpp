@@ -9,9 +9,9 @@
 #include <array>
 #include <csetjmp>
 
-#include "errorlog.h"
+#include "core/errorlog.h"
 #include "platform/fileio.h"
-#include "pngio.h"
+#include "formats/pngio.h"
 
 namespace {
 

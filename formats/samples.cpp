@@ -1,4 +1,4 @@
-#include "samples.h"
+#include "formats/samples.h"
 
 #include <climits>
 #include <cstring>

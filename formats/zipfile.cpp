@@ -1,4 +1,4 @@
-#include "zipfile.h"
+#include "formats/zipfile.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-#include "errorlog.h"
+#include "core/errorlog.h"
 
 namespace {
 

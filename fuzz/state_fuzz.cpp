@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/fileio.h"
-#include "src/state.h"
+#include "core/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* m = new OsdFile;

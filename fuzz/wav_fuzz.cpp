@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/fileio.h"
-#include "src/samples.h"
+#include "formats/samples.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* m = new OsdFile;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/zipfile.h"
+#include "formats/zipfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/orvo-zip-fuzz-" + std::to_string(getpid()) + ".zip";

@@ -1,12 +1,12 @@
-#include "inptport.h"
+#include "input/inptport.h"
 
 #include <cmath>
 
-#include "cpuintrf.h"
-#include "driver.h"
-#include "errorlog.h"
-#include "input.h"
-#include "interrupts.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "input/input.h"
+#include "core/interrupts.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
 

@@ -1,7 +1,7 @@
-#include "input.h"
+#include "input/input.h"
 
-#include "driver.h"
-#include "inptport.h"
+#include "core/driver.h"
+#include "input/inptport.h"
 #include "platform/input_devices.h"
 
 namespace {

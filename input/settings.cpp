@@ -1,15 +1,15 @@
-#include "settings.h"
+#include "input/settings.h"
 
 #include <cstring>
 #include <vector>
 
-#include "driver.h"
-#include "errorlog.h"
-#include "inptport.h"
-#include "input.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "platform/fileio.h"
 #include "platform/input_devices.h"
-#include "romload.h"
+#include "core/romload.h"
 
 uint32_t dispensed_tickets = 0;
 uint8_t settings_mixer_levels[MIXER_LEVELS_BYTES] = {};

@@ -1,11 +1,11 @@
-#include "listinfo.h"
+#include "machine/listinfo.h"
 
 #include <algorithm>
 #include <string>
 
-#include "cpuintrf.h"
-#include "inptport.h"
-#include "romload.h"
+#include "core/cpuintrf.h"
+#include "input/inptport.h"
+#include "core/romload.h"
 #include "sound/sndintrf.h"
 
 namespace {

@@ -19,6 +19,6 @@
 #pragma once
 #include <cstdio>
 
-#include "driver.h"
+#include "core/driver.h"
 
 void listinfo_all(FILE* out, const SystemDriver* const* list = drivers);

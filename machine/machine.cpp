@@ -1,30 +1,31 @@
-#include "machine.h"
+#include "machine/machine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include "bitmap_ops.h"
-#include "cheat.h"
-#include "cpuintrf.h"
-#include "errorlog.h"
-#include "gfxobj.h"
-#include "inptport.h"
-#include "memory.h"
-#include "palette.h"
+#include "video/bitmap_ops.h"
+#include "ui/cheat.h"
+#include "core/cpuintrf.h"
+#include "core/errorlog.h"
+#include "video/gfxobj.h"
+#include "input/inptport.h"
+#include "core/memory.h"
+#include "video/palette.h"
+#include "cpu/cpu_table.h"
 #include "platform/devices.h"
 #include "platform/display.h"
 #include "platform/input_devices.h"
 #include "platform/present.h"
-#include "profiler.h"
-#include "romload.h"
-#include "settings.h"
+#include "core/profiler.h"
+#include "core/romload.h"
+#include "input/settings.h"
 #include "sound/sndintrf.h"
-#include "sprite.h"
-#include "spriteram.h"
-#include "tilemap.h"
-#include "tiles.h"
-#include "ui.h"
+#include "video/sprite.h"
+#include "video/spriteram.h"
+#include "video/tilemap.h"
+#include "video/tiles.h"
+#include "ui/ui.h"
 
 MachineRunState machine_state;
 int machine_full_refresh = 0;
@@ -253,6 +254,7 @@ int machine_prepare() {
   }
 
   spriteram_size = spriteram_2_size = 0;
+  cpu_set_core_table(cpu_cores);
   cpu_setup_all();
   machine_state.settings_loaded = machine_services.load_settings();
   if (!mem_setup_cpus()) {

@@ -11,8 +11,8 @@
 #pragma once
 #include <string>
 
-#include "driver.h"
-#include "machine_services.h"
+#include "core/driver.h"
+#include "core/machine_services.h"
 #include "platform/options.h"
 
 // Run-wide state of the lifecycle.

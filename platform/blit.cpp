@@ -1,11 +1,11 @@
-#include "blit.h"
+#include "platform/blit.h"
 
 #include <cstring>
 
-#include "display.h"
-#include "errorlog.h"
-#include "options.h"
-#include "vga_model.h"
+#include "platform/display.h"
+#include "core/errorlog.h"
+#include "platform/options.h"
+#include "platform/vga_model.h"
 
 UnchainedPages unchained_pages;
 

@@ -1,4 +1,4 @@
-#include "devices.h"
+#include "platform/devices.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include "platform/input_devices.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"
-#include "src/cpuintrf.h"
+#include "core/cpuintrf.h"
 
 int osd_open_devices() {
   if (sound_open_output()) return 1;

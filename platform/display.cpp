@@ -1,4 +1,4 @@
-#include "display.h"
+#include "platform/display.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +6,18 @@
 #include <cstring>
 #include <strings.h>
 
-#include "blit.h"
-#include "driver.h"
-#include "errorlog.h"
-#include "machine_services.h"
-#include "ui.h"
-#include "options.h"
-#include "present.h"
-#include "romload.h"
-#include "sdl_window.h"
-#include "tweak.h"
-#include "ui_services.h"
-#include "vga_model.h"
+#include "platform/blit.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "core/machine_services.h"
+#include "ui/ui.h"
+#include "platform/options.h"
+#include "platform/present.h"
+#include "core/romload.h"
+#include "platform/sdl_window.h"
+#include "platform/tweak.h"
+#include "ui/ui_services.h"
+#include "platform/vga_model.h"
 
 DisplayState display;
 

@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 
-#include "bitmap.h"
-#include "display_pens.h"
+#include "core/bitmap.h"
+#include "platform/display_pens.h"
 
 struct Svga15kDriver;
 

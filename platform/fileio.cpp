@@ -12,12 +12,12 @@
 #include <map>
 #include <new>
 
-#include "errorlog.h"
-#include "machine_services.h"
+#include "core/errorlog.h"
+#include "core/machine_services.h"
 #include "platform/config_file.h"
-#include "text_fields.h"
-#include "ui_services.h"
-#include "zipfile.h"
+#include "core/text_fields.h"
+#include "ui/ui_services.h"
+#include "formats/zipfile.h"
 
 FileDirectories file_dirs;
 std::string fileio_romdir;

@@ -1,5 +1,7 @@
 // The steps of `main`, one function each so that tests can run them.
-#include "frontend.h"
+#include "platform/frontend.h"
+
+#include "cpu/cpu_table.h"
 
 #include <strings.h>
 
@@ -12,8 +14,8 @@
 #include "platform/fileio.h"
 #include "platform/options.h"
 #include "platform/sound_output.h"
-#include "src/errorlog.h"
-#include "src/machine.h"
+#include "core/errorlog.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -126,6 +128,7 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   run.argv = argv;
   run_options = RunOptions{};
   config_ignore = false;
+  cpu_set_core_table(cpu_cores);
 
   frontend_prescan(run);                           // 1
   config_library_start();                          // 2

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "src/driver.h"
+#include "core/driver.h"
 
 struct OsdFile;
 

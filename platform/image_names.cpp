@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "errorlog.h"
+#include "core/errorlog.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
-#include "text_fields.h"
-#include "version.h"
+#include "core/text_fields.h"
+#include "core/version.h"
 
 namespace {
 

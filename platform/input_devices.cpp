@@ -10,8 +10,8 @@
 
 #include "platform/keycodes.h"
 #include "platform/options.h"
-#include "src/errorlog.h"
-#include "src/inptport.h"
+#include "core/errorlog.h"
+#include "input/inptport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #pragma once
 #include <cstdint>
 
-#include "src/input.h"
+#include "input/input.h"
 
 struct DefaultInput;
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "frontend.h"
+#include "platform/frontend.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
 #include "sound/sndintrf.h"
-#include "src/audit.h"
-#include "src/cpuintrf.h"
-#include "src/listinfo.h"
-#include "src/romload.h"
-#include "src/zipfile.h"
+#include "core/audit.h"
+#include "core/cpuintrf.h"
+#include "machine/listinfo.h"
+#include "core/romload.h"
+#include "formats/zipfile.h"
 
 IdentRun ident_run;
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "frontend.h"
+#include "platform/frontend.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <set>
 
-#include "driver.h"
-#include "errorlog.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 #include "platform/config_file.h"
 #include "platform/fileio.h"
 

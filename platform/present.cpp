@@ -1,21 +1,21 @@
-#include "present.h"
+#include "platform/present.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "display.h"
-#include "driver.h"
-#include "errorlog.h"
-#include "host_clock.h"
-#include "inptport.h"
-#include "options.h"
-#include "profiler.h"
-#include "sdl_window.h"
-#include "services.h"
-#include "ui_services.h"
-#include "vga_model.h"
+#include "platform/display.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "platform/host_clock.h"
+#include "input/inptport.h"
+#include "platform/options.h"
+#include "core/profiler.h"
+#include "platform/sdl_window.h"
+#include "core/services.h"
+#include "ui/ui_services.h"
+#include "platform/vga_model.h"
 
 // Frame skipping over a cycle of 12 frames: at level n, n of the 12 are not
 // drawn, and each shown frame waits for the periods of the skipped frames

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "sound_output.h"  // sound_pump_output
+#include "platform/sound_output.h"  // sound_pump_output
 
 inline constexpr int FRAMESKIP_LEVELS = 12;
 extern const uint8_t skip_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS];

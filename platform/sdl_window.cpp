@@ -1,12 +1,12 @@
-#include "sdl_window.h"
+#include "platform/sdl_window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "errorlog.h"
-#include "vga_model.h"
+#include "core/errorlog.h"
+#include "platform/vga_model.h"
 
 namespace {
 

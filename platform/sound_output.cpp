@@ -22,9 +22,9 @@
 #include "platform/host_clock.h"
 #include "platform/options.h"
 #include "platform/present.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
-#include "src/profiler.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "core/profiler.h"
 
 namespace {
 

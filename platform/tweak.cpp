@@ -6,18 +6,18 @@
 // vertical blank start's bit 9 in 09h bit 5):
 //   07h: b0 total.8, b1 display end.8, b2 retrace start.8, b3 blank start.8,
 //        b4 line compare.8, b5 total.9, b6 display end.9, b7 retrace start.9
-#include "tweak.h"
+#include "platform/tweak.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "display.h"
-#include "driver.h"
-#include "errorlog.h"
-#include "options.h"
-#include "vga_model.h"
+#include "platform/display.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "platform/options.h"
+#include "platform/vga_model.h"
 
 namespace {
 

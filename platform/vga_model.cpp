@@ -1,4 +1,4 @@
-#include "vga_model.h"
+#include "platform/vga_model.h"
 
 #include <algorithm>
 #include <cstdio>

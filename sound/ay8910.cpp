@@ -18,8 +18,8 @@
 #include "sound/counters.h"
 #include "sound/sndintrf.h"
 #include "sound/streams.h"
-#include "src/cpuintrf.h"
-#include "src/errorlog.h"
+#include "core/cpuintrf.h"
+#include "core/errorlog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // and data handlers.
 #pragma once
 
-#include "src/driver.h"
-#include "src/memory.h"
+#include "core/driver.h"
+#include "core/memory.h"
 
 inline constexpr int AY8910_MAX_CHIPS = 5;
 

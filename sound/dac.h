@@ -2,7 +2,7 @@
 // until the next write. Speakers and 1-bit or 8-bit sound of many machines.
 #pragma once
 
-#include "src/driver.h"
+#include "core/driver.h"
 
 inline constexpr int DAC_MAX_CHIPS = 4;
 

@@ -6,7 +6,7 @@
 
 #include "platform/fileio.h"
 #include "platform/sound_output.h"
-#include "src/errorlog.h"
+#include "core/errorlog.h"
 
 namespace {
 

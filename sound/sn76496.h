@@ -3,8 +3,8 @@
 // Each chip renders one mono stream.
 #pragma once
 
-#include "src/driver.h"
-#include "src/memory.h"
+#include "core/driver.h"
+#include "core/memory.h"
 
 inline constexpr int SN76496_MAX_CHIPS = 4;
 

@@ -5,10 +5,10 @@
 #include "sound/mixer.h"
 #include "sound/sn76496.h"
 #include "sound/streams.h"
-#include "src/errorlog.h"
-#include "src/profiler.h"
-#include "src/samples.h"
-#include "src/timer.h"
+#include "core/errorlog.h"
+#include "core/profiler.h"
+#include "formats/samples.h"
+#include "core/timer.h"
 
 namespace {
 

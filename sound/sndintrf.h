@@ -7,7 +7,7 @@
 // sound latches and the Custom type for drivers with sound code of their own.
 #pragma once
 
-#include "src/driver.h"
+#include "core/driver.h"
 
 // Sound types: the row of the sound-chip table. The TMS5220 speech chip is
 // listed as SOUND_TMS5520 / "TMS5520", the one name every driver uses for it.

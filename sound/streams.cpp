@@ -7,8 +7,8 @@
 
 #include "sound/mixer.h"
 #include "sound/sndintrf.h"
-#include "src/driver.h"
-#include "src/profiler.h"
+#include "core/driver.h"
+#include "core/profiler.h"
 
 namespace {
 

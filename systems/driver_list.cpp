@@ -1,6 +1,6 @@
-#include "src/driver.h"
-#include "systems/coleco.h"
-#include "systems/sms.h"
+#include "core/driver.h"
+#include "systems/coleco/coleco.h"
+#include "systems/sega/sms.h"
 
 // Every system that can be chosen, in listing order; null-ended.
 const SystemDriver* const drivers[] = {

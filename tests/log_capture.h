@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/errorlog.h"
+#include "core/errorlog.h"
 
 class LogCapture {
  public:

@@ -1,6 +1,6 @@
 // The cheat engine is not built yet: opening and closing it, its frame update
 // and its menu do nothing.
-#include "cheat.h"
+#include "ui/cheat.h"
 
 void cheat_engine_open() {}
 void cheat_engine_close() {}

@@ -2,7 +2,7 @@
 // the one-line message and the per-frame routine (keyboard mode, snapshot,
 // cheats, setup menu, on-screen display, reset, pause with single-frame
 // step, profiler, tile viewer).
-#include "ui.h"
+#include "ui/ui.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bitmap_ops.h"
-#include "inptport.h"
-#include "input.h"
-#include "interrupts.h"
+#include "video/bitmap_ops.h"
+#include "input/inptport.h"
+#include "input/input.h"
+#include "core/interrupts.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"
-#include "profiler.h"
-#include "tiles.h"
+#include "core/profiler.h"
+#include "video/tiles.h"
 
 uint16_t ui_font_colortable[4] = {0, 1, 1, 0};
 

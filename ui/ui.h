@@ -12,16 +12,16 @@
 #pragma once
 #include <cstdint>
 
-#include "cheat.h"                  // cheat_frame_update, cheat_main_menu
-#include "datafile.h"               // datafile_load_history
-#include "driver.h"
-#include "machine.h"                // machine_full_refresh
+#include "ui/cheat.h"                  // cheat_frame_update, cheat_main_menu
+#include "formats/datafile.h"               // datafile_load_history
+#include "core/driver.h"
+#include "machine/machine.h"                // machine_full_refresh
 #include "platform/display.h"       // brightness, gamma, pause, snapshot
 #include "platform/present.h"       // osd_present_frame, osd_frame_is_skipped
 #include "platform/sdl_window.h"    // osd_display_is_interactive, osd_window_close_requested
 #include "platform/sound_output.h"  // osd_set_audible, the master attenuation
-#include "ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
-#include "version.h"                // orvo_version_text
+#include "ui/ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
+#include "core/version.h"                // orvo_version_text
 
 struct TileSet;
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "input.h"
+#include "input/input.h"
 #include "sound/mixer.h"
-#include "ui.h"
+#include "ui/ui.h"
 #include "video/vector.h"
 
 namespace {

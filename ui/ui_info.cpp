@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cpuintrf.h"
-#include "inptport.h"
-#include "input.h"
+#include "core/cpuintrf.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
 #include "sound/sndintrf.h"
-#include "ui.h"
+#include "ui/ui.h"
 
 const SystemDriver* const* ui_system_list = drivers;
 int (*ui_history_loader)(const SystemDriver*, char*, int) = datafile_load_history;

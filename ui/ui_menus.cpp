@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "inptport.h"
-#include "input.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "platform/input_devices.h"
 #include "platform/options.h"
-#include "romload.h"
-#include "settings.h"
-#include "ui.h"
+#include "core/romload.h"
+#include "input/settings.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 LoaderKeys loader_keys = {key_is_down, key_wait_code};
 

@@ -6,7 +6,7 @@
 // (ui.cpp).
 #pragma once
 
-#include "input.h"  // key_is_down, key_wait_code, STDKEY_*
+#include "input/input.h"  // key_is_down, key_wait_code, STDKEY_*
 
 // Shows a printf-style text on the on-screen message line.
 void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "inptport.h"
-#include "input.h"
-#include "palette.h"
-#include "tiles.h"
-#include "ui.h"
+#include "input/inptport.h"
+#include "input/input.h"
+#include "video/palette.h"
+#include "video/tiles.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // alpha) and gets a ramp of brighter shades up to value 1, more of them for
 // colours covering more of the screen; Talpha then maps a beam brightness to
 // the shade that shows through that colour.
-#include "artwork.h"
+#include "video/artwork.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,14 +16,14 @@
 #include <new>
 #include <utility>
 
-#include "bitmap_ops.h"
-#include "errorlog.h"
-#include "orientation.h"
-#include "palette.h"
+#include "video/bitmap_ops.h"
+#include "core/errorlog.h"
+#include "video/orientation.h"
+#include "video/palette.h"
 #include "platform/display_pens.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
-#include "pngio.h"
+#include "formats/pngio.h"
 
 uint8_t artwork_black_pens[256];
 

@@ -7,9 +7,9 @@
 #pragma once
 #include <cstdint>
 
-#include "bitmap.h"
-#include "driver.h"
-#include "tiles.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "video/tiles.h"
 
 struct ArtworkRecord {
   PixelBitmap* artwork = nullptr;        // display pens: the picture as shown

@@ -1,14 +1,14 @@
 // Bitmap copy, zoom, scroll and fill.
-#include "bitmap_ops.h"
+#include "video/bitmap_ops.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "orientation.h"
-#include "palette.h"
+#include "video/orientation.h"
+#include "video/palette.h"
 #include "platform/display_pens.h"
-#include "tiles.h"
-#include "ui_services.h"
+#include "video/tiles.h"
+#include "ui/ui_services.h"
 
 namespace {
 

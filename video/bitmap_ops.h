@@ -5,8 +5,8 @@
 // destination have the same depth.
 #pragma once
 
-#include "bitmap.h"
-#include "driver.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
 
 void bitmap_blit(PixelBitmap* dest, const PixelBitmap* src, int flipx, int flipy, int sx, int sy,
                  const PixelRect* clip, int transparency, int transparent_color);

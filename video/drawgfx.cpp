@@ -8,11 +8,11 @@
 #include <cstring>
 #include <utility>
 
-#include "orientation.h"
-#include "palette.h"
+#include "video/orientation.h"
+#include "video/palette.h"
 #include "platform/display_pens.h"
-#include "tiles.h"
-#include "ui_services.h"
+#include "video/tiles.h"
+#include "ui/ui_services.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bitmap_ops.h"
-#include "driver.h"
-#include "errorlog.h"
-#include "tiles.h"
+#include "video/bitmap_ops.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "video/tiles.h"
 
 uint8_t* videoram = nullptr;
 int videoram_size = 0;

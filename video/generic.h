@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "bitmap.h"
-#include "spriteram.h"
+#include "core/bitmap.h"
+#include "video/spriteram.h"
 
 extern uint8_t* videoram;   // set by the driver's memory map
 extern int videoram_size;

@@ -1,5 +1,5 @@
 // Graphics objects and their lists.
-#include "gfxobj.h"
+#include "video/gfxobj.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // tile, a priority) kept in lists that drivers create. Once a frame a list is
 // brought up to date (visibility, clip, drawing order by priority) and drawn.
 #pragma once
-#include "bitmap.h"
-#include "driver.h"
-#include "tiles.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "video/tiles.h"
 
 struct GfxObject {
   int transparency;

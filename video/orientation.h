@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "bitmap.h"
-#include "driver.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
 
 struct Placement {
   int sx, sy;        // top-left corner, physical

@@ -1,15 +1,15 @@
 // Palette management: fitting the emulated colours onto display pens and
 // keeping them right while the emulated program changes colours.
-#include "palette.h"
+#include "video/palette.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "driver.h"
-#include "errorlog.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 #include "platform/display_pens.h"
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 uint8_t* palette_color_use = nullptr;
 int palette_transparent_color = -1;

@@ -1,10 +1,10 @@
 // Palette RAM layouts and their handlers.
-#include "paletteram.h"
+#include "video/paletteram.h"
 
 #include <cstring>
 #include <iterator>
 
-#include "palette.h"
+#include "video/palette.h"
 
 uint8_t* paletteram = nullptr;
 uint8_t* paletteram_2 = nullptr;

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bitmap.h"
-#include "driver.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
 #include "platform/fileio.h"
-#include "pngio.h"
-#include "romload.h"
+#include "formats/pngio.h"
+#include "core/romload.h"
 
 void snapshot_save() {
   static int counter = 0;  // one counter for the whole run

@@ -1,4 +1,4 @@
-#include "sprite.h"
+#include "video/sprite.h"
 
 int sprite_open() { return 0; }
 void sprite_close() {}

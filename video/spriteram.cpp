@@ -1,4 +1,4 @@
-#include "spriteram.h"
+#include "video/spriteram.h"
 
 uint8_t* spriteram = nullptr;
 int spriteram_size = 0;

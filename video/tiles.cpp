@@ -1,5 +1,5 @@
 // Tile decoding, colour attachment and the single-pixel routines.
-#include "tiles.h"
+#include "video/tiles.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "palette.h"
+#include "video/palette.h"
 #include "platform/display_pens.h"
 
 uint8_t pen_mode_table[256];

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "bitmap.h"
-#include "driver.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
 
 // Bit offsets count from the start of the graphics data; bit 0 is the most
 // significant bit of the first byte.

@@ -18,15 +18,15 @@
 #include <tuple>
 #include <utility>
 
-#include "artwork.h"
-#include "bitmap.h"
-#include "bitmap_ops.h"
-#include "driver.h"
-#include "errorlog.h"
+#include "video/artwork.h"
+#include "core/bitmap.h"
+#include "video/bitmap_ops.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"
 #include "platform/present.h"
-#include "tiles.h"
+#include "video/tiles.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "src/cpuintrf.h"
-#include "src/driver.h"
-#include "src/memory.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/memory.h"
 
 namespace {
 

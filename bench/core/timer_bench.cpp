@@ -3,7 +3,7 @@
 // "runs" its whole budget at once, so this measures the timer system alone.
 #include <benchmark/benchmark.h>
 
-#include "src/timer.h"
+#include "core/timer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tests/src/cpu/m6502/test_machine.h"
+#include "cpu/m6502/test_machine.h"
 
 namespace {
 

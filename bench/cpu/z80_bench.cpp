@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/src/cpu/z80/cpm_harness.h"
+#include "cpu/z80/cpm_harness.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // an analog port read as an emulated CPU would make it.
 #include <benchmark/benchmark.h>
 
-#include "src/driver.h"
-#include "src/inptport.h"
-#include "src/input.h"
+#include "core/driver.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "platform/input_devices.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "driver.h"
+#include "core/driver.h"
 #include "platform/display.h"
 #include "platform/options.h"
 #include "platform/present.h"

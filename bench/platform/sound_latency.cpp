@@ -14,7 +14,7 @@
 #include "platform/options.h"
 #include "platform/present.h"
 #include "platform/sound_output.h"
-#include "src/driver.h"
+#include "core/driver.h"
 
 int main() {
   using Clock = std::chrono::steady_clock;

@@ -10,7 +10,7 @@
 #include "sound/dac.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
-#include "src/driver.h"
+#include "core/driver.h"
 
 namespace {
 

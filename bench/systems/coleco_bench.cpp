@@ -5,7 +5,7 @@
 // the multiple of real time (60 frames a second).
 #include <benchmark/benchmark.h>
 
-#include "tests/systems/coleco_boot.h"
+#include "systems/coleco/coleco_boot.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "systems/sms.h"
-#include "tests/systems/program_run.h"
-#include "tests/systems/sms/sms_run.h"
+#include "systems/sega/sms.h"
+#include "harness/program_run.h"
+#include "systems/sega/sms_run.h"
 
 namespace {
 

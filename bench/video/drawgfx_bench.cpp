@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
-#include "driver.h"
-#include "tiles.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "video/tiles.h"
 
 namespace {
 

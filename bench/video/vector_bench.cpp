@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
-#include "driver.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"
 #include "video/vector.h"

@@ -8,13 +8,13 @@
 // active make a new request that is looked at one instruction later, as on
 // the chip, where the instruction after CLI always runs. The NMI is entered at
 // once on each change of the line to active.
-#include "src/cpu/m6502/m6502.h"
+#include "cpu/m6502/m6502.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "src/cpu/m6502/m6502_ops.h"
-#include "src/state.h"
+#include "cpu/m6502/m6502_ops.h"
+#include "core/state.h"
 
 M6502Context m6502;
 int m6502_cycles_left;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "src/cpuintrf.h"
+#include "core/cpuintrf.h"
 
 inline constexpr uint8_t M6502_SUBTYPE_6502 = 0;
 inline constexpr uint8_t M6502_SUBTYPE_65C02 = 1;

@@ -1,5 +1,5 @@
 // The NMOS 6502 table (rows in m6502_table.h).
-#include "src/cpu/m6502/m6502_table.h"
+#include "cpu/m6502/m6502_table.h"
 
 using namespace m6502_ops;
 

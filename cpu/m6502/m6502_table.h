@@ -5,7 +5,7 @@
 #pragma once
 #include <array>
 
-#include "src/cpu/m6502/m6502_ops.h"
+#include "cpu/m6502/m6502_ops.h"
 
 namespace m6502_ops {
 

@@ -5,7 +5,7 @@
 // A & X, LXA loads the operand without any part of the old A, ARR takes C from
 // bit 0. The 13 opcodes 02 12 22 32 42 52 62 72 92 B2 D2 F2 9E stay undefined
 // (logged no-operations; none stops the CPU).
-#include "src/cpu/m6502/m6502_table.h"
+#include "cpu/m6502/m6502_table.h"
 
 using namespace m6502_ops;
 

@@ -4,7 +4,7 @@
 // other entry is the 6502's own handler: decimal mode without the CMOS extra
 // cycle, JMP (abs) with its page wrap, and the NMOS cycle counts. The other 46
 // undefined opcodes stay one-byte, two-cycle logged no-operations.
-#include "src/cpu/m6502/m6502_table.h"
+#include "cpu/m6502/m6502_table.h"
 
 using namespace m6502_ops;
 

@@ -1,12 +1,12 @@
 // The Z80 row of the CPU-core table: reset, context, registers, interrupt
 // entry (NMI, IM 0/1/2, the daisy chain) and the debugger texts.
-#include "src/cpu/z80/z80.h"
+#include "cpu/z80/z80.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "src/cpu/z80/z80_core.h"
-#include "src/state.h"
+#include "cpu/z80/z80_core.h"
+#include "core/state.h"
 
 using namespace z80_ops;
 

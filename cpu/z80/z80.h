@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "src/cpuintrf.h"
+#include "core/cpuintrf.h"
 
 // One register pair in a 32-bit word: only the low 16 bits are the register,
 // low byte first (F, C, E, L, the low index byte; then A, B, D, H, the high

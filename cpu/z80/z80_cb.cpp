@@ -3,7 +3,7 @@
 // x = group (rotate/shift, BIT, RES, SET), y = rotate kind or bit, z = operand.
 #include <utility>
 
-#include "src/cpu/z80/z80_core.h"
+#include "cpu/z80/z80_core.h"
 
 using namespace z80_ops;
 

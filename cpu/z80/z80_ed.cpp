@@ -3,7 +3,7 @@
 // Every other ED opcode is logged and runs as an 8-cycle no-operation.
 #include <utility>
 
-#include "src/cpu/z80/z80_core.h"
+#include "cpu/z80/z80_core.h"
 
 using namespace z80_ops;
 

@@ -4,7 +4,7 @@
 // taken by z80_drive_nmi / z80_drive_irq between slices, and by EI and RETN.
 #include <utility>
 
-#include "src/cpu/z80/z80_core.h"
+#include "cpu/z80/z80_core.h"
 
 using namespace z80_ops;
 

@@ -4,7 +4,7 @@
 // Entry CB hands over to the indexed bit page.
 #include <utility>
 
-#include "src/cpu/z80/z80_core.h"
+#include "cpu/z80/z80_core.h"
 
 using namespace z80_ops;
 

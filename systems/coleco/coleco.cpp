@@ -1,7 +1,7 @@
 // Colecovision system driver: its tables (driver, machine, memory and port
 // maps, ROM list, controllers) and the handful of handlers between the Z80,
 // the controllers, the TMS9928A and the cartridge.
-#include "coleco.h"
+#include "systems/coleco/coleco.h"
 
 #include <string>
 
@@ -10,14 +10,14 @@
 #include "platform/options.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
-#include "src/cpuintrf.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
-#include "src/inptport.h"
-#include "src/input.h"
-#include "src/interrupts.h"
-#include "src/memory.h"
-#include "src/romload.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "input/inptport.h"
+#include "input/input.h"
+#include "core/interrupts.h"
+#include "core/memory.h"
+#include "core/romload.h"
 
 uint8_t* coleco_ram = nullptr;
 uint8_t* coleco_cartridge = nullptr;

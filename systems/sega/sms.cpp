@@ -12,7 +12,7 @@
 // Cartridge images are plain 16 KB pages, optionally behind a 512-byte
 // header; "TMR SEGA" at 0x7FF0 (0x81F0 with the header) marks a Sega image and
 // the byte 13 after it tells the systems apart (above 0x4F a Master System).
-#include "systems/sms.h"
+#include "systems/sega/sms.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,12 +22,12 @@
 #include "platform/options.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
-#include "src/cpuintrf.h"
-#include "src/driver.h"
-#include "src/inptport.h"
-#include "src/memory.h"
-#include "src/romload.h"
-#include "systems/sms_video.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "input/inptport.h"
+#include "core/memory.h"
+#include "core/romload.h"
+#include "systems/sega/sms_video.h"
 
 std::vector<uint8_t> sms_cartridge;
 uint8_t sms_bank_mask = 0;

@@ -17,17 +17,17 @@
 // 0; the frame flag is set at the end of line 192's call and the frame
 // interrupt is requested from line 193 until the status is read. There is no
 // sprite limit per line, no collision and no overflow flag.
-#include "systems/sms_video.h"
+#include "systems/sega/sms_video.h"
 
 #include <cstring>
 
 #include "platform/present.h"
-#include "src/bitmap.h"
-#include "src/bitmap_ops.h"
-#include "src/driver.h"
-#include "src/interrupts.h"
-#include "src/palette.h"
-#include "src/tiles.h"
+#include "core/bitmap.h"
+#include "video/bitmap_ops.h"
+#include "core/driver.h"
+#include "core/interrupts.h"
+#include "video/palette.h"
+#include "video/tiles.h"
 
 SmsVdp sms_vdp;
 

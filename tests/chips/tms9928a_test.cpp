@@ -11,10 +11,10 @@
 
 #include "platform/options.h"
 #include "platform/present.h"
-#include "src/bitmap.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
-#include "frame_check.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "harness/frame_check.h"
 #include "log_capture.h"
 
 namespace {

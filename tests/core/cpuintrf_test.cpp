@@ -1,13 +1,14 @@
-#include "src/cpuintrf.h"
+#include "cpu/cpu_table.h"
+#include "core/cpuintrf.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
 
-#include "src/interrupts.h"
-#include "src/timer.h"
-#include "test_core.h"
+#include "core/interrupts.h"
+#include "core/timer.h"
+#include "core/test_core.h"
 
 namespace {
 

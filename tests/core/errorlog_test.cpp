@@ -1,4 +1,4 @@
-#include "src/errorlog.h"
+#include "core/errorlog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "src/interrupts.h"
+#include "core/interrupts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "src/timer.h"
-#include "test_core.h"
+#include "core/timer.h"
+#include "core/test_core.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 
 #include <vector>
 
-#include "src/cpuintrf.h"
-#include "src/interrupts.h"
-#include "src/memory.h"
-#include "test_core.h"
+#include "cpu/cpu_table.h"
+#include "core/cpuintrf.h"
+#include "core/interrupts.h"
+#include "core/memory.h"
+#include "core/test_core.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void run_two_cpus(int type, const int (&clocks)[2], InterruptRoutine frame_inter
   }
   services::clear();
   services::quit_after = 10;
+  cpu_set_core_table(cpu_cores);
   cpu_setup_all();
   ASSERT_TRUE(mem_setup_cpus());
   cpu_main_loop();

@@ -1,4 +1,5 @@
-#include "src/memory.h"
+#include "cpu/cpu_table.h"
+#include "core/memory.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "log_capture.h"
-#include "src/cpuintrf.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class Memory : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
+    cpu_set_core_table(cpu_cores);
   }
   void TearDown() override {
     mem_release();

@@ -1,8 +1,8 @@
-#include "src/profiler.h"
+#include "core/profiler.h"
 
 #include <gtest/gtest.h>
 
-#include "test_core.h"
+#include "core/test_core.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "romload.h"
+#include "core/romload.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "driver.h"
+#include "core/driver.h"
 #include "platform/fileio.h"
 #include "temp_dir.h"
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 namespace {
 

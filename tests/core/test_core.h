@@ -3,14 +3,15 @@
 // changes it sees and acknowledges a raised IRQ line when `auto_ack` is set.
 // The test machine binds the CPU slots of a MachineSetup to rows of it.
 #pragma once
+#include "cpu/cpu_table.h"
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "log_capture.h"
-#include "src/cpuintrf.h"
-#include "src/driver.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
 
 namespace testcore {
 

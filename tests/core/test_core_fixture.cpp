@@ -1,10 +1,11 @@
+#include "cpu/cpu_table.h"
 #include <cstdio>
 #include <cstring>
 
-#include "src/errorlog.h"
-#include "src/services.h"
-#include "src/timer.h"
-#include "test_core.h"
+#include "core/errorlog.h"
+#include "core/services.h"
+#include "core/timer.h"
+#include "core/test_core.h"
 
 namespace testcore {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/options.h"
-#include "src/datafile.h"
-#include "src/driver.h"
+#include "formats/datafile.h"
+#include "core/driver.h"
 #include "temp_dir.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <tuple>
 
 #include "corruptions.h"
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 #include "platform/fileio.h"
-#include "src/errorlog.h"
-#include "src/romload.h"
-#include "src/samples.h"
-#include "src/state.h"
-#include "src/zipfile.h"
+#include "core/errorlog.h"
+#include "core/romload.h"
+#include "formats/samples.h"
+#include "core/state.h"
+#include "formats/zipfile.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "zipfile.h"
+#include "formats/zipfile.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "platform/input_devices.h"
-#include "src/inptport.h"
-#include "src/input.h"
+#include "input/inptport.h"
+#include "input/input.h"
 
 class HeldKeys final : public InputHost {
  public:

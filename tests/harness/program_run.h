@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "held_keys.h"
+#include "harness/held_keys.h"
 #include "platform/audio_kit.h"
 #include "platform/display.h"
 #include "platform/fileio.h"
@@ -22,10 +22,10 @@
 #include "platform/present.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"
-#include "src/bitmap.h"
-#include "src/driver.h"
-#include "src/machine.h"
-#include "src/ui_services.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "machine/machine.h"
+#include "ui/ui_services.h"
 #include "temp_dir.h"
 
 struct ProgramRunState {

@@ -1,13 +1,13 @@
-#include "src/inptport.h"
+#include "input/inptport.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 #include "log_capture.h"
 #include "platform/fileio.h"
-#include "src/errorlog.h"
+#include "core/errorlog.h"
 
 namespace {
 

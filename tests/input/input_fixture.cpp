@@ -1,8 +1,8 @@
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 
 #include "platform/options.h"
-#include "src/romload.h"
-#include "src/settings.h"
+#include "core/romload.h"
+#include "input/settings.h"
 
 namespace {
 MachineInstance* saved_machine = nullptr;

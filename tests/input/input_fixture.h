@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/options.h"
-#include "scripted_host.h"
+#include "input/scripted_host.h"
 
 class InputFixture : public ::testing::Test {
  protected:

@@ -1,8 +1,8 @@
-#include "src/input.h"
+#include "input/input.h"
 
 #include <vector>
 
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "platform/input_devices.h"
 #include "platform/keycodes.h"
-#include "src/driver.h"
-#include "src/inptport.h"
-#include "src/input.h"
+#include "core/driver.h"
+#include "input/inptport.h"
+#include "input/input.h"
 
 class ScriptedHost final : public InputHost {
  public:

@@ -1,4 +1,4 @@
-#include "src/settings.h"
+#include "input/settings.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "corruptions.h"
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 #include "log_capture.h"
 #include "platform/fileio.h"
-#include "src/errorlog.h"
-#include "src/romload.h"
+#include "core/errorlog.h"
+#include "core/romload.h"
 #include "temp_dir.h"
 
 namespace {

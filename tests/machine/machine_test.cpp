@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "platform/options.h"
-#include "src/bitmap.h"
-#include "src/machine.h"
-#include "src/romload.h"
-#include "src/tiles.h"
+#include "core/bitmap.h"
+#include "machine/machine.h"
+#include "core/romload.h"
+#include "video/tiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display_fixture.h"
+#include "platform/display_fixture.h"
 
 #include <cstring>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
-#include "errorlog.h"
-#include "inptport.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "input/inptport.h"
 #include "log_capture.h"
-#include "input.h"
+#include "input/input.h"
 #include "platform/blit.h"
 #include "platform/display.h"
 #include "platform/host_clock.h"

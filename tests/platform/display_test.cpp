@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display_fixture.h"
+#include "platform/display_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "corruptions.h"
 #include "platform/config_file.h"
 #include "platform/fileio.h"
-#include "src/zipfile.h"
+#include "formats/zipfile.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "frontend_fixture.h"
+#include "platform/frontend_fixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include "platform/frontend.h"
 #include "sound/sndintrf.h"
-#include "src/cpuintrf.h"
-#include "src/inptport.h"
-#include "src/romload.h"
+#include "core/cpuintrf.h"
+#include "input/inptport.h"
+#include "core/romload.h"
 
 namespace fixture {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/driver.h"
+#include "core/driver.h"
 
 namespace fixture {
 

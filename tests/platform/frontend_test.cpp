@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "frontend_fixture.h"
+#include "platform/frontend_fixture.h"
 #include "platform/fileio.h"
 #include "platform/frontend.h"
 #include "platform/options.h"
-#include "src/bitmap.h"
-#include "src/errorlog.h"
-#include "src/machine.h"
+#include "core/bitmap.h"
+#include "core/errorlog.h"
+#include "machine/machine.h"
 #include "temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/keycodes.h"
 #include "platform/options.h"
-#include "src/inptport.h"
+#include "input/inptport.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "frontend_fixture.h"
+#include "platform/frontend_fixture.h"
 #include "platform/fileio.h"
 #include "platform/frontend.h"
-#include "src/cpuintrf.h"
+#include "core/cpuintrf.h"
 #include "temp_dir.h"
 
 using fixture::run_command;

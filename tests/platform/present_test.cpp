@@ -3,7 +3,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "display_fixture.h"
+#include "platform/display_fixture.h"
 
 namespace {
 

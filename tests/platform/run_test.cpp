@@ -9,13 +9,14 @@
 
 #include <csignal>
 
+#include "cpu/cpu_table.h"
 #include "platform/devices.h"
 #include "platform/fileio.h"
 #include "platform/frontend.h"
-#include "src/bitmap.h"
-#include "src/cpuintrf.h"
-#include "src/machine.h"
-#include "src/romload.h"
+#include "core/bitmap.h"
+#include "core/cpuintrf.h"
+#include "machine/machine.h"
+#include "core/romload.h"
 #include "temp_dir.h"
 
 namespace {
@@ -114,6 +115,7 @@ TEST(WholeProgramDeathTest, InterruptDumpsTheRegisters) {
         MachineSetup two = setup;
         two.cpus[1] = two.cpus[0];
         Machine->setup = &two;
+        cpu_set_core_table(cpu_cores);
         cpu_setup_all();
         frontend_install_signal_handlers();
         std::raise(SIGINT);

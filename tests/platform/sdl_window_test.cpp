@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display_fixture.h"
+#include "platform/display_fixture.h"
 #include "platform/sdl_window.h"
 
 namespace {

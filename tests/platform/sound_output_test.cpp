@@ -19,8 +19,8 @@
 #include "platform/host_clock.h"
 #include "platform/options.h"
 #include "platform/present.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 

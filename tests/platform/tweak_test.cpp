@@ -1,6 +1,6 @@
 // Tweaked VGA and 15.75 kHz modes: register programming order, centring, the
 // scanline conversion, the mode rules, and the Mach64 clock arithmetic.
-#include "display_fixture.h"
+#include "platform/display_fixture.h"
 
 namespace {
 

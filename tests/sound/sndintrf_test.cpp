@@ -10,7 +10,7 @@
 #include "sound/sn76496.h"
 #include "sound/sound_fixture.h"
 #include "sound/streams.h"
-#include "src/timer.h"
+#include "core/timer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "sound/mixer.h"
 #include "sound/sndintrf.h"
-#include "src/errorlog.h"
-#include "src/timer.h"
+#include "core/errorlog.h"
+#include "core/timer.h"
 
 std::vector<VoiceCall> voice_calls;
 

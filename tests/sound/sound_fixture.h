@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "src/driver.h"
+#include "core/driver.h"
 #include "log_capture.h"
-#include "tone_meter.h"
+#include "harness/tone_meter.h"
 
 // One call into the platform's voices, as the capture recorded it.
 struct VoiceCall {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "sound/mixer.h"
-#include "src/tiles.h"
+#include "video/tiles.h"
 #include "video/vector.h"
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 namespace {
 

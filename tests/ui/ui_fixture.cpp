@@ -1,10 +1,10 @@
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include <cstring>
 
 #include "platform/options.h"
-#include "src/bitmap.h"
-#include "src/tiles.h"
+#include "core/bitmap.h"
+#include "video/tiles.h"
 
 namespace {
 MachineInstance* saved_machine = nullptr;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/options.h"
-#include "src/scripted_host.h"
-#include "src/ui.h"
+#include "input/scripted_host.h"
+#include "ui/ui.h"
 
 class UiFixture : public ::testing::Test {
  public:

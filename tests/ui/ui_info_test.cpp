@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "cpu/cpu_table.h"
 #include "platform/fileio.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/sndintrf.h"
-#include "src/cpuintrf.h"
-#include "ui_fixture.h"
+#include "core/cpuintrf.h"
+#include "ui/ui_fixture.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class UiInfo : public UiFixture {
   std::vector<std::string> looked_for;
   void SetUp() override {
     UiFixture::SetUp();
+    cpu_set_core_table(cpu_cores);
     script = [this](int n) {
       for (const std::string& t : looked_for)
         if (find_text(t)) seen.push_back(t);

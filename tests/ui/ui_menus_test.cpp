@@ -3,9 +3,9 @@
 // that depend on the cheat option.
 #include <vector>
 
-#include "src/romload.h"
-#include "src/settings.h"
-#include "ui_fixture.h"
+#include "core/romload.h"
+#include "input/settings.h"
+#include "ui/ui_fixture.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "artwork.h"
-#include "palette.h"
+#include "video/artwork.h"
+#include "video/palette.h"
 #include "platform/display_pens.h"
 #include "platform/fileio.h"
 #include "platform/options.h"
-#include "png_maker.h"
-#include "pngio.h"
+#include "video/png_maker.h"
+#include "formats/pngio.h"
 #include "temp_dir.h"
-#include "tiles.h"
-#include "video_fixture.h"
+#include "video/tiles.h"
+#include "video/video_fixture.h"
 
 namespace {
 

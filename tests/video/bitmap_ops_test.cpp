@@ -1,9 +1,9 @@
 // Bitmap copy, zoom, scroll and fill against small reference bitmaps.
 #include <gtest/gtest.h>
 
-#include "bitmap_ops.h"
-#include "tiles.h"
-#include "video_fixture.h"
+#include "video/bitmap_ops.h"
+#include "video/tiles.h"
+#include "video/video_fixture.h"
 
 namespace {
 

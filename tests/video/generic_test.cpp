@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
-#include "errorlog.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 #include "log_capture.h"
 #include "video/generic.h"
 

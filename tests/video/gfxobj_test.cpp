@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "gfxobj.h"
-#include "video_fixture.h"
+#include "video/gfxobj.h"
+#include "video/video_fixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "palette.h"
+#include "video/palette.h"
 #include "platform/display_pens.h"
-#include "tiles.h"
-#include "video_fixture.h"
+#include "video/tiles.h"
+#include "video/video_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "palette.h"
-#include "paletteram.h"
-#include "video_fixture.h"
+#include "video/palette.h"
+#include "video/paletteram.h"
+#include "video/video_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 #include "platform/display_pens.h"
-#include "driver.h"
+#include "core/driver.h"
 #include "platform/fileio.h"
-#include "romload.h"
+#include "core/romload.h"
 #include "temp_dir.h"
 
 namespace {

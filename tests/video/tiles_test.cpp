@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "palette.h"
-#include "tiles.h"
-#include "video_fixture.h"
+#include "video/palette.h"
+#include "video/tiles.h"
+#include "video/video_fixture.h"
 
 namespace {
 

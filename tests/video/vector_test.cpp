@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "artwork.h"
-#include "bitmap.h"
-#include "driver.h"
-#include "errorlog.h"
+#include "video/artwork.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
 #include "log_capture.h"
 #include "platform/display_pens.h"
 #include "platform/options.h"

@@ -1,14 +1,14 @@
-#include "video_fixture.h"
+#include "video/video_fixture.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "errorlog.h"
-#include "palette.h"
+#include "core/errorlog.h"
+#include "video/palette.h"
 #include "platform/display.h"
 #include "platform/display_pens.h"
-#include "ui.h"
+#include "ui/ui.h"
 
 std::vector<PixelRect> dirty_areas;
 std::vector<std::string> ui_messages;

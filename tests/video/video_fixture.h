@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 #include "log_capture.h"
-#include "driver.h"
-#include "tiles.h"
+#include "core/driver.h"
+#include "video/tiles.h"
 
 extern std::vector<PixelRect> dirty_areas;
 extern std::vector<std::string> ui_messages;

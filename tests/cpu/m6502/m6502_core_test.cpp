@@ -2,6 +2,7 @@
 // the after-CLI rule, NMI edges, reset, the busy-wait short cut, register
 // access, description texts, and the instructions whose behaviour this core
 // fixes on its own (cycle counts, decimal flags, undefined opcodes).
+#include "cpu/cpu_table.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,11 +11,11 @@
 #include <vector>
 
 #include "platform/fileio.h"
-#include "src/errorlog.h"
-#include "src/state.h"
+#include "core/errorlog.h"
+#include "core/state.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "tests/src/cpu/m6502/test_machine.h"
+#include "cpu/m6502/test_machine.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/src/cpu/json_reader.h"
-#include "tests/src/cpu/m6502/test_machine.h"
+#include "cpu/json_reader.h"
+#include "cpu/m6502/test_machine.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/src/cpu/m6502/test_machine.h"
+#include "cpu/m6502/test_machine.h"
 
 namespace {
 

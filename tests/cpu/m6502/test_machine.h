@@ -2,13 +2,14 @@
 // gives), built through the memory system's own set-up, for the core's tests,
 // the program runner and the benchmark.
 #pragma once
+#include "cpu/cpu_table.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "src/cpu/m6502/m6502.h"
-#include "src/driver.h"
-#include "src/memory.h"
+#include "cpu/m6502/m6502.h"
+#include "core/driver.h"
+#include "core/memory.h"
 
 class M6502TestMachine {
  public:

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/src/cpu/z80/z80_test_machine.h"
+#include "cpu/z80/z80_test_machine.h"
 
 namespace cpm {
 

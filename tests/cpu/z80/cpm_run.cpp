@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/src/cpu/z80/cpm_harness.h"
+#include "cpu/z80/cpm_harness.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

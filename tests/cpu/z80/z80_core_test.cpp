@@ -2,6 +2,7 @@
 // entry and timing, EI and HALT, the daisy chain, the busy-wait shortcuts,
 // block repeats across slices, the register interface, texts, logging and
 // save states.
+#include "cpu/cpu_table.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,12 +10,12 @@
 #include <vector>
 
 #include "platform/fileio.h"
-#include "src/cpu/z80/z80.h"
-#include "src/errorlog.h"
-#include "src/state.h"
+#include "cpu/z80/z80.h"
+#include "core/errorlog.h"
+#include "core/state.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "tests/src/cpu/z80/z80_test_machine.h"
+#include "cpu/z80/z80_test_machine.h"
 
 namespace {
 

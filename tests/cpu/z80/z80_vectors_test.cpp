@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "src/cpu/z80/z80.h"
-#include "tests/src/cpu/json_reader.h"
-#include "tests/src/cpu/z80/z80_masks.h"
-#include "tests/src/cpu/z80/z80_test_machine.h"
+#include "cpu/z80/z80.h"
+#include "cpu/json_reader.h"
+#include "cpu/z80/z80_masks.h"
+#include "cpu/z80/z80_test_machine.h"
 
 namespace {
 

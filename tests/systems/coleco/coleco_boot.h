@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
-#include "systems/coleco.h"
+#include "harness/program_run.h"
+#include "systems/coleco/coleco.h"
 
 struct ColecoRunCapture {
   // Taken at the last frame, before the machine stops.

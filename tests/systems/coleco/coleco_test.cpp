@@ -1,7 +1,8 @@
 // Colecovision driver: cartridge identification and loading, the memory map
 // with its RAM mirrors, the video ports, the keypads and joysticks through
 // the input ports, and the frame interrupt.
-#include "systems/coleco.h"
+#include "cpu/cpu_table.h"
+#include "systems/coleco/coleco.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,14 @@
 #include "platform/fileio.h"
 #include "platform/input_devices.h"
 #include "platform/options.h"
-#include "src/cpuintrf.h"
-#include "src/driver.h"
-#include "src/errorlog.h"
-#include "src/inptport.h"
-#include "src/input.h"
-#include "src/interrupts.h"
-#include "src/memory.h"
-#include "held_keys.h"
+#include "core/cpuintrf.h"
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "input/inptport.h"
+#include "input/input.h"
+#include "core/interrupts.h"
+#include "core/memory.h"
+#include "harness/held_keys.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 
@@ -225,6 +226,7 @@ namespace {
 
 TEST_F(Coleco, FrameInterruptIsAnNmiOnlyWhileTheVideoInterruptIsEnabled) {
   ASSERT_EQ(coleco_vh_start(), 0);
+  cpu_set_core_table(cpu_cores);
   cpu_setup_all();
   cpu_lines[0].enable = 1;  // as the machine reset leaves it
   const CpuCore& z80 = *cpu_cores[CPU_Z80];

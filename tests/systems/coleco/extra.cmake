@@ -3,7 +3,7 @@
 #   roms/coleco/coleco.rom  (the BIOS, under the name the ROM list asks for)
 #   roms/coleco/test.rom    (the cartridge)
 find_program(Z80ASM z80asm REQUIRED)
-set(coleco_rom_dir "${CMAKE_BINARY_DIR}/tests/systems/roms")
+set(coleco_rom_dir "${CMAKE_BINARY_DIR}/tests/coleco_roms")
 set(coleco_roms "")
 foreach(pair "coleco_bios.asm:coleco.rom" "coleco_cart.asm:test.rom")
   string(REPLACE ":" ";" pair "${pair}")
@@ -18,14 +18,14 @@ foreach(pair "coleco_bios.asm:coleco.rom" "coleco_cart.asm:test.rom")
   list(APPEND coleco_roms "${coleco_rom_dir}/coleco/${out}")
 endforeach()
 add_custom_target(coleco_test_roms DEPENDS ${coleco_roms})
-add_dependencies(test_systems coleco_test_roms)
-target_compile_definitions(test_systems PRIVATE ORVO_COLECO_ROMS="${coleco_rom_dir}")
+add_dependencies(test_systems_coleco coleco_test_roms)
+target_compile_definitions(test_systems_coleco PRIVATE ORVO_COLECO_ROMS="${coleco_rom_dir}")
 
 # The window's screenshot of the end-to-end run goes to the build tree.
-target_compile_definitions(test_systems PRIVATE ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
+target_compile_definitions(test_systems_coleco PRIVATE ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
 
 # The Colecovision run in a real X11 window under Xvfb (skipped when there is
 # none); the window's screenshot stays as build/tests/coleco_window.ppm.
-add_test(NAME coleco_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems>
+add_test(NAME coleco_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_coleco>
                                     ColecoWindow.X11WindowUnderXvfb)
 set_tests_properties(coleco_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

@@ -1,4 +1,4 @@
-# The test cartridges, assembled from tests/systems/sms/cart with z80asm:
+# The test cartridges, assembled from tests/systems/sega/cart with z80asm:
 # test.sms and test.gg in <build>/tests/sms_carts (SMS_CART_DIR).
 find_program(Z80ASM z80asm REQUIRED)
 set(sms_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
@@ -14,11 +14,11 @@ foreach(kind sms gg)
   list(APPEND sms_carts "${SMS_CART_DIR}/test.${kind}")
 endforeach()
 add_custom_target(sms_test_carts DEPENDS ${sms_carts})
-add_dependencies(test_systems_sms sms_test_carts)
-target_compile_definitions(test_systems_sms PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
+add_dependencies(test_systems_sega sms_test_carts)
+target_compile_definitions(test_systems_sega PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
 
 # The Master System in a real X11 window under Xvfb (skipped when there is none).
 add_test(NAME sms_window_xvfb
-         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_sms>
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_sega>
                  SmsWindow.RunsInAWindowUnderXvfb)
 set_tests_properties(sms_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

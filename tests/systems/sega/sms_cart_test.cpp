@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "sms_run.h"
-#include "src/bitmap.h"
-#include "systems/sms.h"
-#include "systems/sms_video.h"
+#include "systems/sega/sms_run.h"
+#include "core/bitmap.h"
+#include "systems/sega/sms.h"
+#include "systems/sega/sms_video.h"
 
 namespace {
 

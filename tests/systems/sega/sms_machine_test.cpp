@@ -9,10 +9,10 @@
 
 #include "platform/fileio.h"
 #include "platform/options.h"
-#include "src/driver.h"
-#include "src/memory.h"
-#include "src/romload.h"
-#include "systems/sms.h"
+#include "core/driver.h"
+#include "core/memory.h"
+#include "core/romload.h"
+#include "systems/sega/sms.h"
 #include "temp_dir.h"
 
 namespace {

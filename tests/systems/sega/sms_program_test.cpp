@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../program_run.h"
-#include "sms_run.h"
+#include "harness/program_run.h"
+#include "systems/sega/sms_run.h"
 #include "sound/sn76496.h"
 
 namespace {

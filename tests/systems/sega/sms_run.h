@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../held_keys.h"
-#include "frame_check.h"
-#include "src/driver.h"
-#include "tone_meter.h"
+#include "harness/held_keys.h"
+#include "harness/frame_check.h"
+#include "core/driver.h"
+#include "harness/tone_meter.h"
 
 class CartRun {
  public:

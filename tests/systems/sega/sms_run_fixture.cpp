@@ -1,4 +1,4 @@
-#include "sms_run.h"
+#include "systems/sega/sms_run.h"
 
 #include <array>
 #include <cstdio>
@@ -9,15 +9,15 @@
 #include "platform/options.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
-#include "src/bitmap.h"
-#include "src/cpuintrf.h"
-#include "src/interrupts.h"
-#include "src/machine.h"
-#include "src/memory.h"
-#include "src/palette.h"
-#include "src/romload.h"
-#include "src/timer.h"
-#include "systems/sms_video.h"
+#include "core/bitmap.h"
+#include "core/cpuintrf.h"
+#include "core/interrupts.h"
+#include "machine/machine.h"
+#include "core/memory.h"
+#include "video/palette.h"
+#include "core/romload.h"
+#include "core/timer.h"
+#include "systems/sega/sms_video.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "src/bitmap.h"
-#include "src/driver.h"
-#include "src/palette.h"
-#include "systems/sms.h"
-#include "systems/sms_video.h"
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "video/palette.h"
+#include "systems/sega/sms.h"
+#include "systems/sega/sms_video.h"
 
 namespace {
 
