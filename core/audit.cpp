@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "core/driver.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/romload.h"
-#include "sound/sndintrf.h"
 
 namespace {
 

@@ -72,6 +72,26 @@ struct CpuSlot {
   const void* reset_arg = nullptr;
 };
 
+// Sound types: the rows of the sound system's chip table (sound/sndintrf.h).
+// The TMS5220 speech chip is listed as SOUND_TMS5520 / "TMS5520", the one
+// name every driver uses for it.
+enum SoundType : int {
+  SOUND_NONE = 0,
+  SOUND_CUSTOM = 1,
+  SOUND_SAMPLES = 2,
+  SOUND_DAC = 3,
+  SOUND_AY8910 = 4,
+  SOUND_YM2612 = 5,
+  SOUND_YM3812 = 6,
+  SOUND_SN76496 = 7,
+  SOUND_POKEY = 8,
+  SOUND_TIA = 9,
+  SOUND_NES = 10,
+  SOUND_ASTROCADE = 11,
+  SOUND_TMS5520 = 12,
+  SOUND_TYPE_COUNT = 13,
+};
+
 struct SoundSlot {
   int kind = 0;  // a SOUND_* type; 0 ends the list
   const void* config = nullptr;

@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "core/errorlog.h"
-#include "input/inptport.h"
 #include "core/memory.h"
 #include "core/profiler.h"
 #include "core/services.h"
@@ -416,7 +415,7 @@ void cpu_frame_interrupt_tick(int param) {
   timer_add_oneshot(setup.vblank_duration * 1e-6, 0, cpu_vblank_end_cb);
   f.in_vblank = 1;
   poll_hiscores();
-  inports_update();
+  core_services.inputs_update();
   count_due_interrupts();
   f.countdown = f.multiplier;
 }
@@ -425,7 +424,7 @@ void cpu_vblank_end_cb(int) {
   FrameTiming& f = frame_timing;
   if (Machine->setup->video_flags & VIDEO_DRAWS_AFTER_VBLANK) f.quit = core_services.draw_frame();
   f.in_vblank = 0;
-  inports_vblank_done();
+  core_services.inputs_vblank_done();
   if (f.watchdog > 0 && --f.watchdog == 0) {
     logerror("reset caused by the watchdog\n");
     cpu_store_hiscores();
@@ -441,7 +440,7 @@ void cpu_periodic_interrupt_cb(int cpu) {
 
 void cpu_frame_begin_updates() {
   poll_hiscores();
-  inports_update();
+  core_services.inputs_update();
   count_due_interrupts();
 }
 

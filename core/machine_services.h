@@ -1,13 +1,18 @@
-// Run-wide facts of the machine lifecycle that the file and ROM layers ask
-// for (defined in machine.cpp).
+// Run-wide facts of the machine lifecycle that the lower layers set and read:
+// whether a start-up failure was reported, and the full-refresh flag that the
+// next draw hook gets. The lifecycle owns the run; the flags live here so that
+// the ROM loader, the display and the user interface can reach them.
 #pragma once
 
-// 1 when hiscore files may be read and written in this run (no recording,
-// no playback, no cheats).
-int machine_hiscores_allowed();
 // Marks that a start-up failure message was printed: later failure messages
 // of the same run are suppressed.
 void machine_note_failure_printed();
-// Asks for a full redraw: the next draw hook gets the full-refresh flag (the
-// display sets it whenever it wiped the screen bitmap).
+bool machine_failure_printed();
+// A new run: no failure printed yet.
+void machine_clear_failure_printed();
+
+// The full-refresh flag handed to the next draw hook (set by the display when
+// it wiped the screen bitmap and by the user interface).
+extern int machine_full_refresh;
+// Asks for a full redraw: the next draw hook gets the full-refresh flag.
 void machine_request_full_refresh();

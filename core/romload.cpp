@@ -11,8 +11,14 @@
 #include "core/driver.h"
 #include "core/errorlog.h"
 #include "core/machine_services.h"
-#include "platform/fileio.h"
-#include "ui/ui_services.h"
+#include "core/host/files.h"
+
+LoaderKeys loader_keys;
+
+bool loader_abort_requested() {
+  return loader_keys.is_down && loader_keys.is_down(loader_keys.abort_chord[0]) &&
+         loader_keys.is_down(loader_keys.abort_chord[1]);
+}
 
 namespace {
 

@@ -19,6 +19,20 @@
 struct SystemDriver;
 struct PixelBitmap;
 
+// The key source of the ROM loader and its progress line: held keys, a key
+// wait, and the two keys held together that abort a loading step. It starts
+// headless (nothing held, a wait that returns at once); the front end fills
+// what is unset with the input codes' keys and left Control and C, and tests
+// put their own.
+struct LoaderKeys {
+  int (*is_down)(int code) = nullptr;
+  int (*wait_code)() = nullptr;
+  int abort_chord[2] = {0, 0};
+};
+extern LoaderKeys loader_keys;
+// True when both keys of the abort chord are held.
+bool loader_abort_requested();
+
 // Length flags.
 inline constexpr uint32_t ROMLOAD_ALTERNATE = 0x80000000;  // every other byte, from offset ^ 1
 inline constexpr uint32_t ROMLOAD_WIDE = 0x40000000;       // 16-bit ROM: byte pairs exchanged after loading

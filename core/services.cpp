@@ -1,4 +1,15 @@
 #include "core/services.h"
 
-constexpr CoreServices core_services_default = {snd_system_reset, ui_draw_string, machine_draw_frame};
+#include "core/errorlog.h"
+
+namespace {
+void no_sound_reset() {}
+void no_draw_string(const char*, int, int) {}
+int no_draw_frame() { return 0; }
+void no_inputs() {}
+void log_message(const char* text) { logerror("%s\n", text); }
+}  // namespace
+
+constexpr CoreServices core_services_default = {no_sound_reset, no_draw_string, no_draw_frame,
+                                                no_inputs,      no_inputs,      log_message};
 constinit CoreServices core_services = core_services_default;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/errorlog.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 
 namespace {
 

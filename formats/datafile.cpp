@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/driver.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/text_fields.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bitmap.h"
-#include "platform/display_pens.h"
-#include "platform/fileio.h"
+#include "core/host/pens.h"
+#include "core/host/files.h"
 
 namespace {
 

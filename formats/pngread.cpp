@@ -10,7 +10,7 @@
 #include <csetjmp>
 
 #include "core/errorlog.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "formats/pngio.h"
 
 namespace {

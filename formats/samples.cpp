@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // every width loaded into buffers of exactly the asked size.
 #include <vector>
 
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "formats/samples.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include "core/errorlog.h"
 #include "input/input.h"
 #include "core/interrupts.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 
 // ---- the default-input table ----
 

@@ -2,7 +2,7 @@
 
 #include "core/driver.h"
 #include "input/inptport.h"
-#include "platform/input_devices.h"
+#include "core/host/input.h"
 
 namespace {
 

@@ -7,13 +7,7 @@
 #pragma once
 #include <cstdint>
 
-// One row of the platform's key list or joystick list; a null name ends it.
-// (The neighbouring text also calls this row `CodeNameRow`; one name is kept.)
-struct KeyCodeRow {
-  const char* name;
-  uint16_t code;           // the platform's raw code
-  uint16_t standard_code;  // STDKEY_* / STDJOY_*
-};
+#include "core/host/input.h"  // KeyCodeRow: a row of the platform's key or joystick list
 
 // Standard key codes, in the order of the platform key list.
 enum StdKey : uint16_t {

@@ -7,8 +7,8 @@
 #include "core/errorlog.h"
 #include "input/inptport.h"
 #include "input/input.h"
-#include "platform/fileio.h"
-#include "platform/input_devices.h"
+#include "core/host/files.h"
+#include "core/host/input.h"
 #include "core/romload.h"
 
 uint32_t dispensed_tickets = 0;

@@ -13,10 +13,9 @@
 #include "core/memory.h"
 #include "video/palette.h"
 #include "cpu/cpu_table.h"
-#include "platform/devices.h"
-#include "platform/display.h"
-#include "platform/input_devices.h"
-#include "platform/present.h"
+#include "core/host/devices.h"
+#include "core/host/display.h"
+#include "core/host/input.h"
 #include "core/profiler.h"
 #include "core/romload.h"
 #include "input/settings.h"
@@ -28,7 +27,6 @@
 #include "ui/ui.h"
 
 MachineRunState machine_state;
-int machine_full_refresh = 0;
 
 namespace {
 constexpr MachineServices default_services = {
@@ -52,6 +50,13 @@ constexpr MachineServices default_services = {
 }  // namespace
 
 MachineServices machine_services = default_services;
+
+namespace {
+void show_ui_message(const char* text) { ui_show_message("%s", text); }
+}  // namespace
+
+constexpr CoreServices machine_core_services = {snd_system_reset, ui_draw_string,  machine_draw_frame,
+                                                inports_update,   inports_vblank_done, show_ui_message};
 void machine_services_reset() { machine_services = default_services; }
 
 namespace {
@@ -129,15 +134,12 @@ int vh_open_failed() {
 }  // namespace
 
 void machine_print_failure(const char* message) {
-  if (machine_state.failure_printed) return;
-  machine_state.failure_printed = true;
+  if (machine_failure_printed()) return;
+  machine_note_failure_printed();
   std::printf("%s", message);
   std::fflush(stdout);
 }
 
-bool machine_failure_printed() { return machine_state.failure_printed; }
-void machine_note_failure_printed() { machine_state.failure_printed = true; }
-void machine_request_full_refresh() { machine_full_refresh = 1; }
 
 int machine_hiscores_allowed() {
   return !machine_state.record && !machine_state.playback && !machine_state.cheats_used;
@@ -179,11 +181,10 @@ void machine_orientation(int driver_flags, const RunOptions& o, int* orientation
   *ui_orientation = ui;
 }
 
-int machine_launch(int system_index) { return machine_launch_driver(drivers[system_index]); }
-
 int machine_launch_driver(const SystemDriver* driver) {
   const RunOptions& o = run_options;
   MachineRunState& s = machine_state;
+  core_services = machine_core_services;
   if (errorlog != o.errorlog) errorlog_attach(o.errorlog);
   s.record = o.record;
   s.playback = o.playback;
@@ -198,7 +199,7 @@ int machine_launch_driver(const SystemDriver* driver) {
   machine_orientation(driver->flags, o, &Machine->orientation, &Machine->ui_orientation);
   pixel_funcs_select();
 
-  s.failure_printed = false;
+  machine_clear_failure_printed();
   s.settings_loaded = 0;
   for (int i = 0; i < IMAGE_ROM_MAX; i++) s.rom_names[i] = o.rom_names[i];
   for (int i = 0; i < IMAGE_FLOPPY_MAX; i++) s.floppy_names[i] = o.floppy_names[i];

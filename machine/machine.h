@@ -13,11 +13,11 @@
 
 #include "core/driver.h"
 #include "core/machine_services.h"
-#include "platform/options.h"
+#include "core/services.h"
+#include "core/host/options.h"
 
 // Run-wide state of the lifecycle.
 struct MachineRunState {
-  bool failure_printed = false;
   int settings_loaded = 0;  // inports_load_config found the system's settings
   int debug = 0;
   OsdFile* record = nullptr;    // the run's input recording, or null
@@ -32,9 +32,6 @@ struct MachineRunState {
   std::string cassette_names[IMAGE_CASSETTE_MAX];
 };
 extern MachineRunState machine_state;
-// The full-refresh flag handed to the next draw hook (set by the display when
-// it wiped the screen bitmap and by the user interface).
-extern int machine_full_refresh;
 
 // The neighbouring services the lifecycle calls, as replaceable entries so
 // that tests can run a machine headless and script its start screens and its
@@ -61,10 +58,13 @@ extern MachineServices machine_services;
 // Back to the services themselves.
 void machine_services_reset();
 
-// Runs system `system_index` of the driver list: 0 after a normal run, 1 when
-// the machine did not start.
-int machine_launch(int system_index);
-// The same for any driver record (tests run fixture systems through it).
+// The operations the core calls (core_services) as a running machine has
+// them: sound reset, UI text and messages, input-port updates, frame output.
+// A machine start puts them into core_services.
+extern const CoreServices machine_core_services;
+
+// Runs the system of a driver record: 0 after a normal run, 1 when the
+// machine did not start.
 int machine_launch_driver(const SystemDriver* driver);
 
 // Input ports, ROMs, decoding, the image loader, CPUs and memory maps; 0 on
@@ -93,4 +93,7 @@ int machine_color_depth(int depth_option, int driver_flags);
 
 // Prints a start-up failure message unless one was printed in this run.
 void machine_print_failure(const char* message);
-bool machine_failure_printed();
+
+// 1 when hiscore files may be read and written in this run (no recording,
+// no playback, no cheats).
+int machine_hiscores_allowed();

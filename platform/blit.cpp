@@ -4,7 +4,7 @@
 
 #include "platform/display.h"
 #include "core/errorlog.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/vga_model.h"
 
 UnchainedPages unchained_pages;

@@ -3,11 +3,7 @@
 // program ends.
 #pragma once
 
-// Opens sound output and then the input devices; 1 when sound output cannot
-// be opened (no input device is opened then), else 0.
-int osd_open_devices();
-// Closes sound output, then the keyboard.
-void osd_close_devices();
+#include "core/host/devices.h"
 
 // Installed for SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT and SIGQUIT:
 // closes the devices, restores the terminal, dumps every CPU's registers to

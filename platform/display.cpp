@@ -11,7 +11,7 @@
 #include "core/errorlog.h"
 #include "core/machine_services.h"
 #include "ui/ui.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "core/romload.h"
 #include "platform/sdl_window.h"

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 #include "core/bitmap.h"
-#include "platform/display_pens.h"
+#include "core/host/display.h"
+#include "core/host/pens.h"
 
 struct Svga15kDriver;
 
@@ -62,16 +63,8 @@ extern DisplayState display;
 // Resets the display state to its start (for a new run and for tests).
 void display_reset_state();
 
-PixelBitmap* osd_open_display(int width, int height, int depth, int video_attributes);
-void osd_release_display();
 // Leaves the mode (back to text) without freeing the screen bitmap.
 void osd_release_display_mode();
-void osd_store_gamma(float gamma);
-float osd_fetch_gamma();
-void osd_store_brightness(int percent);
-int osd_fetch_brightness();
-void osd_show_paused(int paused);
-void osd_take_snapshot();
 
 // The steps of the display opening, exposed for tests.
 void display_choose_mode(int depth);

@@ -1,4 +1,4 @@
-#include "platform/fileio.h"
+#include "core/host/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <new>
 
 #include "core/errorlog.h"
-#include "core/machine_services.h"
+#include "machine/machine.h"
 #include "platform/config_file.h"
 #include "core/text_fields.h"
-#include "ui/ui_services.h"
+#include "core/romload.h"
 #include "formats/zipfile.h"
 
 FileDirectories file_dirs;

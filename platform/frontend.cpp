@@ -11,11 +11,14 @@
 
 #include "platform/config_file.h"
 #include "platform/devices.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "platform/sound_output.h"
 #include "core/errorlog.h"
+#include "core/romload.h"
+#include "input/input.h"
 #include "machine/machine.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -129,6 +132,11 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   run_options = RunOptions{};
   config_ignore = false;
   cpu_set_core_table(cpu_cores);
+  // The loader's keys are the input codes' unless a caller put its own there.
+  if (!loader_keys.is_down) loader_keys.is_down = key_is_down;
+  if (!loader_keys.wait_code) loader_keys.wait_code = key_wait_code;
+  if (!loader_keys.abort_chord[0]) loader_keys.abort_chord[0] = STDKEY_LCONTROL, loader_keys.abort_chord[1] = STDKEY_C;
+  ui_system_list = list;
 
   frontend_prescan(run);                           // 1
   config_library_start();                          // 2

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/errorlog.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/text_fields.h"
 #include "core/version.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/keycodes.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/errorlog.h"
 #include "input/inptport.h"
 

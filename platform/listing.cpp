@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/frontend.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "sound/sndintrf.h"
 #include "core/audit.h"
 #include "core/cpuintrf.h"

@@ -1,4 +1,4 @@
-#include "platform/options.h"
+#include "core/host/options.h"
 
 #include <strings.h>
 
@@ -13,7 +13,7 @@
 #include "core/driver.h"
 #include "core/errorlog.h"
 #include "platform/config_file.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 
 RunOptions run_options;
 PlatformOptions platform_options;

@@ -10,7 +10,7 @@
 #include "core/errorlog.h"
 #include "platform/host_clock.h"
 #include "input/inptport.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/profiler.h"
 #include "platform/sdl_window.h"
 #include "core/services.h"
@@ -152,6 +152,8 @@ void frameskip_keys(int fps) {
 }
 
 }  // namespace
+
+void osd_note_vector_update() { ++present.vector_updates; }
 
 int osd_frame_is_skipped() {
   return skip_table[std::clamp(platform_options.frameskip, 0, 11)][present.frameskip_counter];

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/host/display.h"
 #include "platform/sound_output.h"  // sound_pump_output
 
 inline constexpr int FRAMESKIP_LEVELS = 12;
@@ -39,8 +40,6 @@ struct DisplayUiHooks {
 };
 extern DisplayUiHooks display_ui;
 
-void osd_present_frame();
-int osd_frame_is_skipped();
 
 // A new display: presentation state back to its start, the video frame rate
 // the machine's (or, with -vsync, the measured retrace rate). Nonzero when

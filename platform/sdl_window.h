@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/host/display.h"
+
 // The front end turns the window on; without it the display stays in memory.
 void sdl_window_enable(bool on);
 bool sdl_window_enabled();
@@ -15,10 +17,6 @@ bool sdl_window_enabled();
 bool sdl_window_open(int width, int height, bool vsync);
 void sdl_window_close();
 bool sdl_window_is_open();
-// 1 when a user can answer on-screen questions (a real window is open).
-int osd_display_is_interactive();
-// 1 once the user asked to close the window.
-int osd_window_close_requested();
 // Shows the current picture; nothing while the window is closed.
 void sdl_window_present();
 // The window's pixels as last presented (ARGB8888, row after row).

@@ -16,7 +16,7 @@
 #include "platform/display.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/vga_model.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fileio.h"
-#include "platform/sound_output.h"
+#include "core/host/files.h"
+#include "core/host/sound.h"
 #include "core/errorlog.h"
 
 namespace {

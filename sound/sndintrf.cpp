@@ -2,6 +2,7 @@
 
 #include "sound/ay8910.h"
 #include "sound/dac.h"
+#include "sound/frame_clock.h"
 #include "sound/mixer.h"
 #include "sound/sn76496.h"
 #include "sound/streams.h"
@@ -57,9 +58,6 @@ consteval bool rows_match_types(const SoundChipOps (&table)[SOUND_TYPE_COUNT]) {
 static_assert(rows_match_types(sound_chip_ops), "a sound-chip row's type differs from its index");
 
 int started_rows = 0;  // sound rows of the machine setup started so far
-TimerRecord* frame_timer = nullptr;
-double frames_per_second = 0;
-double (*frame_clock)() = nullptr;  // test seam over the frame timer
 
 const SoundChipOps* ops_of(const SoundSlot* slot) {
   if (!slot || slot->kind < 0 || slot->kind >= SOUND_TYPE_COUNT) return nullptr;
@@ -87,8 +85,6 @@ bool snd_chip_count_fits(const SoundSlot* slot, int max_chips) {
   return false;
 }
 
-int snd_machine_frame_rate() { return Machine->setup ? Machine->setup->frame_rate : 0; }
-
 int snd_system_start() {
   if (snd_check_chip_table(sound_chip_ops, SOUND_TYPE_COUNT) != 0) return 1;
   Machine->samples = nullptr;
@@ -105,8 +101,7 @@ int snd_system_start() {
     if (ops->start_chips && ops->start_chips(slot) != 0) return 1;
     started_rows = i + 1;
   }
-  frames_per_second = snd_machine_frame_rate();
-  frame_timer = timer_add_oneshot(TIME_FOREVER, 0, nullptr);
+  snd_frame_clock_start();
   return 0;
 }
 
@@ -118,8 +113,7 @@ void snd_system_stop() {
   started_rows = 0;
   snd_streams_stop();
   mix_shutdown();
-  if (frame_timer) timer_discard(frame_timer);
-  frame_timer = nullptr;
+  snd_frame_clock_stop();
   samples_free(Machine->samples);
   Machine->samples = nullptr;
 }
@@ -131,7 +125,7 @@ void snd_system_update() {
     if (ops->frame_update) ops->frame_update();
   }
   snd_streams_end_frame();
-  if (frame_timer) timer_restart(frame_timer, TIME_FOREVER);  // positions count from now
+  snd_frame_clock_restart();  // positions count from now
   prof_mark(PROFILER_END);
 }
 
@@ -157,15 +151,6 @@ int snd_slot_chip_clock(const SoundSlot* slot) {
   return ops && ops->chip_clock ? ops->chip_clock(slot) : 0;
 }
 
-void snd_frame_clock_override(double (*elapsed_seconds)()) { frame_clock = elapsed_seconds; }
-
-int snd_frame_position(int n) {
-  double elapsed = frame_clock ? frame_clock() : frame_timer ? timer_elapsed(frame_timer) : 0.0;
-  double position = elapsed * n * frames_per_second;
-  // Limited before the conversion: a long frame never runs past the buffer.
-  if (n >= 0 ? position > n : position < n) return n;
-  return static_cast<int>(position);
-}
 
 // --- sound latches ---
 

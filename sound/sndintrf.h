@@ -8,25 +8,7 @@
 #pragma once
 
 #include "core/driver.h"
-
-// Sound types: the row of the sound-chip table. The TMS5220 speech chip is
-// listed as SOUND_TMS5520 / "TMS5520", the one name every driver uses for it.
-enum SoundType : int {
-  SOUND_NONE = 0,
-  SOUND_CUSTOM = 1,
-  SOUND_SAMPLES = 2,
-  SOUND_DAC = 3,
-  SOUND_AY8910 = 4,
-  SOUND_YM2612 = 5,
-  SOUND_YM3812 = 6,
-  SOUND_SN76496 = 7,
-  SOUND_POKEY = 8,
-  SOUND_TIA = 9,
-  SOUND_NES = 10,
-  SOUND_ASTROCADE = 11,
-  SOUND_TMS5520 = 12,
-  SOUND_TYPE_COUNT = 13,
-};
+#include "sound/frame_clock.h"  // snd_frame_position, for the chips
 
 // One row per sound type, indexed by type; `type` repeats the row's index.
 struct SoundChipOps {
@@ -59,16 +41,6 @@ const char* snd_slot_chip_name(const SoundSlot* slot);
 int snd_slot_chip_count(const SoundSlot* slot);
 int snd_slot_chip_clock(const SoundSlot* slot);
 
-// How many of a frame buffer's n samples the current frame has reached now,
-// never more than n.
-int snd_frame_position(int samples_per_frame);
-
-// Test seam: a source of the seconds elapsed since the frame began, used in
-// place of the frame timer; null restores the timer.
-void snd_frame_clock_override(double (*elapsed_seconds)());
-
-// The running machine's frames per second (0 without a machine setup).
-int snd_machine_frame_rate();
 
 // Sound latches 1-4 (by number) and their memory-map handlers (the offset and a
 // clear's data are ignored). A write lands at the next timer point, between CPU

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "sound/mixer.h"
-#include "sound/sndintrf.h"
+#include "sound/frame_clock.h"
 #include "core/driver.h"
 #include "core/profiler.h"
 

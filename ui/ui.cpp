@@ -14,8 +14,8 @@
 #include "input/inptport.h"
 #include "input/input.h"
 #include "core/interrupts.h"
-#include "platform/display_pens.h"
-#include "platform/options.h"
+#include "core/host/pens.h"
+#include "core/host/options.h"
 #include "core/profiler.h"
 #include "video/tiles.h"
 

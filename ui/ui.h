@@ -15,11 +15,9 @@
 #include "ui/cheat.h"                  // cheat_frame_update, cheat_main_menu
 #include "formats/datafile.h"               // datafile_load_history
 #include "core/driver.h"
-#include "machine/machine.h"                // machine_full_refresh
-#include "platform/display.h"       // brightness, gamma, pause, snapshot
-#include "platform/present.h"       // osd_present_frame, osd_frame_is_skipped
-#include "platform/sdl_window.h"    // osd_display_is_interactive, osd_window_close_requested
-#include "platform/sound_output.h"  // osd_set_audible, the master attenuation
+#include "core/machine_services.h"  // machine_full_refresh
+#include "core/host/display.h"  // presentation, pause, snapshot, interactive
+#include "core/host/sound.h"    // osd_set_audible, the master attenuation
 #include "ui/ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
 #include "core/version.h"                // orvo_version_text
 
@@ -74,7 +72,8 @@ int ui_setup_is_open();
 void ui_request_full_redraw();
 
 // --- information screens (ui_info.cpp) ---
-// The system list searched for working clones (the program's `drivers`).
+// The system list searched for working clones; the front end puts the
+// program's `drivers` here (null: none).
 extern const SystemDriver* const* ui_system_list;
 // Where the history screen takes its text (datafile_load_history).
 extern int (*ui_history_loader)(const SystemDriver* driver, char* buffer, int size);

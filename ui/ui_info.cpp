@@ -11,12 +11,12 @@
 #include "core/cpuintrf.h"
 #include "input/inptport.h"
 #include "input/input.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "sound/sndintrf.h"
 #include "ui/ui.h"
 
-const SystemDriver* const* ui_system_list = drivers;
+const SystemDriver* const* ui_system_list = nullptr;
 int (*ui_history_loader)(const SystemDriver*, char*, int) = datafile_load_history;
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "input/inptport.h"
 #include "input/input.h"
-#include "platform/input_devices.h"
-#include "platform/options.h"
+#include "core/host/input.h"
+#include "core/host/options.h"
 #include "core/romload.h"
 #include "input/settings.h"
 #include "ui/ui.h"

@@ -1,9 +1,6 @@
-// Services of the input and user-interface subsystem that the loaders, the
-// core and the display call.
-// The key queries are the input codes' (input.h): before a window exists a
-// key wait takes a terminal's Return, and with no terminal it returns at once,
-// so a headless run never hangs. The message line is the user interface's
-// (ui.cpp).
+// Services of the user interface that the display and the lifecycle call:
+// the message line, the UI area and its text. The key queries are the input
+// codes' (input.h).
 #pragma once
 
 #include "input/input.h"  // key_is_down, key_wait_code, STDKEY_*
@@ -14,13 +11,3 @@ void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
 void ui_orient_rect(int left, int top, int right, int bottom);
 // One line of text in the UI font at x, y of the UI area.
 void ui_draw_string(const char* text, int x, int y);
-
-// The key source of the ROM loader and its progress line. It starts as the
-// two services above; tests and headless front ends put their own here.
-struct LoaderKeys {
-  int (*is_down)(int code);
-  int (*wait_code)();
-};
-extern LoaderKeys loader_keys;
-// True when left Control and C are both held (abort of a loading step).
-bool loader_abort_requested();

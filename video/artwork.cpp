@@ -20,9 +20,9 @@
 #include "core/errorlog.h"
 #include "video/orientation.h"
 #include "video/palette.h"
-#include "platform/display_pens.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/pens.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "formats/pngio.h"
 
 uint8_t artwork_black_pens[256];

@@ -6,9 +6,9 @@
 
 #include "video/orientation.h"
 #include "video/palette.h"
-#include "platform/display_pens.h"
+#include "core/host/pens.h"
 #include "video/tiles.h"
-#include "ui/ui_services.h"
+#include "core/services.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void copybitmapzoom(PixelBitmap* dest, const PixelBitmap* src, int flipx, int fl
   if (!dest || !src || dest->depth != src->depth) return;
   if (transparency == TRANSPARENCY_TABLE_COLOR) transparent_color = palette_display_pen(transparent_color);
   if (transparency == TRANSPARENCY_THROUGH) {
-    ui_show_message("copybitmapzoom() TRANSPARENCY_THROUGH");
+    core_services.show_message("copybitmapzoom() TRANSPARENCY_THROUGH");
     return;
   }
   if (transparency < TRANSPARENCY_OPAQUE || transparency > TRANSPARENCY_TABLE_COLOR) return;

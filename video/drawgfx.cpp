@@ -10,9 +10,9 @@
 
 #include "video/orientation.h"
 #include "video/palette.h"
-#include "platform/display_pens.h"
+#include "core/host/pens.h"
 #include "video/tiles.h"
-#include "ui/ui_services.h"
+#include "core/services.h"
 
 namespace {
 
@@ -124,11 +124,11 @@ void drawgfx(PixelBitmap* dest, const TileSet* gfx, unsigned code, unsigned colo
              int flipy, int sx, int sy, const PixelRect* clip, int transparency,
              int transparent_color) {
   if (!gfx) {
-    ui_show_message("drawgfx() gfx == 0");
+    core_services.show_message("drawgfx() gfx == 0");
     return;
   }
   if (!gfx->colortable) {
-    ui_show_message("drawgfx() gfx->colortable == 0");
+    core_services.show_message("drawgfx() gfx->colortable == 0");
     return;
   }
   // An empty set or one without colour codes has nothing to draw.

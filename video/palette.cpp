@@ -8,8 +8,8 @@
 
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "platform/display_pens.h"
-#include "ui/ui_services.h"
+#include "core/host/pens.h"
+#include "core/services.h"
 
 uint8_t* palette_color_use = nullptr;
 int palette_transparent_color = -1;
@@ -118,7 +118,7 @@ void fit_static() {
     if (slot == used) {
       if (used == 256) {
         slot = 255;
-        ui_show_message("cannot shrink static palette");
+        core_services.show_message("cannot shrink static palette");
         logerror("error: ran out of free pens to shrink the palette.\n");
       } else {
         std::memcpy(slots + 3 * used++, c, 3);

@@ -4,7 +4,7 @@
 
 #include "core/bitmap.h"
 #include "core/driver.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "formats/pngio.h"
 #include "core/romload.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "video/palette.h"
-#include "platform/display_pens.h"
+#include "core/host/pens.h"
 
 uint8_t pen_mode_table[256];
 

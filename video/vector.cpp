@@ -23,9 +23,9 @@
 #include "video/bitmap_ops.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "platform/display_pens.h"
-#include "platform/options.h"
-#include "platform/present.h"
+#include "core/host/pens.h"
+#include "core/host/options.h"
+#include "core/host/display.h"
 #include "video/tiles.h"
 
 namespace {
@@ -308,7 +308,7 @@ bool ready(const PixelBitmap* bitmap) {
 // draw the new list into `bitmap`.
 template <typename Erase>
 void draw_list(PixelBitmap* bitmap, Erase erase) {
-  ++present.vector_updates;  // one video update, for the speed text
+  osd_note_vector_update();  // one video update, for the speed text
   begin_draw(bitmap);
   vs.vector_runs = 0;
   vector_mark_changed();

@@ -9,7 +9,7 @@
 
 #include "core/driver.h"
 #include "platform/display.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "platform/sdl_window.h"
 

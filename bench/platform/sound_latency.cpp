@@ -11,7 +11,7 @@
 
 #include "platform/audio_kit.h"
 #include "platform/host_clock.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "platform/sound_output.h"
 #include "core/driver.h"

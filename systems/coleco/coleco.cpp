@@ -6,8 +6,8 @@
 #include <string>
 
 #include "chips/tms9928a.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
 #include "core/cpuintrf.h"

@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
 #include "core/cpuintrf.h"

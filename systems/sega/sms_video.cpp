@@ -21,7 +21,7 @@
 
 #include <cstring>
 
-#include "platform/present.h"
+#include "core/host/display.h"
 #include "core/bitmap.h"
 #include "video/bitmap_ops.h"
 #include "core/driver.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "core/bitmap.h"
 #include "core/driver.h"

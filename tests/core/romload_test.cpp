@@ -4,7 +4,7 @@
 #include <zlib.h>
 
 #include "core/driver.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "temp_dir.h"
 #include "ui/ui_services.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "temp_dir.h"
 
 namespace {

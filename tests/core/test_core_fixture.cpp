@@ -171,7 +171,10 @@ void clear() {
   quit_after = 1;
   on_frame = nullptr;
   drawn.clear();
-  core_services = {sound_reset_double, draw_string_double, draw_frame_double};
+  core_services = core_services_default;
+  core_services.sound_reset = sound_reset_double;
+  core_services.draw_string = draw_string_double;
+  core_services.draw_frame = draw_frame_double;
 }
 void restore() { core_services = core_services_default; }
 }  // namespace services

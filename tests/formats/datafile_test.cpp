@@ -1,7 +1,7 @@
 // History and information texts for the running system.
 #include <gtest/gtest.h>
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "formats/datafile.h"
 #include "core/driver.h"
 #include "temp_dir.h"

@@ -9,7 +9,7 @@
 
 #include "corruptions.h"
 #include "input/input_fixture.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/errorlog.h"
 #include "core/romload.h"
 #include "formats/samples.h"

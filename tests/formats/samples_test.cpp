@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "temp_dir.h"
 
 namespace {

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/romload.h"
 #include "harness/held_keys.h"
 #include "platform/audio_kit.h"
 #include "platform/display.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "platform/frontend.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"

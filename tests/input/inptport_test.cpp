@@ -6,7 +6,7 @@
 
 #include "input/input_fixture.h"
 #include "log_capture.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/errorlog.h"
 
 namespace {

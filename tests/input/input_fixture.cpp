@@ -1,6 +1,6 @@
 #include "input/input_fixture.h"
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/romload.h"
 #include "input/settings.h"
 

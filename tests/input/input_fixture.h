@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "input/scripted_host.h"
 
 class InputFixture : public ::testing::Test {

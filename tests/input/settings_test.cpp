@@ -12,7 +12,7 @@
 #include "corruptions.h"
 #include "input/input_fixture.h"
 #include "log_capture.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/errorlog.h"
 #include "core/romload.h"
 #include "temp_dir.h"

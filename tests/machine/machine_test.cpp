@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/bitmap.h"
 #include "machine/machine.h"
 #include "core/romload.h"

@@ -17,7 +17,7 @@
 #include "platform/blit.h"
 #include "platform/display.h"
 #include "platform/host_clock.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "platform/tweak.h"
 #include "platform/vga_model.h"

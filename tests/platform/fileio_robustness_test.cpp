@@ -13,7 +13,7 @@
 
 #include "corruptions.h"
 #include "platform/config_file.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "formats/zipfile.h"
 #include "temp_dir.h"
 

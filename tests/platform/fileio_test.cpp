@@ -1,4 +1,4 @@
-#include "platform/fileio.h"
+#include "core/host/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

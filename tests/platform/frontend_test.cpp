@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/frontend_fixture.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "platform/frontend.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/bitmap.h"
 #include "core/errorlog.h"
 #include "machine/machine.h"

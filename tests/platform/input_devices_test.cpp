@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/keycodes.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "input/inptport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/frontend_fixture.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "platform/frontend.h"
 #include "core/cpuintrf.h"
 #include "temp_dir.h"

@@ -1,4 +1,4 @@
-#include "platform/options.h"
+#include "core/host/options.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/config_file.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "temp_dir.h"
 
 namespace {

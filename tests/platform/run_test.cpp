@@ -11,7 +11,7 @@
 
 #include "cpu/cpu_table.h"
 #include "platform/devices.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "platform/frontend.h"
 #include "core/bitmap.h"
 #include "core/cpuintrf.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "sound/sound_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/bitmap.h"
 #include "video/tiles.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "input/scripted_host.h"
 #include "ui/ui.h"
 

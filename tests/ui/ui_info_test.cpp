@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cpu/cpu_table.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/sndintrf.h"

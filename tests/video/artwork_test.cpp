@@ -9,9 +9,9 @@
 
 #include "video/artwork.h"
 #include "video/palette.h"
-#include "platform/display_pens.h"
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/pens.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "video/png_maker.h"
 #include "formats/pngio.h"
 #include "temp_dir.h"

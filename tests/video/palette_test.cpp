@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "video/palette.h"
-#include "platform/display_pens.h"
+#include "core/host/pens.h"
 #include "video/tiles.h"
 #include "video/video_fixture.h"
 

@@ -2,9 +2,9 @@
 #include <png.h>
 
 #include "core/bitmap.h"
-#include "platform/display_pens.h"
+#include "core/host/pens.h"
 #include "core/driver.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/romload.h"
 #include "temp_dir.h"
 

@@ -14,8 +14,8 @@
 #include "core/driver.h"
 #include "core/errorlog.h"
 #include "log_capture.h"
-#include "platform/display_pens.h"
-#include "platform/options.h"
+#include "core/host/pens.h"
+#include "core/host/options.h"
 #include "platform/present.h"
 #include "video/vector.h"
 

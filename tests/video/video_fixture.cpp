@@ -1,3 +1,4 @@
+#include "core/services.h"
 #include "video/video_fixture.h"
 
 #include <cstdarg>
@@ -7,7 +8,7 @@
 #include "core/errorlog.h"
 #include "video/palette.h"
 #include "platform/display.h"
-#include "platform/display_pens.h"
+#include "core/host/pens.h"
 #include "ui/ui.h"
 
 std::vector<PixelRect> dirty_areas;
@@ -61,7 +62,7 @@ void VideoTest::SetUp() {
   dirty_areas.clear();
   display_dirty_observer = record_dirty_area;
   ui_messages.clear();
-  ui_message_listener = record_message;
+  core_services.show_message = record_message;
   for (int i = 0; i < 1024; ++i) identity.push_back(static_cast<uint16_t>(i));
 }
 
@@ -70,7 +71,7 @@ void VideoTest::TearDown() {
   palette_teardown();
   for (auto* b : bitmaps_) osd_discard_bitmap(b);
   for (auto* s : sets_) tileset_free(s);
-  ui_message_listener = nullptr;
+  core_services = core_services_default;
   *Machine = MachineInstance{};
 }
 

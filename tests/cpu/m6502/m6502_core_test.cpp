@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "core/errorlog.h"
 #include "core/state.h"
 #include "log_capture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "cpu/z80/z80.h"
 #include "core/errorlog.h"
 #include "core/state.h"

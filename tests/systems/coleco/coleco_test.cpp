@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "chips/tms9928a.h"
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "platform/input_devices.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fileio.h"
-#include "platform/options.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/driver.h"
 #include "core/memory.h"
 #include "core/romload.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/fileio.h"
+#include "core/host/files.h"
 #include "platform/input_devices.h"
-#include "platform/options.h"
+#include "core/host/options.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
 #include "core/bitmap.h"
@@ -62,6 +62,7 @@ CartRun::CartRun(const SystemDriver& driver, const char* cart) {
   machine_services.ui_frame_update = [] { return 0; };
   machine_services.frame_is_skipped = [] { return 0; };
   machine_services.load_settings = [] { return 0; };
+  core_services = machine_core_services;
   input_set_host(&host);
   // The lifecycle's own preparation: input ports, the image loader, CPUs and
   // memory maps.
