@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/host/display.h"
 #include "core/bitmap.h"
-#include "video/bitmap_ops.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "core/host/display.h"
+#include "video/bitmap_ops.h"
 #include "video/palette.h"
 #include "video/tiles.h"
 

@@ -1,6 +1,6 @@
 // Run-wide facts of the machine lifecycle that the lower layers set and read:
-// whether a start-up failure was reported, and the full-refresh flag that the
-// next draw hook gets. The lifecycle owns the run; the flags live here so that
+// whether a start-up failure was reported, whether hiscores may be kept, and
+// the full-refresh flag that the next draw hook gets. The lifecycle owns the run; the flags live here so that
 // the ROM loader, the display and the user interface can reach them.
 #pragma once
 
@@ -10,6 +10,11 @@ void machine_note_failure_printed();
 bool machine_failure_printed();
 // A new run: no failure printed yet.
 void machine_clear_failure_printed();
+
+// 1 when hiscore files may be read and written in this run (no recording,
+// no playback, no cheats); the lifecycle sets it as a run starts.
+int machine_hiscores_allowed();
+void machine_set_hiscores_allowed(bool allowed);
 
 // The full-refresh flag handed to the next draw hook (set by the display when
 // it wiped the screen bitmap and by the user interface).

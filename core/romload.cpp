@@ -10,8 +10,8 @@
 
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "core/machine_services.h"
 #include "core/host/files.h"
+#include "core/machine_services.h"
 
 LoaderKeys loader_keys;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bitmap.h"
-#include "core/host/pens.h"
 #include "core/host/files.h"
+#include "core/host/pens.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "input/input.h"
-#include "core/interrupts.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/interrupts.h"
+#include "input/input.h"
 
 // ---- the default-input table ----
 

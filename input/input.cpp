@@ -1,8 +1,8 @@
 #include "input/input.h"
 
 #include "core/driver.h"
-#include "input/inptport.h"
 #include "core/host/input.h"
+#include "input/inptport.h"
 
 namespace {
 

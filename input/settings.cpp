@@ -5,11 +5,11 @@
 
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "input/inptport.h"
-#include "input/input.h"
 #include "core/host/files.h"
 #include "core/host/input.h"
 #include "core/romload.h"
+#include "input/inptport.h"
+#include "input/input.h"
 
 uint32_t dispensed_tickets = 0;
 uint8_t settings_mixer_levels[MIXER_LEVELS_BYTES] = {};

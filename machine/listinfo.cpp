@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/cpuintrf.h"
-#include "input/inptport.h"
 #include "core/romload.h"
+#include "input/inptport.h"
 #include "sound/sndintrf.h"
 
 namespace {

@@ -4,27 +4,27 @@
 #include <cstdlib>
 #include <new>
 
-#include "video/bitmap_ops.h"
-#include "ui/cheat.h"
 #include "core/cpuintrf.h"
 #include "core/errorlog.h"
-#include "video/gfxobj.h"
-#include "input/inptport.h"
-#include "core/memory.h"
-#include "video/palette.h"
-#include "cpu/cpu_table.h"
 #include "core/host/devices.h"
 #include "core/host/display.h"
 #include "core/host/input.h"
+#include "core/memory.h"
 #include "core/profiler.h"
 #include "core/romload.h"
+#include "cpu/cpu_table.h"
+#include "input/inptport.h"
 #include "input/settings.h"
 #include "sound/sndintrf.h"
+#include "ui/cheat.h"
+#include "ui/ui.h"
+#include "video/bitmap_ops.h"
+#include "video/gfxobj.h"
+#include "video/palette.h"
 #include "video/sprite.h"
 #include "video/spriteram.h"
 #include "video/tilemap.h"
 #include "video/tiles.h"
-#include "ui/ui.h"
 
 MachineRunState machine_state;
 
@@ -141,9 +141,6 @@ void machine_print_failure(const char* message) {
 }
 
 
-int machine_hiscores_allowed() {
-  return !machine_state.record && !machine_state.playback && !machine_state.cheats_used;
-}
 
 int machine_color_depth(int depth_option, int driver_flags) {
   if (depth_option == 16) return 16;
@@ -190,6 +187,7 @@ int machine_launch_driver(const SystemDriver* driver) {
   s.playback = o.playback;
   s.debug = o.debug;
   s.cheats_used = o.cheat != 0;
+  machine_set_hiscores_allowed(!s.record && !s.playback && !s.cheats_used);
 
   Machine->game = driver;
   Machine->setup = driver->setup;

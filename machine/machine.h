@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/driver.h"
+#include "core/host/options.h"
 #include "core/machine_services.h"
 #include "core/services.h"
-#include "core/host/options.h"
 
 // Run-wide state of the lifecycle.
 struct MachineRunState {
@@ -94,6 +94,3 @@ int machine_color_depth(int depth_option, int driver_flags);
 // Prints a start-up failure message unless one was printed in this run.
 void machine_print_failure(const char* message);
 
-// 1 when hiscore files may be read and written in this run (no recording,
-// no playback, no cheats).
-int machine_hiscores_allowed();

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/display.h"
 #include "core/errorlog.h"
 #include "core/host/options.h"
+#include "platform/display.h"
 #include "platform/vga_model.h"
 
 UnchainedPages unchained_pages;

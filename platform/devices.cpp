@@ -6,10 +6,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/cpuintrf.h"
 #include "platform/input_devices.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"
-#include "core/cpuintrf.h"
 
 int osd_open_devices() {
   if (sound_open_output()) return 1;

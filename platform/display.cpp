@@ -6,18 +6,18 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/blit.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "core/machine_services.h"
-#include "ui/ui.h"
 #include "core/host/options.h"
-#include "platform/present.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
+#include "platform/blit.h"
+#include "platform/present.h"
 #include "platform/sdl_window.h"
 #include "platform/tweak.h"
-#include "ui/ui_services.h"
 #include "platform/vga_model.h"
+#include "ui/ui.h"
+#include "ui/ui_services.h"
 
 DisplayState display;
 

@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/config_file.h"
-#include "platform/devices.h"
+#include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
-#include "platform/sound_output.h"
-#include "core/errorlog.h"
 #include "core/romload.h"
 #include "input/input.h"
 #include "machine/machine.h"
+#include "platform/config_file.h"
+#include "platform/devices.h"
+#include "platform/sound_output.h"
 #include "ui/ui.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/keycodes.h"
-#include "core/host/options.h"
 #include "core/errorlog.h"
+#include "core/host/options.h"
 #include "input/inptport.h"
+#include "platform/keycodes.h"
 
 namespace {
 

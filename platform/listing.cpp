@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "core/host/files.h"
-#include "core/host/options.h"
-#include "sound/sndintrf.h"
 #include "core/audit.h"
 #include "core/cpuintrf.h"
-#include "machine/listinfo.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/romload.h"
 #include "formats/zipfile.h"
+#include "machine/listinfo.h"
+#include "platform/frontend.h"
+#include "sound/sndintrf.h"
 
 IdentRun ident_run;
 

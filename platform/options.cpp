@@ -12,8 +12,8 @@
 
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "platform/config_file.h"
 #include "core/host/files.h"
+#include "platform/config_file.h"
 
 RunOptions run_options;
 PlatformOptions platform_options;

@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/display.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "platform/host_clock.h"
-#include "input/inptport.h"
 #include "core/host/options.h"
 #include "core/profiler.h"
-#include "platform/sdl_window.h"
 #include "core/services.h"
-#include "ui/ui_services.h"
+#include "input/inptport.h"
+#include "platform/display.h"
+#include "platform/host_clock.h"
+#include "platform/sdl_window.h"
 #include "platform/vga_model.h"
+#include "ui/ui_services.h"
 
 // Frame skipping over a cycle of 12 frames: at level n, n of the 12 are not
 // drawn, and each shown frame waits for the periods of the skipped frames

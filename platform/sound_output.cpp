@@ -18,13 +18,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio_kit.h"
-#include "platform/host_clock.h"
-#include "core/host/options.h"
-#include "platform/present.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "core/host/options.h"
 #include "core/profiler.h"
+#include "platform/audio_kit.h"
+#include "platform/host_clock.h"
+#include "platform/present.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/display.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
 #include "core/host/options.h"
+#include "platform/display.h"
 #include "platform/vga_model.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/cpuintrf.h"
+#include "core/errorlog.h"
 #include "sound/counters.h"
 #include "sound/sndintrf.h"
 #include "sound/streams.h"
-#include "core/cpuintrf.h"
-#include "core/errorlog.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/sound.h"
-#include "core/errorlog.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "sound/sndintrf.h"
 
+#include "core/errorlog.h"
+#include "core/profiler.h"
+#include "core/timer.h"
+#include "formats/samples.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/frame_clock.h"
 #include "sound/mixer.h"
 #include "sound/sn76496.h"
 #include "sound/streams.h"
-#include "core/errorlog.h"
-#include "core/profiler.h"
-#include "formats/samples.h"
-#include "core/timer.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <new>
 
-#include "sound/mixer.h"
-#include "sound/frame_clock.h"
 #include "core/driver.h"
 #include "core/profiler.h"
+#include "sound/frame_clock.h"
+#include "sound/mixer.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "video/bitmap_ops.h"
+#include "core/host/options.h"
+#include "core/host/pens.h"
+#include "core/interrupts.h"
+#include "core/profiler.h"
 #include "input/inptport.h"
 #include "input/input.h"
-#include "core/interrupts.h"
-#include "core/host/pens.h"
-#include "core/host/options.h"
-#include "core/profiler.h"
+#include "video/bitmap_ops.h"
 #include "video/tiles.h"
 
 uint16_t ui_font_colortable[4] = {0, 1, 1, 0};

@@ -12,14 +12,14 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/cheat.h"                  // cheat_frame_update, cheat_main_menu
-#include "formats/datafile.h"               // datafile_load_history
 #include "core/driver.h"
-#include "core/machine_services.h"  // machine_full_refresh
 #include "core/host/display.h"  // presentation, pause, snapshot, interactive
 #include "core/host/sound.h"    // osd_set_audible, the master attenuation
-#include "ui/ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
+#include "core/machine_services.h"  // machine_full_refresh
 #include "core/version.h"                // orvo_version_text
+#include "formats/datafile.h"               // datafile_load_history
+#include "ui/cheat.h"                  // cheat_frame_update, cheat_main_menu
+#include "ui/ui_services.h"            // ui_show_message, ui_draw_string, ui_orient_rect
 
 struct TileSet;
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/cpuintrf.h"
-#include "input/inptport.h"
-#include "input/input.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "sound/sndintrf.h"
 #include "ui/ui.h"
 

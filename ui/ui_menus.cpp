@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "input/inptport.h"
-#include "input/input.h"
 #include "core/host/input.h"
 #include "core/host/options.h"
 #include "core/romload.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "input/settings.h"
 #include "ui/ui.h"
 

@@ -8,9 +8,9 @@
 
 #include "input/inptport.h"
 #include "input/input.h"
+#include "ui/ui.h"
 #include "video/palette.h"
 #include "video/tiles.h"
-#include "ui/ui.h"
 
 namespace {
 

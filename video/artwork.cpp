@@ -16,14 +16,14 @@
 #include <new>
 #include <utility>
 
-#include "video/bitmap_ops.h"
 #include "core/errorlog.h"
-#include "video/orientation.h"
-#include "video/palette.h"
-#include "core/host/pens.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/host/pens.h"
 #include "formats/pngio.h"
+#include "video/bitmap_ops.h"
+#include "video/orientation.h"
+#include "video/palette.h"
 
 uint8_t artwork_black_pens[256];
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/host/pens.h"
+#include "core/services.h"
 #include "video/orientation.h"
 #include "video/palette.h"
-#include "core/host/pens.h"
 #include "video/tiles.h"
-#include "core/services.h"
 
 namespace {
 

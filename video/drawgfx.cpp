@@ -8,11 +8,11 @@
 #include <cstring>
 #include <utility>
 
+#include "core/host/pens.h"
+#include "core/services.h"
 #include "video/orientation.h"
 #include "video/palette.h"
-#include "core/host/pens.h"
 #include "video/tiles.h"
-#include "core/services.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "video/bitmap_ops.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "video/bitmap_ops.h"
 #include "video/tiles.h"
 
 uint8_t* videoram = nullptr;

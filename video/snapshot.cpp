@@ -5,8 +5,8 @@
 #include "core/bitmap.h"
 #include "core/driver.h"
 #include "core/host/files.h"
-#include "formats/pngio.h"
 #include "core/romload.h"
+#include "formats/pngio.h"
 
 void snapshot_save() {
   static int counter = 0;  // one counter for the whole run

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#include "video/palette.h"
 #include "core/host/pens.h"
+#include "video/palette.h"
 
 uint8_t pen_mode_table[256];
 

@@ -18,14 +18,14 @@
 #include <tuple>
 #include <utility>
 
-#include "video/artwork.h"
 #include "core/bitmap.h"
-#include "video/bitmap_ops.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "core/host/pens.h"
-#include "core/host/options.h"
 #include "core/host/display.h"
+#include "core/host/options.h"
+#include "core/host/pens.h"
+#include "video/artwork.h"
+#include "video/bitmap_ops.h"
 #include "video/tiles.h"
 
 namespace {

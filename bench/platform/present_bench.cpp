@@ -8,8 +8,8 @@
 #include <random>
 
 #include "core/driver.h"
-#include "platform/display.h"
 #include "core/host/options.h"
+#include "platform/display.h"
 #include "platform/present.h"
 #include "platform/sdl_window.h"
 

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/driver.h"
+#include "core/host/options.h"
 #include "platform/audio_kit.h"
 #include "platform/host_clock.h"
-#include "core/host/options.h"
 #include "platform/present.h"
 #include "platform/sound_output.h"
-#include "core/driver.h"
 
 int main() {
   using Clock = std::chrono::steady_clock;

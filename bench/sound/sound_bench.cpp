@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/driver.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
-#include "core/driver.h"
 
 namespace {
 

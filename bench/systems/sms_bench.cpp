@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "systems/sega/sms.h"
 #include "harness/program_run.h"
+#include "systems/sega/sms.h"
 #include "systems/sega/sms_run.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/bitmap.h"
 #include "core/driver.h"
-#include "core/host/pens.h"
 #include "core/host/options.h"
+#include "core/host/pens.h"
 #include "video/vector.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cpu/m6502/m6502_ops.h"
 #include "core/state.h"
+#include "cpu/m6502/m6502_ops.h"
 
 M6502Context m6502;
 int m6502_cycles_left;

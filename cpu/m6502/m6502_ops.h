@@ -8,9 +8,9 @@
 // access per byte touched, and the core makes none of the dummy accesses of
 // the real chips.
 #pragma once
-#include "cpu/m6502/m6502.h"
 #include "core/errorlog.h"
 #include "core/memory.h"
+#include "cpu/m6502/m6502.h"
 
 namespace m6502_ops {
 

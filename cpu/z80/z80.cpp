@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cpu/z80/z80_core.h"
 #include "core/state.h"
+#include "cpu/z80/z80_core.h"
 
 using namespace z80_ops;
 

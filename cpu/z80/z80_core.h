@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "cpu/z80/z80.h"
-#include "cpu/z80/z80_tables.h"
 #include "core/errorlog.h"
 #include "core/memory.h"
+#include "cpu/z80/z80.h"
+#include "cpu/z80/z80_tables.h"
 
 extern Z80Context z80_live;  // the live context
 

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "chips/tms9928a.h"
-#include "core/host/files.h"
-#include "core/host/options.h"
-#include "sound/sn76496.h"
-#include "sound/sndintrf.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "input/inptport.h"
-#include "input/input.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
 #include "core/romload.h"
+#include "input/inptport.h"
+#include "input/input.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
 
 uint8_t* coleco_ram = nullptr;
 uint8_t* coleco_cartridge = nullptr;

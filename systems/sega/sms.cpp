@@ -18,15 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/host/files.h"
-#include "core/host/options.h"
-#include "sound/sn76496.h"
-#include "sound/sndintrf.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
-#include "input/inptport.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/memory.h"
 #include "core/romload.h"
+#include "input/inptport.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
 #include "systems/sega/sms_video.h"
 
 std::vector<uint8_t> sms_cartridge;

@@ -21,11 +21,11 @@
 
 #include <cstring>
 
-#include "core/host/display.h"
 #include "core/bitmap.h"
-#include "video/bitmap_ops.h"
 #include "core/driver.h"
+#include "core/host/display.h"
 #include "core/interrupts.h"
+#include "video/bitmap_ops.h"
 #include "video/palette.h"
 #include "video/tiles.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/host/options.h"
-#include "platform/present.h"
 #include "core/bitmap.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "core/host/options.h"
 #include "harness/frame_check.h"
 #include "log_capture.h"
+#include "platform/present.h"
 
 namespace {
 

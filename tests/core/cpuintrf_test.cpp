@@ -1,5 +1,5 @@
-#include "cpu/cpu_table.h"
 #include "core/cpuintrf.h"
+#include "cpu/cpu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/interrupts.h"
-#include "core/timer.h"
 #include "core/test_core.h"
+#include "core/timer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/timer.h"
 #include "core/test_core.h"
+#include "core/timer.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "cpu/cpu_table.h"
 #include "core/cpuintrf.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
 #include "core/test_core.h"
+#include "cpu/cpu_table.h"
 
 namespace {
 

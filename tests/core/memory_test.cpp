@@ -1,5 +1,5 @@
-#include "cpu/cpu_table.h"
 #include "core/memory.h"
+#include "cpu/cpu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "log_capture.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "log_capture.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "core/driver.h"
 #include "core/host/files.h"
 #include "temp_dir.h"
-#include "ui/ui_services.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "log_capture.h"
 #include "core/host/files.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
+#include "log_capture.h"
 
 namespace testcore {
 

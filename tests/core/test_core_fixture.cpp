@@ -4,8 +4,8 @@
 
 #include "core/errorlog.h"
 #include "core/services.h"
-#include "core/timer.h"
 #include "core/test_core.h"
+#include "core/timer.h"
 
 namespace testcore {
 

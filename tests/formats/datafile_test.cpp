@@ -1,9 +1,9 @@
 // History and information texts for the running system.
 #include <gtest/gtest.h>
 
+#include "core/driver.h"
 #include "core/host/options.h"
 #include "formats/datafile.h"
-#include "core/driver.h"
 #include "temp_dir.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <tuple>
 
-#include "corruptions.h"
-#include "input/input_fixture.h"
-#include "core/host/files.h"
 #include "core/errorlog.h"
+#include "core/host/files.h"
 #include "core/romload.h"
-#include "formats/samples.h"
 #include "core/state.h"
+#include "corruptions.h"
+#include "formats/samples.h"
 #include "formats/zipfile.h"
+#include "input/input_fixture.h"
 #include "temp_dir.h"
 
 namespace {

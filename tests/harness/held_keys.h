@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/input_devices.h"
 #include "input/inptport.h"
 #include "input/input.h"
+#include "platform/input_devices.h"
 
 class HeldKeys final : public InputHost {
  public:

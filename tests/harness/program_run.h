@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/romload.h"
 #include "harness/held_keys.h"
+#include "machine/machine.h"
 #include "platform/audio_kit.h"
 #include "platform/display.h"
-#include "core/host/files.h"
 #include "platform/frontend.h"
-#include "core/host/options.h"
 #include "platform/present.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"
-#include "core/bitmap.h"
-#include "core/driver.h"
-#include "machine/machine.h"
-#include "ui/ui_services.h"
 #include "temp_dir.h"
+#include "ui/ui_services.h"
 
 struct ProgramRunState {
   int frames = 0;  // frames run so far

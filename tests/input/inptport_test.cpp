@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/errorlog.h"
+#include "core/host/files.h"
 #include "input/input_fixture.h"
 #include "log_capture.h"
-#include "core/host/files.h"
-#include "core/errorlog.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
-#include "platform/input_devices.h"
-#include "platform/keycodes.h"
 #include "core/driver.h"
 #include "input/inptport.h"
 #include "input/input.h"
+#include "platform/input_devices.h"
+#include "platform/keycodes.h"
 
 class ScriptedHost final : public InputHost {
  public:

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/errorlog.h"
+#include "core/host/files.h"
+#include "core/romload.h"
 #include "corruptions.h"
 #include "input/input_fixture.h"
 #include "log_capture.h"
-#include "core/host/files.h"
-#include "core/errorlog.h"
-#include "core/romload.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/host/options.h"
 #include "core/bitmap.h"
-#include "machine/machine.h"
+#include "core/host/options.h"
 #include "core/romload.h"
+#include "machine/machine.h"
 #include "video/tiles.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include <filesystem>
 
-#include "corruptions.h"
-#include "platform/config_file.h"
 #include "core/host/files.h"
+#include "corruptions.h"
 #include "formats/zipfile.h"
+#include "platform/config_file.h"
 #include "temp_dir.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "core/cpuintrf.h"
+#include "core/romload.h"
+#include "input/inptport.h"
 #include "platform/frontend.h"
 #include "sound/sndintrf.h"
-#include "core/cpuintrf.h"
-#include "input/inptport.h"
-#include "core/romload.h"
 
 namespace fixture {
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "platform/frontend_fixture.h"
-#include "core/host/files.h"
-#include "platform/frontend.h"
-#include "core/host/options.h"
 #include "core/bitmap.h"
 #include "core/errorlog.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "machine/machine.h"
+#include "platform/frontend.h"
+#include "platform/frontend_fixture.h"
 #include "temp_dir.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/keycodes.h"
 #include "core/host/options.h"
 #include "input/inptport.h"
+#include "platform/keycodes.h"
 
 namespace {
 

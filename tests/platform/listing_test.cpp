@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/frontend_fixture.h"
+#include "core/cpuintrf.h"
 #include "core/host/files.h"
 #include "platform/frontend.h"
-#include "core/cpuintrf.h"
+#include "platform/frontend_fixture.h"
 #include "temp_dir.h"
 
 using fixture::run_command;

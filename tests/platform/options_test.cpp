@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/config_file.h"
 #include "core/host/files.h"
+#include "platform/config_file.h"
 #include "temp_dir.h"
 
 namespace {

@@ -9,14 +9,14 @@
 
 #include <csignal>
 
-#include "cpu/cpu_table.h"
-#include "platform/devices.h"
-#include "core/host/files.h"
-#include "platform/frontend.h"
 #include "core/bitmap.h"
 #include "core/cpuintrf.h"
-#include "machine/machine.h"
+#include "core/host/files.h"
 #include "core/romload.h"
+#include "cpu/cpu_table.h"
+#include "machine/machine.h"
+#include "platform/devices.h"
+#include "platform/frontend.h"
 #include "temp_dir.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_kit.h"
-#include "platform/host_clock.h"
-#include "core/host/options.h"
-#include "platform/present.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "core/host/options.h"
 #include "log_capture.h"
+#include "platform/audio_kit.h"
+#include "platform/host_clock.h"
+#include "platform/present.h"
 #include "temp_dir.h"
 
 namespace {

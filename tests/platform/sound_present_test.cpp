@@ -1,8 +1,8 @@
 // The presentation and the sound output together on the fake clock: the
 // pump paces the frames while the card takes them, and after a pause the
 // first frame neither waits for the card nor for the clock.
-#include "platform/display_fixture.h"
 #include "platform/audio_kit.h"
+#include "platform/display_fixture.h"
 #include "platform/sound_output.h"
 
 namespace {

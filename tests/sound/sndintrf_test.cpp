@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "core/timer.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/mixer.h"
 #include "sound/sn76496.h"
 #include "sound/sound_fixture.h"
 #include "sound/streams.h"
-#include "core/timer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "sound/mixer.h"
-#include "sound/sndintrf.h"
 #include "core/errorlog.h"
 #include "core/timer.h"
+#include "sound/mixer.h"
+#include "sound/sndintrf.h"
 
 std::vector<VoiceCall> voice_calls;
 

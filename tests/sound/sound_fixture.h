@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/driver.h"
-#include "log_capture.h"
 #include "harness/tone_meter.h"
+#include "log_capture.h"
 
 // One call into the platform's voices, as the capture recorded it.
 struct VoiceCall {

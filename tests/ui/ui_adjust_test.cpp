@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "sound/mixer.h"
+#include "ui/ui_fixture.h"
 #include "video/tiles.h"
 #include "video/vector.h"
-#include "ui/ui_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "video/tiles.h"
 #include "ui/ui_fixture.h"
+#include "video/tiles.h"
 
 namespace {
 

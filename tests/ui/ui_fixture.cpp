@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/host/options.h"
 #include "core/bitmap.h"
+#include "core/host/options.h"
 #include "video/tiles.h"
 
 namespace {

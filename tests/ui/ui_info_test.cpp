@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "cpu/cpu_table.h"
+#include "core/cpuintrf.h"
 #include "core/host/files.h"
+#include "cpu/cpu_table.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/sndintrf.h"
-#include "core/cpuintrf.h"
 #include "ui/ui_fixture.h"
 
 namespace {

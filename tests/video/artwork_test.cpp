@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "video/artwork.h"
-#include "video/palette.h"
-#include "core/host/pens.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
-#include "video/png_maker.h"
+#include "core/host/pens.h"
 #include "formats/pngio.h"
 #include "temp_dir.h"
+#include "video/artwork.h"
+#include "video/palette.h"
+#include "video/png_maker.h"
 #include "video/tiles.h"
 #include "video/video_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "video/palette.h"
 #include "core/host/pens.h"
+#include "video/palette.h"
 #include "video/tiles.h"
 #include "video/video_fixture.h"
 

@@ -2,9 +2,9 @@
 #include <png.h>
 
 #include "core/bitmap.h"
-#include "core/host/pens.h"
 #include "core/driver.h"
 #include "core/host/files.h"
+#include "core/host/pens.h"
 #include "core/romload.h"
 #include "temp_dir.h"
 

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "video/artwork.h"
 #include "core/bitmap.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "log_capture.h"
-#include "core/host/pens.h"
 #include "core/host/options.h"
+#include "core/host/pens.h"
+#include "log_capture.h"
 #include "platform/present.h"
+#include "video/artwork.h"
 #include "video/vector.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "core/errorlog.h"
-#include "video/palette.h"
-#include "platform/display.h"
 #include "core/host/pens.h"
+#include "platform/display.h"
 #include "ui/ui.h"
+#include "video/palette.h"
 
 std::vector<PixelRect> dirty_areas;
 std::vector<std::string> ui_messages;

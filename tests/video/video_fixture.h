@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/bitmap.h"
-#include "log_capture.h"
 #include "core/driver.h"
+#include "log_capture.h"
 #include "video/tiles.h"
 
 extern std::vector<PixelRect> dirty_areas;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/host/files.h"
 #include "core/errorlog.h"
+#include "core/host/files.h"
 #include "core/state.h"
+#include "cpu/m6502/test_machine.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "cpu/m6502/test_machine.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "cpu/m6502/m6502.h"
 #include "core/driver.h"
 #include "core/memory.h"
+#include "cpu/m6502/m6502.h"
 
 class M6502TestMachine {
  public:

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/host/files.h"
-#include "cpu/z80/z80.h"
 #include "core/errorlog.h"
+#include "core/host/files.h"
 #include "core/state.h"
+#include "cpu/z80/z80.h"
+#include "cpu/z80/z80_test_machine.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "cpu/z80/z80_test_machine.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cpu/z80/z80.h"
 #include "core/driver.h"
 #include "core/memory.h"
+#include "cpu/z80/z80.h"
 
 namespace z80_test {
 

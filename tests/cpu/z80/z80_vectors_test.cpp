@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cpu/z80/z80.h"
 #include "cpu/json_reader.h"
+#include "cpu/z80/z80.h"
 #include "cpu/z80/z80_masks.h"
 #include "cpu/z80/z80_test_machine.h"
 

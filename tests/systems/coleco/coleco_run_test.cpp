@@ -13,9 +13,9 @@
 
 #include <SDL.h>
 
-#include "systems/coleco/coleco_boot.h"
 #include "harness/frame_check.h"
 #include "harness/tone_meter.h"
+#include "systems/coleco/coleco_boot.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "chips/tms9928a.h"
-#include "core/host/files.h"
-#include "platform/input_devices.h"
-#include "core/host/options.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
-#include "input/inptport.h"
-#include "input/input.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
 #include "harness/held_keys.h"
+#include "input/inptport.h"
+#include "input/input.h"
 #include "log_capture.h"
+#include "platform/input_devices.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "systems/sega/sms_run.h"
 #include "core/bitmap.h"
 #include "systems/sega/sms.h"
+#include "systems/sega/sms_run.h"
 #include "systems/sega/sms_video.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/driver.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
-#include "core/driver.h"
 #include "core/memory.h"
 #include "core/romload.h"
 #include "systems/sega/sms.h"

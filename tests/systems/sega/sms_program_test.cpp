@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "harness/program_run.h"
-#include "systems/sega/sms_run.h"
 #include "sound/sn76496.h"
+#include "systems/sega/sms_run.h"
 
 namespace {
 

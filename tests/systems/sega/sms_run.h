@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "harness/held_keys.h"
-#include "harness/frame_check.h"
 #include "core/driver.h"
+#include "harness/frame_check.h"
+#include "harness/held_keys.h"
 #include "harness/tone_meter.h"
 
 class CartRun {

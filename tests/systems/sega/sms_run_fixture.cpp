@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <map>
 
-#include "core/host/files.h"
-#include "platform/input_devices.h"
-#include "core/host/options.h"
-#include "sound/sn76496.h"
-#include "sound/sndintrf.h"
 #include "core/bitmap.h"
 #include "core/cpuintrf.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
 #include "core/interrupts.h"
-#include "machine/machine.h"
 #include "core/memory.h"
-#include "video/palette.h"
 #include "core/romload.h"
 #include "core/timer.h"
+#include "machine/machine.h"
+#include "platform/input_devices.h"
+#include "sound/sn76496.h"
+#include "sound/sndintrf.h"
 #include "systems/sega/sms_video.h"
+#include "video/palette.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "core/bitmap.h"
 #include "core/driver.h"
-#include "video/palette.h"
 #include "systems/sega/sms.h"
 #include "systems/sega/sms_video.h"
+#include "video/palette.h"
 
 namespace {
 

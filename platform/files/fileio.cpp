@@ -13,11 +13,11 @@
 #include <new>
 
 #include "core/errorlog.h"
-#include "machine/machine.h"
-#include "platform/config_file.h"
-#include "core/text_fields.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
+#include "core/text_fields.h"
 #include "formats/zipfile.h"
+#include "platform/config_file.h"
 
 FileDirectories file_dirs;
 std::string fileio_romdir;
