@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds ORVO and runs every test (slow tests too when ORVO_SLOW=1):
+# Checks that the layers point one way, builds ORVO and runs every test (slow
+# tests too when ORVO_SLOW=1):
 #   ./test.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
+python3 tools/layer_check.py
 BUILD=${BUILD:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
