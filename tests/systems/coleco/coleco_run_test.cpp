@@ -1,94 +1,96 @@
-// The Colecovision end to end, headless: the test BIOS (whose CRC is not the
-// listed one, so the loader warns and waits for a key, which the test gives)
-// boots the test cartridge; the test checks the frame it draws, the tone it
-// plays and the keypad code it shows.
+// The Colecovision end to end through the system harness, headless: the test
+// BIOS (whose CRC is not the listed one, so the loader warns and waits for a
+// key, which the harness counts) boots the test cartridge; the test checks the
+// frame it draws, the tone it plays and the keypad code it shows. The same run
+// in a window follows, through the program run with a window of its own.
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chips/tms9928a.h"
 #include "harness/frame_check.h"
-#include "harness/tone_meter.h"
-#include "systems/coleco/coleco_boot.h"
+#include "harness/program_run.h"
+#include "harness/system_run.h"
 
 namespace {
 
-class ColecoRun : public ::testing::Test {
- protected:
-  uint32_t frame_hash() const {
-    return colour_frame_hash([this](int x, int y) { return m.colour_at(x, y); });
-  }
-  ColecoMachine m;
-};
-
-// A 16-bit PCM WAV file as the WAV device writes it (44-byte header).
-struct Wav {
-  int channels = 0, rate = 0;
-  std::vector<int16_t> samples;
-};
-Wav read_wav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Wav w;
-  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF") return w;
-  w.channels = b[22] | b[23] << 8;
-  w.rate = int(b[24] | b[25] << 8 | b[26] << 16 | uint32_t(b[27]) << 24);
-  for (size_t i = 44; i + 1 < b.size(); i += 2) w.samples.push_back(int16_t(b[i] | b[i + 1] << 8));
-  return w;
+// The RGB of one of the chip's 16 colours.
+uint32_t tms_colour(int n) {
+  const uint8_t* c = tms9928a_palette + 3 * n;
+  return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
 }
 
+class ColecoRun : public ::testing::Test {
+ protected:
+  ColecoRun() { run.rompath(ORVO_COLECO_ROMS); }
+  SystemRun run{"coleco"};
+};
+
 TEST_F(ColecoRun, BootsTheCartridgeDrawsItsScreenAndPlaysItsTone) {
-  ASSERT_EQ(m.boot("test.rom", 120), 0);
-  EXPECT_EQ(program_run.key_waits, 1) << "the BIOS's CRC differs: the loader waits for a key once";
-  // The cartridge counts its NMIs: one per frame once it has started.
-  EXPECT_GT(coleco_run.frame_counter, 90);
-  EXPECT_LE(coleco_run.frame_counter, 120);
+  const size_t counter = run.watch(0x6000, 1);  // the cartridge's NMI count
+  ASSERT_TRUE(run.image("test.rom").run(120)) << run.output();
+  EXPECT_EQ(run.key_waits(), 1) << "the BIOS's CRC differs: the loader waits for a key once";
+  // One NMI per frame once the cartridge has started.
+  EXPECT_GT(run.watched(counter)[0], 90);
+  EXPECT_LE(run.watched(counter)[0], 120);
   // Border of boxes (red on the white backdrop), checks in rows 8-15, the
   // magnified smiley at (120, 80).
-  EXPECT_EQ(m.colour_at(0, 0), 8);
-  EXPECT_EQ(m.colour_at(1, 1), 15);
-  EXPECT_EQ(m.colour_at(0, 64), 8);
-  EXPECT_EQ(m.colour_at(1, 64), 15);
-  EXPECT_EQ(m.colour_at(10, 30), 15);
-  EXPECT_EQ(m.colour_at(124, 80), 11);
-  EXPECT_EQ(frame_hash(), 0x11c77c9du);  // the golden frame (checked by eye once)
+  const RunFrame& f = run.frame();
+  ASSERT_EQ(f.width, 256);
+  ASSERT_EQ(f.height, 192);
+  EXPECT_EQ(f.at(0, 0), tms_colour(8));
+  EXPECT_EQ(f.at(1, 1), tms_colour(15));
+  EXPECT_EQ(f.at(0, 64), tms_colour(8));
+  EXPECT_EQ(f.at(1, 64), tms_colour(15));
+  EXPECT_EQ(f.at(10, 30), tms_colour(15));
+  EXPECT_EQ(f.at(124, 80), tms_colour(11));
+  EXPECT_EQ(f.crc32(), 0x9a35215au);  // the golden frame (checked by eye once)
   // 3579545 / (32 x 254) = 440.4 Hz, measured over the last second of what
   // the WAV device wrote.
-  const Wav wav = read_wav(m.file("orvo.wav"));
-  ASSERT_EQ(wav.channels, 1);
-  ASSERT_EQ(wav.rate, 44100);
-  ASSERT_GT(wav.samples.size(), size_t(wav.rate));
-  const std::vector<int16_t> last_second(wav.samples.end() - wav.rate, wav.samples.end());
-  EXPECT_NEAR(tone_frequency(last_second, wav.rate), 440.4, 2.0);
+  const RunSound& s = run.sound();
+  ASSERT_EQ(s.channels, 1);
+  ASSERT_EQ(s.rate, 44100);
+  ASSERT_GT(s.samples.size(), size_t(s.rate));
+  EXPECT_NEAR(s.tone(1.0), 440.4, 2.0);
 }
 
 TEST_F(ColecoRun, KeypadCodeShowsAsTheBackdrop) {
-  program_run.on_frame = [this](int frame) {
-    if (frame == 60) m.keys.hold(STDKEY_1);  // keypad code 0x0D: magenta
-  };
-  ASSERT_EQ(m.boot("test.rom", 70), 0);
-  EXPECT_EQ(m.colour_at(10, 30), 13);
-  EXPECT_EQ(m.colour_at(0, 0), 8);
+  ASSERT_TRUE(run.image("test.rom").press("1", 60, 10).run(70)) << run.output();  // keypad code 0x0D
+  EXPECT_EQ(run.frame().at(10, 30), tms_colour(13));  // magenta
+  EXPECT_EQ(run.frame().at(0, 0), tms_colour(8));
 }
 
 TEST_F(ColecoRun, BiosAloneShowsItsBackdrop) {
-  ASSERT_EQ(m.boot("", 10), 0);
-  EXPECT_EQ(m.colour_at(100, 100), 6);
+  ASSERT_TRUE(run.run(10)) << run.output();
+  EXPECT_EQ(run.frame().at(100, 100), tms_colour(6));
+}
+
+TEST_F(ColecoRun, MissingBiosFailsWithTheLoadersMessage) {
+  SystemRun bare("coleco");
+  EXPECT_FALSE(bare.image("test.rom").run(10));
+  EXPECT_NE(bare.status(), 0);
+  EXPECT_EQ(bare.frames_run(), 0);
+  EXPECT_NE(bare.output().find("coleco.rom"), std::string::npos) << bare.output();
+  EXPECT_NE(bare.output().find("required files are missing"), std::string::npos) << bare.output();
 }
 
 // The same run shown in a window: SDL's dummy video driver here, a real X11
 // window under Xvfb through the coleco_xvfb test (which also keeps the
 // screenshot). The picture is found in the window as the box of its
 // non-black pixels, then sampled at picture coordinates.
-class ColecoWindow : public ColecoRun {
+class ColecoWindow : public ::testing::Test {
  protected:
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  int boot(int frames) {
+    return program.run({"coleco", "test.rom", "-rompath", ORVO_COLECO_ROMS, "-frameskip", "0", "-soundcard",
+                        std::to_string(AUDIO_DEVICE_NULL)},
+                       frames);
+  }
   void check_window(const char* screenshot) {
     const int w = program_run.window_width, h = program_run.window_height;
     const std::vector<uint32_t>& px = program_run.window_pixels;
@@ -125,18 +127,19 @@ class ColecoWindow : public ColecoRun {
     EXPECT_PRED2(near, at(3, 188), 0xe0e0e0u);   // inside a box of the bottom row
     EXPECT_PRED2(near, at(3, 191), 0xe02020u);
   }
+  ProgramRun program;
 };
 
 TEST_F(ColecoWindow, DummyVideoDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_EQ(m.boot("test.rom", 90, true), 0);
+  ASSERT_EQ(boot(90), 0);
   check_window(nullptr);
 }
 
 TEST_F(ColecoWindow, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the coleco_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  ASSERT_EQ(m.boot("test.rom", 90, true), 0);
+  ASSERT_EQ(boot(90), 0);
   if (program_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
   check_window(ORVO_SCREENSHOT_DIR "/coleco_window.ppm");
 }

@@ -29,3 +29,12 @@ target_compile_definitions(test_systems_coleco PRIVATE ORVO_SCREENSHOT_DIR="${CM
 add_test(NAME coleco_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_coleco>
                                     ColecoWindow.X11WindowUnderXvfb)
 set_tests_properties(coleco_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# The end-to-end tests run through the system harness.
+target_link_libraries(test_systems_coleco PRIVATE orvo_test_harness)
+
+# sysrun on the test BIOS and cartridge: the golden frame and the NMI count.
+add_test(NAME sysrun_coleco
+         COMMAND sysrun coleco test.rom --rompath ${coleco_rom_dir} --frames 120 --peek 0x6000:1)
+set_tests_properties(sysrun_coleco PROPERTIES TIMEOUT 60
+                     PASS_REGULAR_EXPRESSION "^frames 120\nframe crc32 9A35215A\npeek 6000: [0-9a-f][0-9a-f]\n$")

@@ -22,3 +22,15 @@ add_test(NAME sms_window_xvfb
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_sega>
                  SmsWindow.RunsInAWindowUnderXvfb)
 set_tests_properties(sms_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# The end-to-end tests run through the system harness.
+target_link_libraries(test_systems_sega PRIVATE orvo_test_harness)
+
+# sysrun on the assembled cartridge given as a path: its frame, the bytes of
+# its variables (pad, Start, frame and line counts, sprite position) and a PNG
+# of the frame in the build tree.
+add_test(NAME sysrun_sms
+         COMMAND sysrun sms ${SMS_CART_DIR}/test.sms --frames 120 --png ${CMAKE_BINARY_DIR}/tests/sysrun_sms.png
+                 --peek c000:16)
+set_tests_properties(sysrun_sms PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 120\nframe crc32 DBC97BA2\npeek c000: ff ff 76 5e 00 78 5a( 00)+\n$")

@@ -1,39 +1,43 @@
-// The test cartridge on both systems, headless: the frame it draws (golden
-// hash of the visible RGB picture, with a few pixels checked by meaning), the
-// tone it plays, the pad and Start reads, frame and line interrupts, and the
-// bank switch under the running program.
+// The test cartridge on both systems through the system harness, as
+// `orvo sms test.sms` and `orvo gamegear test.gg` run headless: the frame it
+// draws (golden hash of the visible RGB picture, with a few pixels checked by
+// meaning), the tone it plays, the pad and Start reads, frame and line
+// interrupts, and the bank switch under the running program. A bad image
+// fails the run with the core's message.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/bitmap.h"
-#include "systems/sega/sms.h"
-#include "systems/sega/sms_run.h"
+#include "core/driver.h"
+#include "harness/frame_check.h"
+#include "harness/system_run.h"
 #include "systems/sega/sms_video.h"
 
 namespace {
 
-constexpr int RATE = 44100;
-
 struct CartCase {
-  const char* name;
-  const SystemDriver* driver;
+  const char* system;
   const char* cart;
   uint64_t golden;  // FNV-1a of the visible picture after FRAMES frames
 };
 constexpr int FRAMES = 30;
+constexpr uint32_t RAM = 0xc000;  // the cartridge's variables
 
-class SmsCart : public ::testing::TestWithParam<CartCase> {};
+class SmsCart : public ::testing::TestWithParam<CartCase> {
+ protected:
+  SmsCart() { run.rompath(SMS_CART_DIR).image(GetParam().cart); }
+  SystemRun run{GetParam().system};
+};
 
 // Compares a picture with its golden hash; on a mismatch the picture is left
-// as a PPM beside the test for a look.
-void expect_golden(const CartCase& c, const CartRun& run) {
-  int w = 0, h = 0;
-  const std::vector<uint8_t> rgb = run.picture(&w, &h);
-  const uint64_t hash = fnv1a(rgb);
+// as a PNG beside the test for a look.
+void expect_golden(const CartCase& c, const RunFrame& f) {
+  const uint64_t hash = fnv1a(f.rgb);
   if (hash != c.golden) {
-    const std::string file = std::string("sms_cart_") + c.name + ".ppm";
-    write_ppm(file, rgb, w, h);
+    const std::string file = std::string("sms_cart_") + c.system + ".png";
+    f.write_png(file);
     ADD_FAILURE() << "frame hash 0x" << std::hex << hash << " differs from the golden 0x" << c.golden
                   << "; picture written to " << file;
   }
@@ -41,66 +45,96 @@ void expect_golden(const CartCase& c, const CartRun& run) {
 
 TEST_P(SmsCart, BootsDrawsScrollsPlaysAToneAndPagesUnderItself) {
   const CartCase c = GetParam();
-  CartRun run(*c.driver, c.cart);
-  ASSERT_TRUE(run.ok());
   int frames_at[2] = {}, lines_at[2] = {};
-  run.run(FRAMES, [&](int n) {
+  // Read from the VDP in the last frame, while the machine still runs; its
+  // line bitmap holds pens, turned back into colour numbers.
+  int scroll = -1, sprite_edge = -1, sprite_centre = -1;
+  std::vector<int> top_row;
+  auto colour = [](int pen) {
+    for (int c = 0; c < 32; c++)
+      if (Machine->pens[c] == pen) return c;
+    return -1;
+  };
+  const size_t ram = run.watch(RAM, 0x20);
+  run.each_frame([&](int n) {
     if (n == 10 || n == 20) {
-      frames_at[n / 10 - 1] = sms_ram[2];
-      lines_at[n / 10 - 1] = sms_ram[3];
+      frames_at[n / 10 - 1] = SystemRun::peek(RAM + 2);
+      lines_at[n / 10 - 1] = SystemRun::peek(RAM + 3);
     }
+    if (n != FRAMES) return;
+    scroll = sms_vdp.reg[8];
+    sprite_edge = colour(sms_vdp.bitmap->row8(91)[120]);
+    sprite_centre = colour(sms_vdp.bitmap->row8(93)[123]);
+    for (int x = 0; x < 256; x++) top_row.push_back(colour(sms_vdp.bitmap->row8(0)[x]));
   });
+  ASSERT_TRUE(run.run(FRAMES)) << run.output();
+  const std::vector<uint8_t>& vars = run.watched(ram);
   // The set-up runs two frames with interrupts off; then one frame interrupt
   // per frame and three line interrupts (lines 63, 127 and 191).
-  const int frames = sms_ram[2];
+  const int frames = vars[2];
   EXPECT_EQ(frames, FRAMES - 2);
   EXPECT_EQ(frames_at[1] - frames_at[0], 10);
   EXPECT_EQ(lines_at[1] - lines_at[0], 30);
   // The code at 5000h switched its own bank; the next fetch came from page 2.
-  EXPECT_EQ(sms_ram[0x11], 1);
-  EXPECT_EQ(sms_ram[0x10], 0x22);
-  EXPECT_EQ(sms_ram[0], 0xff);  // nothing pressed
-  EXPECT_EQ(sms_vdp.reg[8], frames);  // scrolled one pixel a frame
+  EXPECT_EQ(vars[0x11], 1);
+  EXPECT_EQ(vars[0x10], 0x22);
+  EXPECT_EQ(vars[0], 0xff);     // nothing pressed
+  EXPECT_EQ(scroll, frames);    // scrolled one pixel a frame
   // The sprite (tile 3: a colour 4 box, colour 1 centre) at (120, 90 + 1).
-  EXPECT_EQ(sms_vdp.bitmap->row8(91)[120], 16 + 4);
-  EXPECT_EQ(sms_vdp.bitmap->row8(93)[123], 16 + 1);
+  EXPECT_EQ(sprite_edge, 16 + 4);
+  EXPECT_EQ(sprite_centre, 16 + 1);
   // Column 0 of the name table (tile 1, top row colour 1 | 4) scrolled right.
-  EXPECT_EQ(sms_vdp.bitmap->row8(0)[(frames + 1) & 0xff], 5);
-  expect_golden(c, run);
-  const double f = tone_frequency(run.tone(RATE), RATE);
-  EXPECT_NEAR(f, 4194304.0 / 32 / 298, 1.0);
+  ASSERT_EQ(top_row.size(), 256u);
+  EXPECT_EQ(top_row[(frames + 1) & 0xff], 5);
+  expect_golden(c, run.frame());
+  // The tone as the WAV device got it, over the last quarter second.
+  EXPECT_EQ(run.sound().rate, 44100);
+  EXPECT_NEAR(run.sound().tone(0.25), 4194304.0 / 32 / 298, 1.0);
 }
 
 TEST_P(SmsCart, PadMovesTheSpriteAndStartReads) {
-  const CartCase c = GetParam();
-  CartRun run(*c.driver, c.cart);
-  ASSERT_TRUE(run.ok());
-  const int right = run.host.key_of(IPT_STICK_RIGHT), up = run.host.key_of(IPT_STICK_UP);
-  const int start = run.host.key_of(IPT_START_P1), fire = run.host.key_of(IPT_FIRE1);
-  ASSERT_GE(right, 0);
-  ASSERT_GE(start, 0);
-  int pad_held = -1, start_held = -1;
-  run.run(20, [&](int n) {
-    if (n == 5) run.host.held = {right, up, fire, start};
+  // Right, up, button 1 and Start held for ten frames.
+  for (const char* key : {"RIGHT", "UP", "LCTRL", "1"}) run.press(key, 5, 10);
+  int pad_held = -1, start_held = -1, sprite_x = -1, sprite_y = -1;
+  run.each_frame([&](int n) {
     if (n == 10) {
-      pad_held = sms_ram[0];
-      start_held = sms_ram[1];
+      pad_held = SystemRun::peek(RAM + 0);
+      start_held = SystemRun::peek(RAM + 1);
     }
-    if (n == 15) run.host.release_all();
+    if (n == 20) {
+      sprite_x = sms_vdp.vram[0x3f80];
+      sprite_y = sms_vdp.vram[0x3f00];
+    }
   });
+  const size_t ram = run.watch(RAM, 8);
+  ASSERT_TRUE(run.run(20)) << run.output();
   EXPECT_EQ(pad_held, 0xff & ~0x01 & ~0x08 & ~0x10);
   EXPECT_EQ(start_held, 0x7f);
-  EXPECT_EQ(sms_ram[0], 0xff);
+  EXPECT_EQ(run.watched(ram)[0], 0xff);
   // Ten frames of right and up.
-  EXPECT_EQ(sms_ram[5], 120 + 10);
-  EXPECT_EQ(sms_ram[6], 90 - 10);
-  EXPECT_EQ(sms_vdp.vram[0x3f80], 130);
-  EXPECT_EQ(sms_vdp.vram[0x3f00], 80);
+  EXPECT_EQ(run.watched(ram)[5], 120 + 10);
+  EXPECT_EQ(run.watched(ram)[6], 90 - 10);
+  EXPECT_EQ(sprite_x, 130);
+  EXPECT_EQ(sprite_y, 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, SmsCart,
-                         ::testing::Values(CartCase{"sms", &driver_sms, "test.sms", 0x44b301a9d2a7caa5},
-                                           CartCase{"gamegear", &driver_gamegear, "test.gg", 0xcc9795a6d37a4815}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(CartCase{"sms", "test.sms", 0x44b301a9d2a7caa5},
+                                           CartCase{"gamegear", "test.gg", 0xcc9795a6d37a4815}),
+                         [](const auto& info) { return std::string(info.param.system); });
+
+// A bad image (a header alone, or no such file) is refused with the core's
+// message and a failing status; the machine never runs.
+TEST(SmsImages, BadImageFailsTheRun) {
+  for (const char* image : {"header.sms", "absent.sms"}) {
+    SCOPED_TRACE(image);
+    SystemRun run("sms");
+    run.dir().write("roms/header.sms", std::vector<uint8_t>(512, 0xee));
+    EXPECT_FALSE(run.image(image).run(1));
+    EXPECT_NE(run.status(), 0);
+    EXPECT_NE(run.output().find("Image load failed."), std::string::npos) << run.output();
+    EXPECT_EQ(run.frames_run(), 0);
+  }
+}
 
 }  // namespace

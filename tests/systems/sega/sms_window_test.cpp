@@ -1,4 +1,4 @@
-// The Master System run of sms_program_test in a real SDL window: the
+// The Master System run of sms_cart_test in a real SDL window: the
 // program's own display, presentation and window. The frame must still be the
 // golden one, and the window must show the cartridge's colours (read back
 // from the window; the display's 6-bit DAC rounds them, hence the tolerance).
@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "harness/program_run.h"
-#include "systems/sega/sms_run.h"
+#include "harness/frame_check.h"
+#include "harness/system_run.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ TEST(SmsWindow, RunsInAWindowUnderXvfb) {
   std::vector<uint8_t> picture;
   bool window_open = false;
   program_run.at_last_frame = [&] {
-    picture = screen_picture();
+    picture = screen_frame().rgb;
     window_open = sdl_window_is_open();
   };
   testing::internal::CaptureStdout();
   const int status = run.run({"sms", "test.sms", "-rompath", SMS_CART_DIR, "-ignorecfg", "-frameskip", "0",
                               "-soundcard", std::to_string(AUDIO_DEVICE_NULL)},
-                             FRAMES, true);
+                             FRAMES);
   const std::string out = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(status, 0) << out;

@@ -1,0 +1,23 @@
+# sysrun: a system run from the command line through the harness, in
+# <build>/tests. Each system's directory adds its own sysrun tests.
+add_executable(sysrun "${CMAKE_CURRENT_LIST_DIR}/sysrun.cpp")
+target_link_libraries(sysrun PRIVATE orvo_test_harness)
+set_target_properties(sysrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+
+# Runs that must fail: a ROM directory without the system's ROMs, an image
+# that does not exist, an option sysrun does not know. The script checks the
+# exit status and what was printed.
+set(sysrun_check "${CMAKE_CURRENT_LIST_DIR}/sysrun_fails.sh")
+add_test(NAME sysrun_missing_rom
+         COMMAND sh ${sysrun_check} 1 "required files are missing"
+                 $<TARGET_FILE:sysrun> coleco --rompath ${CMAKE_CURRENT_BINARY_DIR}/no_such_roms)
+add_test(NAME sysrun_missing_image
+         COMMAND sh ${sysrun_check} 1 "Image load failed"
+                 $<TARGET_FILE:sysrun> sms ${CMAKE_CURRENT_BINARY_DIR}/no_such_image.sms --frames 5)
+add_test(NAME sysrun_unknown_option COMMAND sh ${sysrun_check} 2 "usage: sysrun" $<TARGET_FILE:sysrun> sms --fast)
+set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_option PROPERTIES TIMEOUT 60)
+
+# The harness's own tests run the Master System test cartridge.
+target_link_libraries(test_harness PRIVATE orvo_test_harness)
+target_compile_definitions(test_harness PRIVATE SMS_CART_DIR="${CMAKE_BINARY_DIR}/tests/sms_carts")
+add_dependencies(test_harness sms_test_carts)
