@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/program_run.h"
 #include "harness/frame_check.h"
+#include "harness/program_run.h"
 #include "harness/system_run.h"
 
 namespace {
