@@ -11,6 +11,7 @@
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/memory.h"
+#include "cpu/cpu_table.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void prepare() {
   Machine->region_size[0] = int(ram.size());
   setup.cpus[0] = {.type = CPU_Z80, .read_map = reads};
   Machine->setup = &setup;
+  cpu_set_core_table(cpu_cores);
   if (!mem_setup_cpus()) std::fprintf(stderr, "memory set-up failed\n");
   mem_switch_to_cpu(0);
 }
