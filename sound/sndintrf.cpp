@@ -8,8 +8,10 @@
 #include "sound/dac.h"
 #include "sound/frame_clock.h"
 #include "sound/mixer.h"
+#include "sound/pokey.h"
 #include "sound/sn76496.h"
 #include "sound/streams.h"
+#include "sound/tia.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
   { SOUND_YM2612,    "YM-2612",   config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
   { SOUND_YM3812,    "YM-3812",   config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
   { SOUND_SN76496,   "SN76496",   sn76496_chip_count, sn76496_chip_clock, sn76496_chips_start,     nullptr,           nullptr,             nullptr },
-  { SOUND_POKEY,     "Pokey",     config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
-  { SOUND_TIA,       "TIA",       nullptr,            config_word<1>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
+  { SOUND_POKEY,     "Pokey",     pokey_chip_count,   pokey_chip_clock,   pokey_chips_start,       pokey_chips_stop,  nullptr,             nullptr },
+  { SOUND_TIA,       "TIA",       nullptr,            tia_chip_clock,     tia_chips_start,         tia_chips_stop,    tia_frame_update,    nullptr },
   { SOUND_NES,       "NES",       config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
   { SOUND_ASTROCADE, "Astrocade", config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
   { SOUND_TMS5520,   "TMS5520",   nullptr,            config_word<1>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },

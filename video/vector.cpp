@@ -24,6 +24,7 @@
 #include "core/host/display.h"
 #include "core/host/options.h"
 #include "core/host/pens.h"
+#include "core/random.h"
 #include "video/artwork.h"
 #include "video/bitmap_ops.h"
 #include "video/tiles.h"
@@ -62,15 +63,12 @@ struct VectorState {
   Clip clip;
   int bx = 0, by = 0;
   uint8_t* dirty = nullptr;
-  uint32_t random = 1;
+  RandomSequence random;
 };
 
 VectorState vs;
 
-int next_random() {
-  vs.random = vs.random * 1103515245u + 12345u;
-  return int((vs.random >> 16) & 0x7fff);
-}
+int next_random() { return vs.random.next(); }
 
 // The first pen with the smallest error product, all three errors within a
 // tolerance that doubles until some pen qualifies.
@@ -461,7 +459,7 @@ void vector_set_gamma(float gamma) {
 
 float vector_get_gamma() { return vs.vector_gamma; }
 
-void vector_seed_random(uint32_t seed) { vs.random = seed; }
+void vector_seed_random(uint32_t seed) { vs.random.seed(seed); }
 
 void vector_display_draw(PixelBitmap* bitmap, int) {
   if (!ready(bitmap)) return;

@@ -9,8 +9,10 @@
 #include "core/driver.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
+#include "sound/pokey.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
+#include "sound/tia.h"
 
 namespace {
 
@@ -106,6 +108,39 @@ void BM_DacSecond(benchmark::State& state) {
   report(state);
 }
 BENCHMARK(BM_DacSecond);
+
+// All four channels busy: 1 and 3 at the full clock (one edge every 4 to 13
+// ticks), 2 and 4 at the 64 kHz base, through the 17-bit and 4-bit polynomials.
+void BM_PokeySecond(benchmark::State& state) {
+  static PokeyConfig cfg{.count = 1, .clock = 1790000, .levels = {100}, .gain = 3, .clip = 1};
+  start_machine({SOUND_POKEY, &cfg});
+  const int regs[][2] = {{POKEY_AUDCTL, 0x60}, {POKEY_AUDF1, 0}, {POKEY_AUDC1, 0xaf}, {POKEY_AUDF2, 3},
+                         {POKEY_AUDC2, 0x0c}, {POKEY_AUDF3, 9}, {POKEY_AUDC3, 0x4a}, {POKEY_AUDF4, 1},
+                         {POKEY_AUDC4, 0x88}};
+  for (const auto& r : regs) pokey_store_reg(r[0], r[1], 0, cfg.gain);
+  std::vector<int8_t> out(FRAME);
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) Pokey_process(0, out.data(), FRAME);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_PokeySecond);
+
+void BM_TiaSecond(benchmark::State& state) {
+  static TiaConfig cfg{.clock = 31400, .level = 100};
+  start_machine({SOUND_TIA, &cfg});
+  const int regs[][2] = {{TIA_AUDC0, 4}, {TIA_AUDF0, 31}, {TIA_AUDV0, 15},
+                         {TIA_AUDC1, 8}, {TIA_AUDF1, 3},  {TIA_AUDV1, 9}};
+  for (const auto& r : regs) tia_audio_reg_write(r[0], r[1]);
+  std::vector<int8_t> out(FRAME);
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) tia_fill_buffer(out.data(), FRAME);
+    benchmark::DoNotOptimize(out.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_TiaSecond);
 
 }  // namespace
 
