@@ -65,8 +65,9 @@ int claim_one(int level_word) {
   return ch;
 }
 
-constexpr MixerVoices platform_voices = {osd_voice_play8, osd_voice_play16, osd_voice_queue8, osd_voice_queue16,
-                                         osd_voice_set_volume};
+constexpr MixerVoices platform_voices = {osd_voice_play8,      osd_voice_play16,   osd_voice_queue8,
+                                         osd_voice_queue16,    osd_voice_set_volume, osd_voice_set_rate,
+                                         osd_voice_halt,       osd_voice_stopped};
 
 }  // namespace
 
@@ -132,6 +133,16 @@ void mix_channel_play8(int channel, const int8_t* data, int length, int frequenc
   if (!valid(channel)) return;
   mixer_voices.play8(channel, data, length, frequency, voice_volume(channels[channel]), loop);
 }
+
+void mix_channel_set_rate(int channel, int frequency) {
+  if (valid(channel)) mixer_voices.set_rate(channel, frequency);
+}
+
+void mix_channel_halt(int channel) {
+  if (valid(channel)) mixer_voices.halt(channel);
+}
+
+int mix_channel_stopped(int channel) { return valid(channel) ? mixer_voices.stopped(channel) : 1; }
 
 void mix_channel_play16(int channel, const int16_t* data, int length, int frequency, int loop) {
   if (!valid(channel)) return;

@@ -38,6 +38,11 @@ void mix_channel_play8(int channel, const int8_t* data, int length, int frequenc
 void mix_channel_play16(int channel, const int16_t* data, int length, int frequency, int loop);
 void mix_channel_stream8(int channel, const int8_t* buffer, int length, int frequency);
 void mix_channel_stream16(int channel, const int16_t* buffer, int length, int frequency);
+// A playing sample's voice: a new rate, halted, and whether it has stopped
+// (nonzero once stopped, 0 while it plays, -1 when sound is off).
+void mix_channel_set_rate(int channel, int frequency);
+void mix_channel_halt(int channel);
+int mix_channel_stopped(int channel);
 
 // The 32-byte stored-levels record of the settings file, at the file's current
 // position: 16 default levels, then 16 user levels (255 for unused channels).
@@ -55,6 +60,9 @@ struct MixerVoices {
   void (*queue8)(int voice, const int8_t* data, int length, int rate, int volume, int pan);
   void (*queue16)(int voice, const int16_t* data, int length, int rate, int volume, int pan);
   void (*set_volume)(int voice, int volume);
+  void (*set_rate)(int voice, int rate);
+  void (*halt)(int voice);
+  int (*stopped)(int voice);
 };
 extern MixerVoices mixer_voices;
 // Back to the platform's own voices.

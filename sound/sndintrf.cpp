@@ -9,9 +9,11 @@
 #include "sound/frame_clock.h"
 #include "sound/mixer.h"
 #include "sound/pokey.h"
+#include "sound/samples_sound.h"
 #include "sound/sn76496.h"
 #include "sound/streams.h"
 #include "sound/tia.h"
+#include "sound/tms5220.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
   //  type              name         count               clock               start                    stop               frame update         reset
   { SOUND_NONE,      "",          nullptr,            nullptr,            nullptr,                 nullptr,           nullptr,             nullptr },
   { SOUND_CUSTOM,    "Custom",    nullptr,            nullptr,            custom_chips_start,      custom_chips_stop, custom_chips_update, nullptr },
-  { SOUND_SAMPLES,   "Samples",   nullptr,            nullptr,            unavailable_chips_start, nullptr,           nullptr,             nullptr },
+  { SOUND_SAMPLES,   "Samples",   nullptr,            nullptr,            samples_sound_start,     nullptr,           nullptr,             nullptr },
   { SOUND_DAC,       "DAC",       dac_chip_count,     nullptr,            dac_chips_start,         nullptr,           nullptr,             nullptr },
   { SOUND_AY8910,    "AY-8910",   ay8910_chip_count,  ay8910_chip_clock,  ay8910_chips_start,      nullptr,           nullptr,             nullptr },
   { SOUND_YM2612,    "YM-2612",   config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
@@ -46,7 +48,7 @@ constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
   { SOUND_TIA,       "TIA",       nullptr,            tia_chip_clock,     tia_chips_start,         tia_chips_stop,    tia_frame_update,    nullptr },
   { SOUND_NES,       "NES",       config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
   { SOUND_ASTROCADE, "Astrocade", config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
-  { SOUND_TMS5520,   "TMS5520",   nullptr,            config_word<1>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
+  { SOUND_TMS5520,   "TMS5520",   nullptr,            tms5220_chip_clock, tms5220_chips_start,     tms5220_chips_stop, tms5220_frame_update, nullptr },
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
 #include "sound/tia.h"
+#include "sound/tms5220.h"
 
 namespace {
 
@@ -141,6 +142,40 @@ void BM_TiaSecond(benchmark::State& state) {
   report(state);
 }
 BENCHMARK(BM_TiaSecond);
+
+// Continuous voiced speech at 8 kHz: the FIFO is topped up before each
+// 133-sample frame, as a program answering the buffer-low interrupt would.
+void BM_Tms5220Second(benchmark::State& state) {
+  tms5220_reset_chip();
+  // One voiced frame (50 bits) repeated: energy 11, pitch code 40, mid k's.
+  std::vector<uint8_t> script;
+  int used = 0;
+  auto field = [&](int value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) {
+      if (used == 0) script.push_back(0);
+      script.back() = uint8_t(script.back() | ((value >> i) & 1) << used);
+      used = (used + 1) & 7;
+    }
+  };
+  const int k[10][2] = {{10, 5}, {20, 5}, {9, 4}, {8, 4}, {7, 4}, {9, 4}, {6, 4}, {3, 3}, {4, 3}, {2, 3}};
+  for (int f = 0; f < 400; ++f) {
+    field(11, 4), field(0, 1), field(40, 6);
+    for (const auto& kk : k) field(kk[0], kk[1]);
+  }
+  std::vector<int8_t> out(133);
+  for (auto _ : state) {
+    tms5220_reset_chip();
+    tms5220_data_write(0x60);
+    size_t next = 0;
+    for (int f = 0; f < 60; ++f) {
+      while (next < script.size() && tms5220_fifo_ready()) tms5220_data_write(script[next++]);
+      tms5220_render(out.data(), 133);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Tms5220Second);
 
 }  // namespace
 

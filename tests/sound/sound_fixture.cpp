@@ -23,11 +23,18 @@ void capture_queue16(int voice, const int16_t*, int length, int rate, int volume
   voice_calls.push_back({"queue16", voice, length, rate, volume, pan});
 }
 void capture_set_volume(int voice, int volume) { voice_calls.push_back({"set_volume", voice, 0, 0, volume, 0}); }
+void capture_set_rate(int voice, int rate) { voice_calls.push_back({"set_rate", voice, 0, rate, 0, 0}); }
+void capture_halt(int voice) { voice_calls.push_back({"halt", voice, 0, 0, 0, 0}); }
+int capture_stopped(int voice) { return voice >= 0 && voice < 16 ? voice_stopped[voice] : 1; }
 }  // namespace
+
+int voice_stopped[16] = {};
 
 VoiceCapture::VoiceCapture() {
   voice_calls.clear();
-  mixer_voices = {capture_play8, capture_play16, capture_queue8, capture_queue16, capture_set_volume};
+  for (int& s : voice_stopped) s = 1;
+  mixer_voices = {capture_play8,      capture_play16,   capture_queue8, capture_queue16,
+                  capture_set_volume, capture_set_rate, capture_halt,   capture_stopped};
 }
 VoiceCapture::~VoiceCapture() { mixer_voices_reset(); }
 

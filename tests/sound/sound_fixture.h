@@ -22,6 +22,9 @@ struct VoiceCall {
   int pan_or_loop = 0;
 };
 extern std::vector<VoiceCall> voice_calls;
+// What the capture answers when asked whether a voice has stopped (1 at the
+// start: every voice stopped).
+extern int voice_stopped[16];
 
 // While it lives the mixer's voices are the capture (voice_calls emptied at
 // the start); then the platform's voices come back.
