@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/errorlog.h"
 #include "core/host/files.h"
@@ -247,27 +248,33 @@ void state_load_section(StateFile* s, const char* module, int instance) {
       logerror("state_load_section: Line contains no '=' character\n");
       return;
     }
-    std::string name = line.substr(0, eq);
-    unsigned index = 0;
-    size_t dot = name.find('.');
-    if (dot != std::string::npos) {
-      for (size_t k = dot + 1; k < name.size() && hex_digit(name[k]) >= 0; k++)
-        index = index << 4 | unsigned(hex_digit(name[k]));
-      name.resize(dot);
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    StateVariable* var;
-    if (index != 0) {
-      var = find_variable(s, name.c_str());
-      if (!var) {
-        logerror("state_load_section: Invalid variable continuation found '%s.%04X'\n", name.c_str(), index);
-        return;
+    std::string name;
+    try {
+      name = line.substr(0, eq);
+      unsigned index = 0;
+      size_t dot = name.find('.');
+      if (dot != std::string::npos) {
+        for (size_t k = dot + 1; k < name.size() && hex_digit(name[k]) >= 0; k++)
+          index = index << 4 | unsigned(hex_digit(name[k]));
+        name.resize(dot);
       }
-    } else {
-      s->variables.push_back(StateVariable{name, 1, {}});
-      var = &s->variables.back();
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      StateVariable* var;
+      if (index != 0) {
+        var = find_variable(s, name.c_str());
+        if (!var) {
+          logerror("state_load_section: Invalid variable continuation found '%s.%04X'\n", name.c_str(), index);
+          return;
+        }
+      } else {
+        s->variables.push_back(StateVariable{name, 1, {}});
+        var = &s->variables.back();
+      }
+      if (!parse_values(line.c_str() + eq + 1, *var, index == 0, header.c_str())) return;
+    } catch (const std::bad_alloc&) {
+      logerror("state_load_section: Out of memory while reading '%s'\n", name.c_str());
+      return;
     }
-    if (!parse_values(line.c_str() + eq + 1, *var, index == 0, header.c_str())) return;
   }
 }
 

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/errorlog.h"
 #include "core/host/options.h"
 #include "input/inptport.h"
+#include "platform/config_file.h"
 #include "platform/keycodes.h"
 
 namespace {
@@ -108,7 +111,6 @@ int key_from_scancode(SDL_Scancode sc) {
 
 struct Devices {
   bool watching = false;
-  bool joystick_subsystem = false;
   uint8_t key[KEY_MAX] = {};
   int key_queue[16] = {};  // presses not yet taken by osd_await_key
   int queue_head = 0, queue_tail = 0;
@@ -164,35 +166,53 @@ int SDLCALL input_event_watch(void*, SDL_Event* e) {
 }
 
 // ---- joysticks ----
-// A device SDL knows as a game controller gets the controller layout: stick 1
-// the left stick (whose directions also follow the d-pad, as players of
-// digital games expect), stick 2 the right stick, stick 3 the two triggers,
-// and the 11 face, menu, stick and shoulder buttons. Any other joystick is
-// sticks of paired axes, then one stick per hat, then its buttons.
+// A game controller gets the controller layout: stick 1 the left stick (whose
+// directions also follow the d-pad, as players of digital games expect),
+// stick 2 the right stick, stick 3 the two triggers, and the 11 face, menu,
+// stick and shoulder buttons. Any other joystick is sticks of paired axes,
+// then one stick per hat, then its buttons.
 
 constexpr int MAX_JOYSTICKS = 7;  // the joystick number has 3 bits; 0 is none
 constexpr int AXIS_THRESHOLD = 16384;
 
 struct Stick {
-  int first_axis;  // SDL axis (a controller's SDL_GameControllerAxis), or -1 for a hat
+  int first_axis;  // the device's axis, or -1 for a hat
   int hat;
   int axes;
   const char* axis_names[2];
   bool dpad;  // the directions also follow the controller's d-pad
   char name[24];
 };
+
+// An axis's measured centre and ends; positions are scaled from them.
+struct AxisCalibration {
+  int min = -32768, centre = 0, max = 32767;
+};
+
 struct Joystick {
-  SDL_Joystick* handle = nullptr;
-  SDL_GameController* pad = nullptr;
+  std::unique_ptr<JoystickDevice> device;
+  bool pad = false;
   int sticks = 0;
   Stick stick[31];  // the stick number has 5 bits
   int buttons = 0;
+  int flags = 0;                          // JOYFLAG_CALIBRATE
+  std::vector<AxisCalibration> axis_cal;  // one per device axis (plain joysticks)
+  std::vector<AxisCalibration> measured;  // the steps of a calibration under way
+  int cal_step = 0;                       // 0 centre, 1 top left, 2 bottom right
+  bool announced = false;                 // a controller's "needs no calibration" was shown
 };
 Joystick joysticks[MAX_JOYSTICKS];
 int num_joysticks = 0;
+JoystickDriver* joystick_driver = nullptr;  // null: SDL's
+bool joystick_installed = false;
+int calibration_index = 0;
+char calibration_text[160];
+
+JoystickDriver& driver() { return joystick_driver ? *joystick_driver : sdl_joystick_driver(); }
 
 constexpr const char* pad_button_names[] = {"A",      "B",      "X",  "Y",  "Back", "Guide",
                                             "Start",  "LStick", "RStick", "LB", "RB"};
+static_assert(std::size(pad_button_names) == PAD_BUTTONS);
 
 KeyCodeRow joy_table[JOY_TABLE_ROWS];
 char joy_names[JOY_TABLE_ROWS][JOY_NAME_LENGTH + 1];
@@ -251,58 +271,165 @@ void build_joy_table() {
   joy_table[n] = {nullptr, 0, 0};
 }
 
-void open_pad(Joystick& js, SDL_GameController* pad) {
-  js.pad = pad;
-  js.handle = SDL_GameControllerGetJoystick(pad);
-  js.stick[0] = {SDL_CONTROLLER_AXIS_LEFTX, -1, 2, {"X", "Y"}, true, "Left"};
-  js.stick[1] = {SDL_CONTROLLER_AXIS_RIGHTX, -1, 2, {"X", "Y"}, false, "Right"};
-  js.stick[2] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, -1, 2, {"L", "R"}, false, "Triggers"};
+void lay_out_pad(Joystick& js) {
+  js.pad = true;
+  js.stick[0] = {PAD_LEFT_X, -1, 2, {"X", "Y"}, true, "Left"};
+  js.stick[1] = {PAD_RIGHT_X, -1, 2, {"X", "Y"}, false, "Right"};
+  js.stick[2] = {PAD_TRIGGER_LEFT, -1, 2, {"L", "R"}, false, "Triggers"};
   js.sticks = 3;
-  js.buttons = int(std::size(pad_button_names));
+  js.buttons = PAD_BUTTONS;
 }
 
-void open_plain(Joystick& js, SDL_Joystick* h) {
-  js.handle = h;
-  int axes = std::max(0, SDL_JoystickNumAxes(h));
+void lay_out_plain(Joystick& js) {
+  const JoystickDevice& d = *js.device;
+  const int axes = std::max(0, d.axes());
   for (int a = 0; a < axes && js.sticks < 31; a += 2) {
     Stick& s = js.stick[js.sticks++];
     bool single = axes - a == 1;
     s = {a, -1, single ? 1 : 2, {single ? "Axis" : "X", "Y"}, false, {}};
     std::snprintf(s.name, sizeof s.name, "Stick %d", js.sticks);
   }
-  int hats = std::max(0, SDL_JoystickNumHats(h));
+  const int hats = std::max(0, d.hats());
   for (int t = 0; t < hats && js.sticks < 31; t++) {
     Stick& s = js.stick[js.sticks++];
     s = {-1, t, 2, {"X", "Y"}, false, {}};
     std::snprintf(s.name, sizeof s.name, "Hat %d", t + 1);
   }
-  js.buttons = std::min(63, std::max(0, SDL_JoystickNumButtons(h)));
+  js.buttons = std::min(63, std::max(0, d.buttons()));
+  js.axis_cal.assign(size_t(axes), AxisCalibration{});
+  // Until its centre and range are known, a stick's raw positions are used.
+  if (axes > 0) js.flags = JOYFLAG_CALIBRATE;
 }
 
-void open_joysticks() {
+// install_joystick: opens the driver's devices; false when there are none.
+bool install_joysticks() {
   num_joysticks = 0;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-  dev.joystick_subsystem = true;
-  int count = SDL_NumJoysticks();
-  for (int i = 0; i < count && num_joysticks < MAX_JOYSTICKS; i++) {
-    Joystick js;
-    if (SDL_IsGameController(i)) {
-      if (SDL_GameController* pad = SDL_GameControllerOpen(i)) open_pad(js, pad);
-    } else if (SDL_Joystick* h = SDL_JoystickOpen(i)) {
-      open_plain(js, h);
-    }
-    if (js.handle) joysticks[num_joysticks++] = js;
+  calibration_index = 0;
+  for (std::unique_ptr<JoystickDevice>& d : driver().install()) {
+    if (num_joysticks == MAX_JOYSTICKS) break;
+    Joystick& js = joysticks[num_joysticks++];
+    js = Joystick{};
+    js.device = std::move(d);
+    if (js.device->controller()) lay_out_pad(js);
+    else lay_out_plain(js);
   }
+  joystick_installed = true;
+  return num_joysticks > 0;
+}
+
+void remove_joysticks() {
+  for (Joystick& js : joysticks) js = Joystick{};
+  num_joysticks = 0;
+  if (joystick_installed) driver().remove();
+  joystick_installed = false;
+}
+
+// ---- calibration data in orvo.cfg ----
+// [joystick] joytype = the configured type; per joystick n: "joystickN" its
+// device id and "joystickN_axes" min, centre and max of every axis.
+
+constexpr const char* CAL_SECTION = "joystick";
+
+bool parse_int(const char* text, long lo, long hi, long* out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// The stored axes of one joystick: 3 numbers per axis, each in range and in
+// order; anything else leaves the joystick uncalibrated.
+bool parse_axes(const char* text, size_t axes, std::vector<AxisCalibration>* out) {
+  if (!text) return false;
+  std::vector<AxisCalibration> cal;
+  const char* p = text;
+  while (*p) {
+    int v[3];
+    for (int& x : v) {
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(p, &end, 10);
+      if (end == p || errno || n < -32768 || n > 32767) return false;
+      x = int(n);
+      p = end;
+    }
+    if (!(v[0] < v[1] && v[1] < v[2])) return false;
+    cal.push_back({v[0], v[1], v[2]});
+    while (*p == ' ') p++;
+  }
+  if (cal.size() != axes) return false;
+  *out = std::move(cal);
+  return true;
+}
+
+// load_joystick_data: false when there are none or no joystick answers;
+// else the joysticks are installed and `stored_type` is the type they were
+// measured with.
+bool load_joystick_data(int* stored_type) {
+  long type;
+  if (!parse_int(config_get_string(CAL_SECTION, "joytype", nullptr), INT32_MIN, INT32_MAX, &type)) return false;
+  if (!install_joysticks()) return false;
+  *stored_type = int(type);
+  for (int j = 0; j < num_joysticks; j++) {
+    Joystick& js = joysticks[j];
+    if (!(js.flags & JOYFLAG_CALIBRATE)) continue;
+    char key[32];
+    std::snprintf(key, sizeof key, "joystick%d", j + 1);
+    const char* id = config_get_string(CAL_SECTION, key, nullptr);
+    if (!id || js.device->id() != id) continue;  // measured on another device
+    std::snprintf(key, sizeof key, "joystick%d_axes", j + 1);
+    if (parse_axes(config_get_string(CAL_SECTION, key, nullptr), js.axis_cal.size(), &js.axis_cal))
+      js.flags &= ~JOYFLAG_CALIBRATE;
+  }
+  return true;
+}
+
+void save_joystick_data() {
+  config_set_int(CAL_SECTION, "joytype", platform_options.joystick);
+  for (int j = 0; j < MAX_JOYSTICKS; j++) {
+    char key[32], axes_key[32];
+    std::snprintf(key, sizeof key, "joystick%d", j + 1);
+    std::snprintf(axes_key, sizeof axes_key, "joystick%d_axes", j + 1);
+    const Joystick& js = joysticks[j];
+    if (j >= num_joysticks || js.pad || js.axis_cal.empty() || (js.flags & JOYFLAG_CALIBRATE)) {
+      config_set_string(CAL_SECTION, key, nullptr);  // nothing measured: no stale data
+      config_set_string(CAL_SECTION, axes_key, nullptr);
+      continue;
+    }
+    std::string axes;
+    for (const AxisCalibration& c : js.axis_cal) {
+      char three[40];
+      std::snprintf(three, sizeof three, "%s%d %d %d", axes.empty() ? "" : " ", c.min, c.centre, c.max);
+      axes.append(three);
+    }
+    config_set_string(CAL_SECTION, key, js.device->id().c_str());
+    config_set_string(CAL_SECTION, axes_key, axes.c_str());
+  }
+  config_file_flush();
+}
+
+// ---- positions ----
+
+// A plain joystick's axis scaled by its calibration to -32768..32767.
+int calibrated(const AxisCalibration& c, int raw) {
+  if (raw < c.centre) return std::max(-32768, int(int64_t(raw - c.centre) * 32768 / std::max(1, c.centre - c.min)));
+  return std::min(32767, int(int64_t(raw - c.centre) * 32767 / std::max(1, c.max - c.centre)));
 }
 
 // Position of axis a (1-based) of a stick, -32768..32767.
 int stick_axis_value(const Joystick& js, const Stick& s, int a) {
-  if (s.first_axis >= 0 && js.pad)
-    return SDL_GameControllerGetAxis(js.pad, SDL_GameControllerAxis(s.first_axis + a - 1));
-  if (s.first_axis >= 0) return SDL_JoystickGetAxis(js.handle, s.first_axis + a - 1);
-  Uint8 hat = SDL_JoystickGetHat(js.handle, s.hat);
-  if (a == 1) return hat & SDL_HAT_LEFT ? -32768 : hat & SDL_HAT_RIGHT ? 32767 : 0;
-  return hat & SDL_HAT_UP ? -32768 : hat & SDL_HAT_DOWN ? 32767 : 0;
+  const JoystickDevice& d = *js.device;
+  if (s.first_axis >= 0) {
+    const int i = s.first_axis + a - 1;
+    const int raw = d.axis(i);
+    return js.pad || size_t(i) >= js.axis_cal.size() ? raw : calibrated(js.axis_cal[size_t(i)], raw);
+  }
+  const int hat = d.hat(s.hat);
+  if (a == 1) return hat & JOY_HAT_LEFT ? -32768 : hat & JOY_HAT_RIGHT ? 32767 : 0;
+  return hat & JOY_HAT_UP ? -32768 : hat & JOY_HAT_DOWN ? 32767 : 0;
 }
 
 // Direction 1 (minus: left, up) or 2 (plus: right, down) of axis a.
@@ -310,9 +437,8 @@ bool stick_direction(const Joystick& js, const Stick& s, int a, int dir) {
   int v = stick_axis_value(js, s, a);
   if (dir == 1 ? v < -AXIS_THRESHOLD : v > AXIS_THRESHOLD) return true;
   if (!s.dpad) return false;
-  SDL_GameControllerButton b = a == 1 ? (dir == 1 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
-                                      : (dir == 1 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  return SDL_GameControllerGetButton(js.pad, b) != 0;
+  const int b = a == 1 ? (dir == 1 ? PAD_DPAD_LEFT : PAD_DPAD_RIGHT) : (dir == 1 ? PAD_DPAD_UP : PAD_DPAD_DOWN);
+  return js.device->button(b);
 }
 
 void read_mouse_mickeys(int* x, int* y) {
@@ -323,21 +449,36 @@ void read_mouse_mickeys(int* x, int* y) {
 
 }  // namespace
 
+void input_use_joystick_driver(JoystickDriver* d) {
+  remove_joysticks();
+  joystick_driver = d;
+}
+
 void input_open_devices() {
   dev = Devices{};
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
     SDL_AddEventWatch(input_event_watch, nullptr);
     dev.watching = true;
   }
-  num_joysticks = 0;
+  remove_joysticks();
   if (platform_options.joystick != 0) {
-    open_joysticks();
-    if (num_joysticks == 0) {
-      std::printf("Joystick not found.\n");
-      platform_options.joystick = 0;
+    auto install_or_drop = [] {
+      if (!install_joysticks()) {
+        std::printf("Joystick not found.\n");
+        platform_options.joystick = 0;
+      }
+    };
+    int stored_type = 0;
+    if (!load_joystick_data(&stored_type)) {
+      logerror("No calibration data found\n");
+      install_or_drop();
+    } else if (stored_type != platform_options.joystick) {
+      logerror("Calibration data is from different joystick\n");
+      remove_joysticks();
+      install_or_drop();
     }
     if (platform_options.joystick != 0)
-      logerror("Installed %s %s\n", "SDL", "joystick");
+      logerror("Installed %s %s\n", driver().name(), driver().description());
     else
       logerror("Joystick not found\n");
   }
@@ -348,15 +489,9 @@ void input_open_devices() {
 
 void input_close_devices() {
   if (dev.watching) SDL_DelEventWatch(input_event_watch, nullptr);
-  for (int j = 0; j < num_joysticks; j++) {
-    if (joysticks[j].pad) SDL_GameControllerClose(joysticks[j].pad);
-    else if (joysticks[j].handle) SDL_JoystickClose(joysticks[j].handle);
-    joysticks[j] = Joystick{};
-  }
-  num_joysticks = 0;
-  if (dev.joystick_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  remove_joysticks();
   if (dev.watching) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  dev.watching = dev.joystick_subsystem = false;
+  dev.watching = false;
   build_joy_table();
 }
 
@@ -417,8 +552,7 @@ int osd_joy_code_active(int joycode) {
   int n = joycode >> 8 & 63;
   if (s == 0) {
     if (n < 1 || n > js.buttons) return 0;
-    return js.pad ? SDL_GameControllerGetButton(js.pad, SDL_GameControllerButton(n - 1))
-                  : SDL_JoystickGetButton(js.handle, n - 1);
+    return js.device->button(n - 1);
   }
   if (s > js.sticks || n < 1 || n > js.stick[s - 1].axes) return 0;
   int dir = joycode >> 14 & 3;
@@ -426,15 +560,65 @@ int osd_joy_code_active(int joycode) {
 }
 
 void osd_sample_joysticks() {
-  if (platform_options.joystick != 0 && dev.joystick_subsystem) SDL_JoystickUpdate();
+  if (platform_options.joystick != 0 && joystick_installed) driver().poll();
 }
 
-// SDL's joysticks need no calibration: the steps list is empty.
 int osd_joy_calibration_wanted() { return platform_options.joystick != 0; }
-int osd_joy_calibration_begin() { return num_joysticks > 0 ? 0 : -1; }
-const char* osd_joy_calibration_prompt() { return nullptr; }
-int osd_joy_calibration_step() { return 0; }
-void osd_joy_calibration_finish() {}
+
+int osd_joy_calibration_begin() {
+  remove_joysticks();
+  return install_joysticks() ? 0 : -1;
+}
+
+// The next step: the joysticks that wait for calibration in turn; a game
+// controller is named once, as needing none.
+const char* osd_joy_calibration_prompt() {
+  static constexpr const char* steps[] = {"Centre the joystick", "Move the joystick to the top left",
+                                          "Move the joystick to the bottom right"};
+  for (; calibration_index < num_joysticks; calibration_index++) {
+    const Joystick& js = joysticks[calibration_index];
+    const std::string name = js.device->name().substr(0, 24);
+    if (js.flags & JOYFLAG_CALIBRATE) {
+      std::snprintf(calibration_text, sizeof calibration_text, "J%d %s\n\n%s", calibration_index + 1, name.c_str(),
+                    steps[js.cal_step]);
+      return calibration_text;
+    }
+    if (js.pad && !js.announced) {
+      std::snprintf(calibration_text, sizeof calibration_text, "J%d %s\n\nGame controller:\nno calibration needed",
+                    calibration_index + 1, name.c_str());
+      return calibration_text;
+    }
+  }
+  return nullptr;
+}
+
+// Measures every axis of the joystick at the prompt's step. A range that
+// does not enclose its centre fails, and the joystick starts over.
+int osd_joy_calibration_step() {
+  if (osd_joy_calibration_prompt() == nullptr) return -1;
+  Joystick& js = joysticks[calibration_index];
+  if (!(js.flags & JOYFLAG_CALIBRATE)) {
+    js.announced = true;
+    return 0;
+  }
+  driver().poll();
+  const size_t axes = js.axis_cal.size();
+  if (js.cal_step == 0) js.measured.assign(axes, AxisCalibration{});
+  for (size_t i = 0; i < axes; i++) {
+    const int v = js.device->axis(int(i));
+    AxisCalibration& m = js.measured[i];
+    (js.cal_step == 0 ? m.centre : js.cal_step == 1 ? m.min : m.max) = v;
+  }
+  if (++js.cal_step < 3) return 0;
+  js.cal_step = 0;
+  for (const AxisCalibration& m : js.measured)
+    if (!(m.min < m.centre && m.centre < m.max)) return -1;
+  js.axis_cal = js.measured;
+  js.flags &= ~JOYFLAG_CALIBRATE;
+  return 0;
+}
+
+void osd_joy_calibration_finish() { save_joystick_data(); }
 
 void osd_mouse_delta(int player, int* dx, int* dy) {
   if (player != 0 || !platform_options.use_mouse) {

@@ -406,21 +406,189 @@ Mach64Dsp mach64_dsp(int depth, int memory_clock, int memory_size_code, int memo
 
 namespace {
 
-// The Mach64's scratch register answers the test patterns only on such a
-// card; this machine has none, so the I/O reads float high.
-uint32_t mach64_scratch_readback(uint32_t) { return 0xffffffff; }
+// ---- ATI Mach64 ----
+// The card is found through its video BIOS and a scratch register that must
+// hold two test patterns. The mode is the VESA 640x480 mode the display
+// opened, retimed for 15.75 kHz: a 14 MHz pixel clock from the internal PLL,
+// the horizontal total that clock gives, the vertical total of the 640x480
+// arcade key, and the display FIFO (DSP) set for the slower clock; `reset`
+// puts the two DSP registers back.
+
+extern Svga15kDriver drivers_15k[2];
+
+struct AtiCard {
+  int io_base = 0;
+  bool block_decoding = false;
+  Mach64Model::ClockInfo clock;
+  int chip_type = 0, revision = 0, memory_size = 0, memory_type = 0;
+  bool dsp_saved = false;
+  uint32_t saved_dsp_config = 0, saved_dsp_on_off = 0;
+};
+AtiCard ati;
+
+constexpr int ATI_CLOCK = 3;                 // the pixel clock the mode takes over
+constexpr int ATI_TARGET_CLOCK = 1400;       // 14 MHz
+constexpr int LINE_RATE = 15750;             // Hz
+constexpr uint32_t CRTC_DBL_SCAN_EN = 0x01, CRTC_INTERLACE_EN = 0x02;
+
+// The port of a register by the decoding the BIOS reported (0: none).
+uint32_t ati_port(int r) {
+  const Mach64RegRow& row = mach64_regs[r];
+  if (!ati.block_decoding && row.sparse_index < 0) return 0;
+  return uint32_t(mach64_register_port(ati.io_base, ati.block_decoding, row.block_index, row.sparse_index));
+}
+uint32_t ati_in(int r) { return display_hardware().mach64.in(ati_port(r)); }
+void ati_out(int r, uint32_t v) { display_hardware().mach64.out(ati_port(r), v); }
+// A PLL register through CLOCK_CNTL, keeping the clock selection.
+void ati_pll_out(int index, int value) {
+  const uint32_t sel = ati_in(MACH64_CLOCK_CNTL) & 0xff;
+  ati_out(MACH64_CLOCK_CNTL, sel | uint32_t(index << 2 | 0x02) << 8 | uint32_t(value & 0xff) << 16);
+}
+int ati_pll_in(int index) {
+  const uint32_t sel = ati_in(MACH64_CLOCK_CNTL) & 0xff;
+  ati_out(MACH64_CLOCK_CNTL, sel | uint32_t(index << 2) << 8);
+  return int(ati_in(MACH64_CLOCK_CNTL) >> 16 & 0xff);
+}
 
 int ati_detect() {
-  for (uint32_t pattern : {0x55555555u, 0xAAAAAAAAu})
-    if (mach64_scratch_readback(pattern) != pattern) {
+  Mach64Model& m = display_hardware().mach64;
+  // Interrupt 10h AX=A012h: the BIOS of a Mach64 reports its register base;
+  // without one the registers are looked for at the standard sparse base.
+  ati = AtiCard{};
+  if (m.present) {
+    ati.io_base = m.io_base;
+    ati.block_decoding = m.block_decoding;
+  }
+  const uint32_t scratch = ati_port(MACH64_SCRATCH_REG0);
+  const uint32_t kept = m.in(scratch);
+  for (uint32_t pattern : {0x55555555u, 0xAAAAAAAAu}) {
+    m.out(scratch, pattern);
+    if (m.in(scratch) != pattern) {
       logerror("15.75KHz: Not Mach64 Chipset\n");
       return 0;
     }
+  }
+  m.out(scratch, kept);
+
+  // The BIOS's clock information.
+  const Mach64Model::ClockInfo& c = ati.clock = m.bios_clock;
+  const bool known = c.type >= 0 && c.type < int(std::size(mach64_clock_names));
+  logerror("15.75KHz: Clock type %s (%d)\n", known ? mach64_clock_names[c.type] : "unknown", c.type);
+  logerror("15.75KHz: Reference frequency %d\n", c.ref_freq);
+  logerror("15.75KHz: Reference divider %d\n", c.ref_divider);
+  logerror("15.75KHz: Minimum frequency %d\n", c.min_freq);
+  logerror("15.75KHz: Maximum frequency %d\n", c.max_freq);
+  logerror("15.75KHz: Memory clock %d\n", c.memory_clock);
+  const uint32_t id = ati_in(MACH64_CONFIG_CHIP_ID);
+  ati.chip_type = int(id & 0xffff);
+  ati.revision = int(id >> 24);
+  ati.memory_size = int(ati_in(MACH64_MEM_CNTL) & 7);
+  ati.memory_type = int(ati_in(MACH64_CONFIG_STAT0) & 7);
+  logerror("15.75KHz: Chip type %c%c, revision %d\n", (ati.chip_type >> 8) & 0x7f, ati.chip_type & 0x7f,
+           ati.revision);
+  logerror("15.75KHz: Memory size code %d, memory type %d\n", ati.memory_size, ati.memory_type);
+  if (c.type != 4) {
+    logerror("15.75KHz: Clock type not supported, only internal clocks implemented\n");
+    return 0;
+  }
+  if (c.ref_freq <= 0 || c.ref_divider <= 0) return 0;  // a BIOS table that cannot give a clock
   return 1;
 }
+
 int ati_virtual_width(int width) { return width; }
-int ati_set_mode(int, int, int) { return 0; }
-void ati_reset() {}
+
+// The mode's size is read from the card's CRTC, where the VESA mode put it.
+int ati_set_mode(int interlace, int, int) {
+  const uint32_t htd = ati_in(MACH64_CRTC_H_TOTAL_DISP), vtd = ati_in(MACH64_CRTC_V_TOTAL_DISP);
+  const int chars = int(htd >> 16 & 0xff) + 1, lines = int(vtd >> 16 & 0x7ff) + 1;
+  if (chars != 80) {
+    logerror("15.75KHz: Unsupported SVGA 15.75KHz mode (%d chars)\n", chars);
+    return 0;
+  }
+  if (lines != 480) {
+    logerror("15.75KHz: Unsupported SVGA 15.75KHz height (%d)\n", lines);
+    return 0;
+  }
+  const int depth = display_hardware().vesa.depth;
+  const Mach64Dsp dsp = mach64_dsp(depth, ati.clock.memory_clock, ati.memory_size, ati.memory_type);
+  if (!dsp.ok) {
+    logerror("15.75KHz: Unsupported colour depth for ATI driver (%d)\n", depth);
+    return 0;
+  }
+
+  // The pixel clock.
+  logerror("15.75KHz: 640x480 mode Attempting to use 14MHz Clock\n");
+  const Mach64Clock clk = mach64_pixel_clock(ATI_TARGET_CLOCK, ati.clock.min_freq, ati.clock.max_freq,
+                                             ati.clock.ref_freq, ati.clock.ref_divider);
+  logerror("15.75KHz: Q:%d\n", clk.q);
+  if (clk.q_too_big) logerror("15.75KHz: Q too big\n");
+  logerror("15.75KHz: MACH64 N val:%d\n", clk.n);
+  logerror("15.75KHz: MACH64 Post Div val:%d\n", clk.post_div);
+  logerror("15.75KHz: MACH64 external div:%d\n", clk.external_div);
+  // Horizontal totals in character clocks of 8 pixels.
+  const int target_htotal = ATI_TARGET_CLOCK * 10000 / LINE_RATE / 8;
+  const int htotal = clk.actual * 10000 / LINE_RATE / 8;
+  logerror("15.75KHz: tgt MHz:%d, act MHz:%d, tgt HzTot:%d, act HzTot:%d\n", ATI_TARGET_CLOCK / 100,
+           clk.actual / 100, target_htotal, htotal);
+  ati_pll_out(MACH64_PLL_VCLK0_FB_DIV + ATI_CLOCK, clk.n);
+  const int post = ati_pll_in(MACH64_PLL_VCLK_POST_DIV);
+  ati_pll_out(MACH64_PLL_VCLK_POST_DIV, (post & ~(3 << 2 * ATI_CLOCK)) | clk.post_div << 2 * ATI_CLOCK);
+  const int ext = ati_pll_in(MACH64_PLL_EXT_CNTL);
+  ati_pll_out(MACH64_PLL_EXT_CNTL, (ext & ~(0x10 << ATI_CLOCK)) | clk.external_div << (4 + ATI_CLOCK));
+  ati_out(MACH64_CLOCK_CNTL, ATI_CLOCK | 0x40);  // select it, strobe
+
+  // The picture: 240 lines a field out of the arcade key's total + 256.
+  // Interlaced, the two fields show the 480 lines; a picture the display
+  // already doubles in software shows every other line (twice the pitch)
+  // in one field, without interlace. The card's own line doubling is off.
+  const bool software_double = display.ymultiply > 1;
+  const bool interlaced = interlace && !software_double;
+  uint32_t pitch = ati_in(MACH64_CRTC_OFF_PITCH);
+  int offset = int(pitch >> 22);
+  if (software_double) {
+    offset *= 2;
+    pitch = (pitch & 0x003fffff) | uint32_t(offset & 0x3ff) << 22;
+    ati_out(MACH64_CRTC_OFF_PITCH, pitch);
+  }
+  logerror("15.75KHz: Offset:%d ,Interlace:%d ,Dis. Double:%d\n", offset, int(interlaced), 1);
+
+  const int hdisp = 80, hsync = std::clamp(hdisp + 3 + platform_options.centerx, hdisp + 1, htotal - 9);
+  logerror("15.75KHz: H total %d, H display %d, H sync offset %d\n", htotal, hdisp, hsync);
+  const int vtotal = platform_options.tweaked[ARCADE_640X480_KEY][1] + 256, vdisp = 240;
+  const int vsync = std::clamp(vdisp + 3 + platform_options.centery, vdisp + 1, vtotal - 4);
+  logerror("15.75KHz: V total %d, V display %d, V sync offset %d\n", vtotal, vdisp, vsync);
+  ati_out(MACH64_CRTC_H_TOTAL_DISP, uint32_t(htotal - 1) | uint32_t(hdisp - 1) << 16);
+  ati_out(MACH64_CRTC_H_SYNC_STRT_WID, uint32_t(hsync) | 8u << 16);
+  ati_out(MACH64_CRTC_V_TOTAL_DISP, uint32_t(vtotal - 1) | uint32_t(vdisp - 1) << 16);
+  ati_out(MACH64_CRTC_V_SYNC_STRT_WID, uint32_t(vsync) | 3u << 16);
+  uint32_t gen = ati_in(MACH64_CRTC_GEN_CNTL) & ~(CRTC_DBL_SCAN_EN | CRTC_INTERLACE_EN);
+  if (interlaced) gen |= CRTC_INTERLACE_EN;
+  ati_out(MACH64_CRTC_GEN_CNTL, gen);
+
+  // The DSP registers have no sparse port: without block decoding the FIFO
+  // keeps what the BIOS set.
+  if (ati.block_decoding) {
+    logerror("15.75KHz: Programming the DSP\n");
+    ati.saved_dsp_config = ati_in(MACH64_DSP_CONFIG);
+    ati.saved_dsp_on_off = ati_in(MACH64_DSP_ON_OFF);
+    ati.dsp_saved = true;
+    ati_out(MACH64_DSP_CONFIG, uint32_t(dsp.xclks & 0x3fff) | uint32_t(dsp.latency & 15) << 16 |
+                                   uint32_t(dsp.precision & 7) << 20);
+    ati_out(MACH64_DSP_ON_OFF, uint32_t(dsp.dsp_off & 0x7ff) | uint32_t(dsp.dsp_on & 0x7ff) << 16);
+  } else {
+    logerror("15.75KHz: Decided NOT to program the DSP\n");
+  }
+  display.interlace_wait = 0;
+  drivers_15k[0].interlaced = interlaced;
+  return 1;
+}
+
+void ati_reset() {
+  if (!ati.dsp_saved) return;
+  ati_out(MACH64_DSP_CONFIG, ati.saved_dsp_config);
+  ati_out(MACH64_DSP_ON_OFF, ati.saved_dsp_on_off);
+  ati.dsp_saved = false;
+}
 
 int generic_detect() {
   platform_options.triplebuffer = 0;
@@ -430,7 +598,7 @@ int generic_virtual_width(int width) { return width * 2; }
 void generic_reset() {}
 int generic_set_mode(int interlace, int width, int height);
 
-Svga15kDriver drivers_15k[] = {
+Svga15kDriver drivers_15k[2] = {
     {"ATI", ati_detect, ati_virtual_width, ati_set_mode, ati_reset, 0},
     {"Generic", generic_detect, generic_virtual_width, generic_set_mode, generic_reset, 0},
 };

@@ -83,6 +83,40 @@ void VgaModel::scan_out(int width, int height, uint32_t start, uint8_t* dst, int
   }
 }
 
+int Mach64Model::decode(uint32_t port) const {
+  if (block_decoding) {
+    const uint32_t base = uint32_t(io_base);
+    if (port < base || port >= base + 0x400 || (port - base) % 4) return -1;
+    for (const Mach64RegRow& r : mach64_regs)
+      if (uint32_t(r.block_index) == (port - base) / 4) return r.reg;
+    return -1;
+  }
+  const uint32_t base = io_base ? uint32_t(io_base) : 0x2ec;
+  if (port < base || (port - base) % 1024) return -1;
+  for (const Mach64RegRow& r : mach64_regs)
+    if (r.sparse_index >= 0 && uint32_t(r.sparse_index) == (port - base) / 1024) return r.reg;
+  return -1;
+}
+
+uint32_t Mach64Model::in(uint32_t port) const {
+  const int r = present ? decode(port) : -1;
+  if (r < 0) return 0xffffffff;  // nothing drives the bus
+  if (r == MACH64_CLOCK_CNTL) {
+    // A read returns the PLL register that byte 1 indexes in byte 2.
+    const uint32_t v = reg[r];
+    return (v & 0xff00ffff) | uint32_t(pll[(v >> 10) & 15]) << 16;
+  }
+  return reg[r];
+}
+
+void Mach64Model::out(uint32_t port, uint32_t value) {
+  const int r = present ? decode(port) : -1;
+  if (r < 0) return;
+  if (record) writes.push_back({r, value});
+  reg[r] = value;
+  if (r == MACH64_CLOCK_CNTL && (value & 0x200)) pll[(value >> 10) & 15] = uint8_t(value >> 16);
+}
+
 const char* vesa_driver_label(int driver) {
   static const char* const labels[] = {"VESA1", "VESA2B", "VESA2L", "VESA3"};
   return driver >= 0 && driver < 4 ? labels[driver] : "VESA";
@@ -124,8 +158,20 @@ int DisplayHardware::set_gfx_mode(int driver, int width, int height, int virtual
   vesa.bank = -1;
   vesa.bank_switches = 0;
   vesa.memory.assign(static_cast<size_t>(vesa.pitch) * vesa.virtual_height, 0);
-  // The VGA CRTC keeps counting the mode's character clocks.
+  // The VGA CRTC keeps counting the mode's character clocks; a Mach64's own
+  // CRTC holds the mode's timing.
   vga.crtc[0x01] = static_cast<uint8_t>(width / 8 - 1);
+  if (mach64.present) {
+    const int chars = width / 8;
+    uint32_t* r = mach64.reg;
+    r[MACH64_CRTC_H_TOTAL_DISP] = uint32_t(chars + chars / 4 - 1) | uint32_t(chars - 1) << 16;
+    r[MACH64_CRTC_H_SYNC_STRT_WID] = uint32_t(chars + 2) | 12u << 16;
+    r[MACH64_CRTC_V_TOTAL_DISP] = uint32_t(height + height / 20 - 1) | uint32_t(height - 1) << 16;
+    r[MACH64_CRTC_V_SYNC_STRT_WID] = uint32_t(height + 10) | 2u << 16;
+    r[MACH64_CRTC_OFF_PITCH] = uint32_t(vw / 8) << 22;
+    const int pixel_width = color_depth == 8 ? 2 : color_depth == 15 ? 3 : 4;
+    r[MACH64_CRTC_GEN_CNTL] = (r[MACH64_CRTC_GEN_CNTL] & ~0x703u) | uint32_t(pixel_width) << 8;
+  }
   mode = HwMode::Vesa;
   error.clear();
   return 0;

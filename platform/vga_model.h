@@ -9,6 +9,7 @@
 // shows whatever this model holds.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,10 +100,99 @@ struct OfferedMode {
   int max_virtual_width;  // widest virtual screen it allows
 };
 
+// ---- ATI Mach64 ----
+// The card's 32-bit registers are reached at base + 4 x block index when the
+// BIOS reports block decoding, else at (base or 2ECh) + 1024 x sparse index;
+// the DSP registers have no sparse port. The PLL's 8-bit registers sit behind
+// CLOCK_CNTL: byte 1 holds the PLL index << 2 and the write enable (bit 1),
+// byte 2 the data; bits 0-1 select one of the four pixel clocks, bit 6 strobes
+// the selection.
+enum Mach64Reg {
+  MACH64_CRTC_H_TOTAL_DISP,     // total chars - 1 (bits 0-8), display chars - 1 (16-23)
+  MACH64_CRTC_H_SYNC_STRT_WID,  // sync start char (0-7), width in chars (16-20)
+  MACH64_CRTC_V_TOTAL_DISP,     // total lines - 1 (0-10), display lines - 1 (16-26)
+  MACH64_CRTC_V_SYNC_STRT_WID,  // sync start line (0-10), width in lines (16-20)
+  MACH64_CRTC_OFF_PITCH,        // start offset (0-19), pitch in 8-pixel units (22-31)
+  MACH64_CRTC_GEN_CNTL,         // double scan (bit 0), interlace (bit 1), pixel width (8-10)
+  MACH64_DSP_CONFIG,            // memory clocks per quad word (0-13), latency (16-19), precision (20-22)
+  MACH64_DSP_ON_OFF,            // off point (0-10), on point (16-26)
+  MACH64_SCRATCH_REG0,
+  MACH64_CLOCK_CNTL,
+  MACH64_MEM_CNTL,              // memory size code (0-2)
+  MACH64_CONFIG_CHIP_ID,        // chip type (0-15), revision (24-31)
+  MACH64_CONFIG_STAT0,          // memory type (0-2)
+  MACH64_REGS
+};
+struct Mach64RegRow {
+  int reg;
+  const char* name;
+  int block_index;
+  int sparse_index;  // -1: block decoding only
+};
+inline constexpr Mach64RegRow mach64_regs[] = {
+    // reg                           name                    block  sparse
+    {MACH64_CRTC_H_TOTAL_DISP,    "CRTC_H_TOTAL_DISP",    0x00, 0x00},
+    {MACH64_CRTC_H_SYNC_STRT_WID, "CRTC_H_SYNC_STRT_WID", 0x01, 0x01},
+    {MACH64_CRTC_V_TOTAL_DISP,    "CRTC_V_TOTAL_DISP",    0x02, 0x02},
+    {MACH64_CRTC_V_SYNC_STRT_WID, "CRTC_V_SYNC_STRT_WID", 0x03, 0x03},
+    {MACH64_CRTC_OFF_PITCH,       "CRTC_OFF_PITCH",       0x05, 0x05},
+    {MACH64_CRTC_GEN_CNTL,        "CRTC_GEN_CNTL",        0x07, 0x07},
+    {MACH64_DSP_CONFIG,           "DSP_CONFIG",           0x08, -1},
+    {MACH64_DSP_ON_OFF,           "DSP_ON_OFF",           0x09, -1},
+    {MACH64_SCRATCH_REG0,         "SCRATCH_REG0",         0x20, 0x10},
+    {MACH64_CLOCK_CNTL,           "CLOCK_CNTL",           0x24, 0x12},
+    {MACH64_MEM_CNTL,             "MEM_CNTL",             0x2c, 0x14},
+    {MACH64_CONFIG_CHIP_ID,       "CONFIG_CHIP_ID",       0x38, 0x1b},
+    {MACH64_CONFIG_STAT0,         "CONFIG_STAT0",         0x39, 0x1c},
+};
+static_assert([] {
+  int i = 0;
+  for (const Mach64RegRow& r : mach64_regs)
+    if (r.reg != i++) return false;
+  return i == MACH64_REGS;
+}());
+// PLL registers behind CLOCK_CNTL.
+inline constexpr int MACH64_PLL_VCLK_POST_DIV = 0x06;  // 2 bits per clock: the post divider code
+inline constexpr int MACH64_PLL_VCLK0_FB_DIV = 0x07;   // .. 0x0A for clock 3: the feedback divider N
+inline constexpr int MACH64_PLL_EXT_CNTL = 0x0b;       // bit 4 + clock: the external divide-by-3
+
+// A Mach64 as the video BIOS and its ports show it. With `present` false
+// (the default: this machine has none) no BIOS call answers and every read
+// floats high.
+struct Mach64Model {
+  bool present = false;
+  // Video BIOS, interrupt 10h AX=A012h: the register base and decoding.
+  int io_base = 0;
+  bool block_decoding = false;
+  // Video BIOS clock information, frequencies in 10 kHz units.
+  struct ClockInfo {
+    int type = 4;  // mach64_clock_names: 4 is the internal PLL
+    int ref_freq = 1432, ref_divider = 67;
+    int min_freq = 800, max_freq = 13500;
+    int memory_clock = 6000;
+  } bios_clock;
+
+  uint32_t reg[MACH64_REGS] = {};
+  uint8_t pll[16] = {};
+  bool record = false;
+  struct RegWrite {
+    int reg;
+    uint32_t value;
+    bool operator==(const RegWrite&) const = default;
+  };
+  std::vector<RegWrite> writes;  // with `record`, every register write
+
+  // The register a port reaches, or -1.
+  int decode(uint32_t port) const;
+  uint32_t in(uint32_t port) const;
+  void out(uint32_t port, uint32_t value);
+};
+
 enum class HwMode { Text, Vga, Vesa };
 
 struct DisplayHardware {
   VgaModel vga;
+  Mach64Model mach64;
   VesaScreen vesa;
   HwMode mode = HwMode::Text;
   int vga_width = 0, vga_height = 0;  // the register mode's picture size

@@ -312,8 +312,22 @@ bool fileio_plain_name(const char* name) {
 void decompose_rom_sample_path(const char* rompath, const char* samplepath) {
   auto cut = [](const char* text, std::vector<std::string>& list) {
     list.clear();
-    for_each_field(text ? text : "", ";", [&](std::string_view dir) {
-      if (!dir.empty()) list.emplace_back(dir);
+    std::string copy;
+    try {
+      copy = text ? text : "";
+    } catch (const std::bad_alloc&) {
+      // Without its search paths the run cannot go on.
+      logerror("decompose_rom_sample_path: failed to malloc!\n");
+      std::raise(SIGABRT);
+      return;
+    }
+    for_each_field(copy.c_str(), ";", [&](std::string_view dir) {
+      if (dir.empty()) return true;
+      try {
+        list.emplace_back(dir);
+      } catch (const std::bad_alloc&) {
+        return false;  // the list keeps the entries it has
+      }
       return true;
     });
   };
