@@ -198,7 +198,7 @@ OsdFile* open_image(const char* system, const char* name) {
 }  // namespace
 
 const SystemDriver driver_coleco = {
-    .source_path = "systems/coleco.cpp",
+    .source_path = "systems/coleco/coleco.cpp",
     .cloneof = nullptr,
     .name = "coleco",
     .description = "Colecovision",

@@ -250,7 +250,7 @@ constexpr const char* gamegear_extensions[] = {"gg", nullptr};
 }  // namespace
 
 const SystemDriver driver_sms = {
-    .source_path = "systems/sms.cpp",
+    .source_path = "systems/sega/sms.cpp",
     .name = "sms",
     .description = "Sega Master System",
     .year = "1983",
@@ -264,7 +264,7 @@ const SystemDriver driver_sms = {
 };
 
 const SystemDriver driver_gamegear = {
-    .source_path = "systems/sms.cpp",
+    .source_path = "systems/sega/sms.cpp",
     .name = "gamegear",
     .description = "Sega Game Gear",
     .year = "19??",

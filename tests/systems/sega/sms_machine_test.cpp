@@ -3,6 +3,8 @@
 // mirror, and the paging registers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -216,16 +218,13 @@ TEST(SmsDrivers, Tables) {
   EXPECT_STREQ(driver_sms.name, "sms");
   EXPECT_STREQ(driver_gamegear.name, "gamegear");
   EXPECT_EQ(driver_gamegear.cloneof, nullptr);
-  // Every row names its source file alike ("systems/<file>.cpp"), so that
+  // Every row names its own source file from the tree's root, so that
   // -listdetails (the file part) and -sourcefile (the whole text) agree.
-  EXPECT_STREQ(driver_sms.source_path, "systems/sms.cpp");
-  EXPECT_STREQ(driver_gamegear.source_path, "systems/sms.cpp");
-  for (const SystemDriver* const* d = drivers; *d; d++) {
-    const std::string path = (*d)->source_path;
-    EXPECT_EQ(path.rfind("systems/", 0), 0u) << (*d)->name;
-    EXPECT_EQ(path.find('/', 8), std::string::npos) << (*d)->name;
-    EXPECT_TRUE(path.size() > 12 && path.ends_with(".cpp")) << (*d)->name;
-  }
+  EXPECT_STREQ(driver_sms.source_path, "systems/sega/sms.cpp");
+  EXPECT_STREQ(driver_gamegear.source_path, "systems/sega/sms.cpp");
+  for (const SystemDriver* const* d = drivers; *d; d++)
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(ORVO_SOURCE_DIR) + "/" + (*d)->source_path))
+        << (*d)->name << ": " << (*d)->source_path;
   EXPECT_EQ(driver_sms.setup->cpus[0].clock, 3579545);
   EXPECT_EQ(driver_gamegear.setup->cpus[0].clock, 3597545);
   EXPECT_EQ(driver_sms.setup->cpus[0].frame_interrupts, 262);
