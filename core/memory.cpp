@@ -357,6 +357,22 @@ bool setup_ports(int cpu, const CpuSlot& slot) {
   return true;
 }
 
+// The CPU of the 21-bit bus (the HuC6280) fetches opcodes straight from its
+// region's opcode image at any physical address, so the region and the image
+// must cover the whole 2 MB space.
+bool covers_fetch_space(int cpu) {
+  const CpuMemory& c = cpus[cpu];
+  if (c.core->bus_set_opcode_base != bus21_set_opcode_base) return true;
+  constexpr int space = 1 << 21;
+  int image_size = c.opcode_image == c.memory_base ? c.memory_size : 0;
+  for (int i = 0; i < MAX_REGIONS; ++i)
+    if (c.opcode_image && Machine->region_base[i] == c.opcode_image) image_size = Machine->region_size[i];
+  if (c.memory_base && c.memory_size >= space && image_size >= space) return true;
+  std::fprintf(stderr, "CPU #%d: memory region %d holds %d bytes, less than the 2 MB (%d bytes) it fetches from\n",
+               cpu, c.region, c.memory_base ? std::min(c.memory_size, image_size) : 0, space);
+  return false;
+}
+
 bool fail_setup() {
   mem_release();
   return false;
@@ -390,6 +406,7 @@ bool mem_setup_cpus() {
   for (int i = 0; i < count; ++i) {
     CpuMemory& c = cpus[i];
     c.opcode_image = opcode_image(i, named_opcode_image);
+    if (!covers_fetch_space(i)) return fail_setup();
     for (const MemWriteRange* w = setup->cpus[i].write_map; w && w->start != MAP_END; ++w) {
       if (w->base_out) *w->base_out = mem_host_pointer(i, w->start);
       if (w->size_out) *w->size_out = w->end - w->start + 1;
