@@ -50,6 +50,9 @@ inline void end_slice(int cost) {
   if (m6809_cycles_left + cost > 0) m6809_cycles_left = -cost;
 }
 
+// A byte as a signed offset, in 32-bit two's complement.
+constexpr unsigned sext8(unsigned v) { return (v ^ 0x80) - 0x80; }
+
 // --- registers ---
 inline unsigned reg_a() { return r.d >> 8 & 0xff; }
 inline unsigned reg_b() { return r.d & 0xff; }
@@ -141,8 +144,6 @@ constexpr uint32_t M6809Context::*index_reg(int post_byte) {
     default: return &M6809Context::s;
   }
 }
-constexpr unsigned sext8(unsigned v) { return (v ^ 0x80) - 0x80; }
-
 // One post-byte's form: its address, register change and extra cycles.
 template <int PB>
 inline void form() {

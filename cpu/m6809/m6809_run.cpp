@@ -10,6 +10,7 @@
 #include "cpu/m6809/m6809_table.h"
 
 using namespace m6809_ops;
+using namespace m6809_table;
 
 namespace {
 
@@ -62,7 +63,7 @@ inline bool condition() {
 }
 template <int COND>
 inline void branch() {
-  const unsigned offset = indexed::sext8(imm8());
+  const unsigned offset = sext8(imm8());
   if constexpr (COND == 0) {
     if (offset == 0xfffffffeu) end_slice(3);  // BRA to itself
   }
@@ -239,7 +240,7 @@ inline void register_group() {
   } else if constexpr (op == 0xD) {
     if constexpr (side_b) store16<mode>(r.d);
     else if constexpr (mode == rel) {  // BSR
-      const unsigned offset = indexed::sext8(imm8());
+      const unsigned offset = sext8(imm8());
       push16<S>(r.pc);
       set_pc(r.pc + offset);
     } else {  // JSR

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+namespace m6809_table {
+
 enum M6809Mode : uint8_t { inh, imm, dir, idx, ext, rel, lrl, pfx, ill };
 
 struct M6809Op {
@@ -149,3 +151,5 @@ inline constexpr auto m6809_dec_flags = [] {
     t[size_t(v)] = uint8_t((v & 0x80 ? 0x08 : 0) | (v == 0 ? 0x04 : 0) | (v == 0x7F ? 0x02 : 0));
   return t;
 }();
+
+}  // namespace m6809_table

@@ -212,6 +212,34 @@ TEST(M6809Core, NmiFromAMemoryHandlerMidInstruction) {
   EXPECT_EQ(tm.ram()[0x8000 - 12 + 1], 0xAB);  // stacked A
 }
 
+// Jumps, returns and write_pc follow the PC with the opcode base: it is
+// re-selected whenever the new PC lies under another lookup element, so that
+// code in a bank runs from the bank's memory.
+constexpr MemReadRange banked_read_map[] = {{0x0000, 0x7FFF, MAP_RAM}, {0x8000, 0xFFFF, MAP_BANK1}, {}};
+
+TEST(M6809Core, JumpsReselectTheOpcodeBase) {
+  M6809TestMachine tm(banked_read_map);
+  std::vector<uint8_t> bank(0x8000, NOP);
+  bank[0x1000] = 0x39;  // RTS at 0x9000 in the bank
+  bank[0x7FFE] = 0x10;  // reset vector 0x1000, read through the bank
+  bank[0x7FFF] = 0x00;
+  mem_set_bank_base(1, bank.data());
+  tm.load(START, {0x7E, 0x90, 0x00});  // JMP $9000
+  tm.load(0x7FFE, {0x10, 0x03});       // return address 0x1003
+  cpu_cores[CPU_M6809]->reset(nullptr);
+  ASSERT_EQ(m6809.pc, START);
+  m6809.s = 0x7FFE;
+  EXPECT_EQ(m6809_run(1), 4);
+  EXPECT_EQ(m6809_run(1), 5);  // the bank's RTS, not the RAM's byte at 0x9000
+  EXPECT_EQ(m6809.pc, 0x1003u);
+  EXPECT_EQ(m6809.s, 0x8000u);
+  tm.ram()[0x1003] = 0x3D;  // MUL, 11 cycles: back on the RAM's opcodes
+  EXPECT_EQ(m6809_run(1), 11);
+  m6809_write_pc(0x9000);
+  m6809.s = 0x7FFE;
+  EXPECT_EQ(m6809_run(1), 5);
+}
+
 TEST(M6809Core, WriteContextRunsTheCheck) {
   Fixture f;
   M6809Context saved;

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace m6809_table;
+
 std::string vector_root() {
   if (const char* env = std::getenv("ORVO_6809_VECTORS")) return env;
   return std::string(ORVO_TESTDATA) + "/cpu/6809-singlestep";
