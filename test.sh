@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the layers point one way, builds ORVO and runs every test (slow
-# tests too when ORVO_SLOW=1):
+# tests too when ORVO_SLOW=1), then says which tests were skipped and where
+# the public test data was looked for:
 #   ./test.sh
+#   CMAKE_ARGS=-DORVO_TESTDATA=/path/to/testdata ./test.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -11,4 +13,9 @@ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 label=(-LE slow)
 [ "${ORVO_SLOW:-0}" = 1 ] && label=()
-ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "${label[@]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "${label[@]}" 2>&1 | tee "$log" || status=$?
+tools/test_summary.sh "$log" "$BUILD"
+exit "$status"

@@ -1,5 +1,6 @@
 #include "core/romload.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,7 @@ class RomLoader {
       region++;
     }
     osd_show_rom_progress(nullptr);
+    if (not_found_) report_ += searched_places();
     if (!missing_ && !warning_) return 0;
     if (missing_) {
       report_ += "ERROR: required files are missing, the game cannot be run.\n";
@@ -138,6 +140,24 @@ class RomLoader {
   }
 
  private:
+  // Where open_rom looked, for the line after the NOT FOUND lines: the
+  // directory and the zip archive of each name in every ROM path entry.
+  std::string searched_places() const {
+    std::string line = "searched:";
+    const SystemDriver* names[3] = {driver_, driver_ ? driver_->cloneof : nullptr, nullptr};
+    if (names[1]) names[2] = names[1]->cloneof;
+    std::vector<std::string> sets;
+    for (const std::string& dir : fileio_rom_path())
+      for (const SystemDriver* d : names) {
+        if (!d) continue;
+        const std::string set = dir + "/" + (fileio_romdir.empty() ? d->name : fileio_romdir);
+        if (std::find(sets.begin(), sets.end(), set) != sets.end()) continue;
+        sets.push_back(set);
+        line += " " + set + "/ " + set + ".zip";
+      }
+    return line + "\n";
+  }
+
   // Loads the file of the Load row `r` and its continuation rows into
   // region `region`; false on a table error, an abort or no memory.
   bool load_file(const RomModule* r, int region) {
@@ -160,6 +180,7 @@ class RomLoader {
         append(report_, "%-12s NOT FOUND (NO GOOD DUMP KNOWN)\n", name);
         warning_ = true;
       }
+      not_found_ = true;
       // Keep the machine runnable with noise where the ROM would be, as long
       // as it can run at all.
       if (!missing_)
@@ -226,7 +247,7 @@ class RomLoader {
 
   const RomModule* roms_;
   const SystemDriver* driver_;
-  bool missing_ = false, warning_ = false;
+  bool missing_ = false, warning_ = false, not_found_ = false;
   std::string report_;
   FillBytes fill_;
 };

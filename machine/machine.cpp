@@ -9,6 +9,7 @@
 #include "core/host/devices.h"
 #include "core/host/display.h"
 #include "core/host/input.h"
+#include "core/image_problem.h"
 #include "core/memory.h"
 #include "core/profiler.h"
 #include "core/romload.h"
@@ -204,13 +205,15 @@ int machine_launch_driver(const SystemDriver* driver) {
   for (int i = 0; i < IMAGE_HARD_DISK_MAX; i++) s.hard_disk_names[i] = o.hard_disk_names[i];
   for (int i = 0; i < IMAGE_CASSETTE_MAX; i++) s.cassette_names[i] = o.cassette_names[i];
 
-  if (machine_services.open_devices()) {
-    machine_print_failure("Unable to initialize system\n");
-    return 1;
-  }
+  // The ROMs and the image load before the devices open, so that the sound
+  // device question comes only once there is something to play.
   if (machine_prepare()) {
     machine_print_failure("Unable to initialize machine emulation\n");
-    machine_services.close_devices();
+    return 1;
+  }
+  if (machine_services.open_devices()) {
+    machine_print_failure("Unable to initialize system\n");
+    machine_teardown();
     return 1;
   }
   int result = 0;
@@ -246,9 +249,11 @@ int machine_prepare() {
 
   // The image loader sees region 0 (it may install its own).
   mem_current_base = Machine->region_base[0];
+  image_problem_clear();
   if (game->load_rom && game->load_rom()) {
     prepare_failed();
-    machine_print_failure("Image load failed.\n");
+    // The line after it names the file and what is wrong with it.
+    machine_print_failure(("Image load failed.\n" + image_problem_line()).c_str());
     return 1;
   }
 

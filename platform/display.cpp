@@ -446,6 +446,9 @@ PixelBitmap* osd_open_display(int width, int height, int depth, int video_attrib
     int w, h;
     display_frame_size(&w, &h);
     sdl_window_open(w, h, opt.vsync);
+    // Nobody sees the picture: the start screens go by unanswered (the user
+    // interface finds the display not interactive), and the run says so.
+    if (!osd_display_is_interactive()) std::fprintf(stderr, "%s\n", kHeadlessNotice);
   }
   return display.screen;
 }

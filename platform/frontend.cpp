@@ -17,6 +17,7 @@
 #include "machine/machine.h"
 #include "platform/config_file.h"
 #include "platform/devices.h"
+#include "platform/sdl_window.h"
 #include "platform/sound_output.h"
 #include "ui/ui.h"
 
@@ -25,6 +26,10 @@ namespace {
 constexpr int kHeaderBytes = 32;  // input-log header: the system's short name, zero-filled
 
 int read_one_character() { return std::getchar(); }
+
+// The ROM loader's "Press any key to continue": with no display to show the
+// machine on, nobody is there to press one.
+int loader_wait_key() { return sdl_display_present() ? key_wait_code() : STDKEY_NONE; }
 
 void close_log(FrontendRun& run) {
   if (!run.log) return;
@@ -134,7 +139,7 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   cpu_set_core_table(cpu_cores);
   // The loader's keys are the input codes' unless a caller put its own there.
   if (!loader_keys.is_down) loader_keys.is_down = key_is_down;
-  if (!loader_keys.wait_code) loader_keys.wait_code = key_wait_code;
+  if (!loader_keys.wait_code) loader_keys.wait_code = loader_wait_key;
   if (!loader_keys.abort_chord[0]) loader_keys.abort_chord[0] = STDKEY_LCONTROL, loader_keys.abort_chord[1] = STDKEY_C;
   ui_system_list = list;
 

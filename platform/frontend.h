@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/driver.h"
 
@@ -60,6 +62,8 @@ extern int (*frontend_read_key)();
 
 // --- listing, verification and identification commands ---
 int frontend_run_command(int argc, char** argv, const SystemDriver* const* list = drivers);
+// Every command word frontend_run_command knows (with its dash).
+std::vector<std::string> frontend_command_words();
 // 0 when the name matches the pattern (8 characters, '*' and '?').
 int frontend_match_pattern(const char* pattern, const char* name);
 void frontend_report_rom_match(const char* name, uint32_t crc, uint32_t length,

@@ -50,20 +50,31 @@ enum ListCode : int {
   LIST_EXTENSIONS = 17,
 };
 
+// `argument`: what a command that needs the name filter wants there (its
+// absence is reported with it); null for the commands that take none.
 struct CommandWord {
   const char* word;
   int code;
-  bool needs_filter;
+  const char* argument;
 };
+constexpr const char kSystem[] = "SYSTEM (a short name, see orvo -list)";
 constexpr CommandWord list_words[] = {
-    {"-list", LIST_SHORT, false},          {"-listinfo", LIST_INFO, false},
-    {"-listfull", LIST_FULL, false},       {"-listsamdir", LIST_SAMDIR, false},
-    {"-listroms", LIST_ROMS, true},        {"-listsamples", LIST_SAMPLES, true},
-    {"-listdetails", LIST_DETAILS, false}, {"-listgames", LIST_GAMES, false},
-    {"-listclones", LIST_CLONES, false},   {"-wrongorientation", LIST_WRONGORIENTATION, false},
-    {"-wrongfps", LIST_WRONGFPS, false},   {"-listcrc", LIST_CRC, false},
-    {"-listdupcrc", LIST_DUPCRC, false},   {"-listwrongmerge", LIST_WRONGMERGE, false},
-    {"-sourcefile", LIST_SOURCEFILE, true}, {"-listextensions", LIST_EXTENSIONS, false},
+    {"-list",             LIST_SHORT,            nullptr},
+    {"-listinfo",         LIST_INFO,             nullptr},
+    {"-listfull",         LIST_FULL,             nullptr},
+    {"-listsamdir",       LIST_SAMDIR,           nullptr},
+    {"-listroms",         LIST_ROMS,             kSystem},
+    {"-listsamples",      LIST_SAMPLES,          kSystem},
+    {"-listdetails",      LIST_DETAILS,          nullptr},
+    {"-listgames",        LIST_GAMES,            nullptr},
+    {"-listclones",       LIST_CLONES,           nullptr},
+    {"-wrongorientation", LIST_WRONGORIENTATION, nullptr},
+    {"-wrongfps",         LIST_WRONGFPS,         nullptr},
+    {"-listcrc",          LIST_CRC,              nullptr},
+    {"-listdupcrc",       LIST_DUPCRC,           nullptr},
+    {"-listwrongmerge",   LIST_WRONGMERGE,       nullptr},
+    {"-sourcefile",       LIST_SOURCEFILE,       kSystem},
+    {"-listextensions",   LIST_EXTENSIONS,       nullptr},
 };
 
 // Verification flags.
@@ -82,6 +93,8 @@ constexpr VerifyWord verify_words[] = {
     {"-verifysamples", VERIFY_SAMPLES | VERIFY_GOOD_TOO},
     {"-vsam", VERIFY_SAMPLES | VERIFY_GOOD_TOO},
 };
+// What the verification commands want after them.
+constexpr const char* kVerifyArgument = "NAME (a system name or a pattern such as s*)";
 
 // Systems this program has whose pictures are rightly taller than wide
 // (-wrongorientation leaves them out). None so far.
@@ -558,6 +571,13 @@ void frontend_ident_path(const char* path, int descend, DriverList list) {
   }
 }
 
+std::vector<std::string> frontend_command_words() {
+  std::vector<std::string> words = {"-romident", "-isknown", "-noclones", "-help", "-h", "-?"};
+  for (const CommandWord& c : list_words) words.push_back(c.word);
+  for (const VerifyWord& v : verify_words) words.push_back(v.word);
+  return words;
+}
+
 int frontend_run_command(int argc, char** argv, DriverList list) {
   // "/list" acts as "-list". A word with a second "/" is a path of this
   // host's file system and stays as it is.
@@ -575,22 +595,29 @@ int frontend_run_command(int argc, char** argv, DriverList list) {
 
   int code = LIST_NONE, verify = 0, identify = 0;
   bool help = argc <= 1, command_word = false;
+  // A command that needs the name filter and has none: its word and what it
+  // wants (instead of a search for a system named "").
+  std::string lacking;
+  auto needs = [&](const char* word, const char* argument) {
+    if (!have_filter && lacking.empty()) lacking = std::string(word) + " needs " + argument;
+    return have_filter;
+  };
   for (size_t i = 1; i < words.size(); i++) {
     const char* w = words[i].c_str();
     for (const CommandWord& c : list_words)
       if (strcasecmp(w, c.word) == 0) {
         command_word = true;
-        if (!c.needs_filter || have_filter) code = c.code;
+        if (!c.argument || needs(c.word, c.argument)) code = c.code;
       }
     for (const VerifyWord& v : verify_words)
       if (strcasecmp(w, v.word) == 0) {
         command_word = true;
-        if (have_filter) verify = v.flags;
+        if (needs(v.word, kVerifyArgument)) verify = v.flags;
       }
-    if (strcasecmp(w, "-romident") == 0 || strcasecmp(w, "-isknown") == 0) {
-      command_word = true;
-      if (have_filter) identify = strcasecmp(w, "-isknown") == 0 ? 2 : 1;
-    }
+    if (strcasecmp(w, "-romident") == 0 && needs("-romident", "FILE or DIR (an image, a zip archive or a directory)"))
+      identify = 1;
+    if (strcasecmp(w, "-isknown") == 0 && needs("-isknown", "FILE (an image or a zip archive)")) identify = 2;
+    if (strcasecmp(w, "-romident") == 0 || strcasecmp(w, "-isknown") == 0) command_word = true;
     if (strcasecmp(w, "-noclones") == 0) l.clones = false;
     if (strcasecmp(w, "-?") == 0 || strcasecmp(w, "-h") == 0 || strcasecmp(w, "-help") == 0) help = true;
   }
@@ -602,5 +629,9 @@ int frontend_run_command(int argc, char** argv, DriverList list) {
   if (code != LIST_NONE) return run_listing(code, l);
   if (verify) return run_verification(verify, l, argc, argv);
   if (identify) return run_identification(identify == 2, words, list);
+  if (!lacking.empty()) {
+    std::printf("%s\n", lacking.c_str());
+    return 1;
+  }
   return FRONTEND_NO_COMMAND;
 }

@@ -84,8 +84,9 @@ constexpr const char* value_options[] = {
     "monitor", "centerx", "centery", "romdir", "record", "playback",
 };
 
-// Every key a number, real or text reader was asked for.
-std::set<std::string> config_value_keys;
+// Every key a number, real or text reader was asked for, and every key the
+// yes/no reader was.
+std::set<std::string> config_value_keys, config_flag_keys;
 
 bool word_is(const char* word, const char* prefix, const char* name) {
   if (!name || word[0] != '-') return false;
@@ -216,6 +217,7 @@ void store_command_line(int argc, char** argv, const char* system) {
 }  // namespace
 
 const std::set<std::string>& config_value_keys_read() { return config_value_keys; }
+const std::set<std::string>& config_flag_keys_read() { return config_flag_keys; }
 
 bool config_option_takes_value(const char* word) {
   if (!word || word[0] != '-') return false;
@@ -228,6 +230,8 @@ bool config_option_takes_value(const char* word) {
 }
 
 int config_read_flag(const char* section, const char* key, const char* short_name, int def) {
+  config_flag_keys.insert(key);
+  if (short_name) config_flag_keys.insert(short_name);
   const char* def_text = flag_text(def);
   std::string deftext = def_text ? def_text : std::to_string(def);
   int value = flag_from_text(file_text(section, key, deftext.c_str()).c_str());

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/errorlog.h"
@@ -33,7 +36,30 @@ SDL_Rect aspect_rect(int ww, int wh) {
   return {(ww - w) / 2, (wh - h) / 2, w, h};
 }
 
+// SDL's dummy driver and its offscreen fallback draw where nobody looks.
+bool unseen_driver(const char* driver) {
+  return driver && (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0);
+}
+
+bool env_set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
 }  // namespace
+
+bool sdl_display_expected() {
+  if (env_set("SDL_VIDEODRIVER")) return !unseen_driver(std::getenv("SDL_VIDEODRIVER"));
+  // Neither an X server nor a Wayland compositor: SDL would try both (one of
+  // them complains on stderr) and fall back to drawing off screen.
+  return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
+}
+
+bool sdl_display_present() {
+  if (!sdl_display_expected()) return false;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  return !unseen_driver(SDL_GetCurrentVideoDriver());
+}
 
 void display_frame_size(int* width, int* height) {
   const DisplayHardware& hw = display_hardware();
@@ -91,11 +117,11 @@ bool sdl_window_enabled() { return enabled; }
 bool sdl_window_is_open() { return window != nullptr; }
 
 // Somebody can answer the start-up screens only through a real window: with
-// no window, or under SDL's dummy video driver, nobody is there.
+// no window, or under SDL's dummy or offscreen video driver, nobody is there.
 int osd_display_is_interactive() {
   if (!window) return 0;
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "dummy") != 0;
+  return driver && !unseen_driver(driver);
 }
 
 // The window's close button: SDL keeps the request queued until it is read.
@@ -103,6 +129,9 @@ int osd_window_close_requested() { return window && SDL_HasEvent(SDL_QUIT) ? 1 :
 
 bool sdl_window_open(int width, int height, bool vsync) {
   if (width <= 0 || height <= 0) return false;
+  // An explicit SDL_VIDEODRIVER (dummy too) is tried; with no display named
+  // at all SDL is not asked.
+  if (!env_set("SDL_VIDEODRIVER") && !sdl_display_expected()) return false;
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logerror("SDL video unavailable: %s\n", SDL_GetError());
     return false;

@@ -9,6 +9,15 @@
 
 #include "core/host/display.h"
 
+// Whether the environment names a display somebody can see: SDL_VIDEODRIVER
+// (other than dummy or offscreen), else DISPLAY or WAYLAND_DISPLAY. Asks SDL
+// nothing.
+bool sdl_display_expected();
+// The same, and SDL's video starts on a driver that shows a picture.
+bool sdl_display_present();
+// What a run with no display says on stderr as its display opens.
+inline constexpr const char kHeadlessNotice[] =
+    "orvo: no display, running without a picture; Ctrl+C or SIGTERM ends the run";
 // The front end turns the window on; without it the display stays in memory.
 void sdl_window_enable(bool on);
 bool sdl_window_enabled();

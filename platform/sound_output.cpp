@@ -91,6 +91,10 @@ std::unique_ptr<AudioWave> make_wave(uint32_t length, uint16_t format, uint32_t 
 // --- device choice on standard input ---
 
 int choose_device() {
+  // Without a terminal nobody can answer (a script, a test run): no sound, and
+  // neither the question nor a wait on an input that may stay open without
+  // ever giving a key.
+  if (sound_device_input == stdin && !isatty(STDIN_FILENO)) return 0;
   std::printf("\nSelect the audio device:\n");
   const int count = AGetAudioNumDevs();
   for (int d = 0; d < count; ++d) {
@@ -101,10 +105,7 @@ int choose_device() {
   }
   std::printf("\n");
   std::fflush(stdout);
-  // Without a terminal nobody can answer (a script, a test run): no sound, and
-  // no wait on an input that may stay open without ever giving a key. At the
-  // end of input or with an answer that is no number: no sound either.
-  if (sound_device_input == stdin && !isatty(STDIN_FILENO)) return 0;
+  // At the end of input or with an answer that is no number: no sound.
   if (count > 9) {
     int n = 0;
     if (std::fscanf(sound_device_input, "%d", &n) != 1 || n < 0) return 0;

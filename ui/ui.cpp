@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/host/options.h"
 #include "core/host/pens.h"
@@ -374,20 +376,16 @@ void ui_draw_menu(const char* const* items, const char* const* values, const cha
 
 // ---- message window and line ----
 
-int ui_message_window_lines() { return (2 * Machine->ui_height - fh()) / (3 * fh()); }
+namespace {
 
-void ui_draw_message_window(const char* text) {
-  constexpr int MAX_LINES = 64;
-  const int limit = std::max(Machine->ui_width / fw() - 1, 1);
-  const int max_lines = std::clamp(ui_message_window_lines(), 1, MAX_LINES);
-  char lines[MAX_LINES][256];
-  int count = 0, longest = 0;
-  const char* s = text;
-  while (*s && count < max_lines) {
-    // One line: up to a newline or the limit, broken at its last space.
+// A message broken into lines of at most `limit` characters: at newlines,
+// else at the last space before the limit (a word longer than a line is cut).
+// A line that begins with a tab is centred; the tab is kept.
+std::vector<std::string> message_lines(const char* s, int limit) {
+  std::vector<std::string> lines;
+  while (*s) {
     int n = 0, last_space = -1;
-    const bool tab = *s == '\t';
-    while (s[n] && s[n] != '\n' && n < limit && n < 255) {
+    while (s[n] && s[n] != '\n' && n < limit) {
       if (s[n] == ' ') last_space = n;
       n++;
     }
@@ -399,22 +397,58 @@ void ui_draw_message_window(const char* text) {
       skip = last_space + 1;
     }
     if (s[skip] == '\n') skip++;
-    std::memcpy(lines[count], s, size_t(take));
-    lines[count][take] = 0;
-    longest = std::max(longest, take - (tab ? 1 : 0));
-    count++;
+    lines.emplace_back(s, size_t(take));
     s += skip;
   }
-  const int box_w = (longest + 1) * fw(), box_h = (count * 3 + 1) * fh() / 2;
+  return lines;
+}
+
+// The message that was drawn last and for how many calls in a row: a
+// message too long for the area scrolls on by itself while it stays.
+std::string scrolling_text;
+int scrolling_calls = 0;
+constexpr int kScrollCalls = 50;  // calls (frames) a scroll position stays
+
+}  // namespace
+
+int ui_message_window_lines() { return (2 * Machine->ui_height - fh()) / (3 * fh()); }
+
+void ui_draw_message_window(const char* text) {
+  const int limit = std::max(Machine->ui_width / fw() - 1, 1);
+  std::vector<std::string> lines = message_lines(text, limit);
+  // Lines one and a half text lines apart; where that leaves lines out (a
+  // small screen such as the Game Gear's 160 x 144), one apart.
+  const int spaced_max = std::max(ui_message_window_lines(), 1);
+  const int tight_max = std::max((Machine->ui_height - fh() / 2) / fh(), 1);
+  const bool tight = int(lines.size()) > spaced_max;
+  const int pitch = tight ? fh() : 3 * fh() / 2, margin = tight ? fh() / 4 : fh() / 2;
+  if (int(lines.size()) > tight_max) {
+    // Still too long: the last line (the key to press) stays, the lines
+    // above it scroll through the rest of the box, a step at a time.
+    if (scrolling_text != text) scrolling_text = text, scrolling_calls = 0;
+    const int window = std::max(tight_max - 1, 1), body = int(lines.size()) - 1;
+    const int top = (scrolling_calls++ / kScrollCalls) % (body - window + 1);
+    std::vector<std::string> shown(lines.begin() + top, lines.begin() + top + window);
+    shown.push_back(lines.back());
+    lines = std::move(shown);
+  } else {
+    scrolling_text.clear();
+    scrolling_calls = 0;
+  }
+  int longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, int(l.size()) - (!l.empty() && l[0] == '\t'));
+  const int count = int(lines.size());
+  const int box_w = (longest + 1) * fw(), box_h = count * pitch + (tight ? 2 * margin : fh() / 2);
   const int left = (Machine->ui_width - box_w) / 2, top = (Machine->ui_height - box_h) / 2;
   ui_draw_box(left, top, box_w, box_h);
   UiOrientation guard;
   for (int k = 0; k < count; k++) {
-    const int y = top + (3 * k + 1) * fh() / 2;
-    if (lines[k][0] == '\t')
-      put_text(lines[k] + 1, 0, left + (box_w - text_len(lines[k] + 1) * fw()) / 2, y);
+    const int y = top + margin + k * pitch;
+    const char* line = lines[size_t(k)].c_str();
+    if (line[0] == '\t')
+      put_text(line + 1, 0, left + (box_w - text_len(line + 1) * fw()) / 2, y);
     else
-      put_text(lines[k], 0, left + fw() / 2, y);
+      put_text(line, 0, left + fw() / 2, y);
   }
 }
 

@@ -83,6 +83,10 @@ int osd_fputbytes_swapped(OsdFile* f, const void* buffer, int count);
 int osd_fseek(OsdFile* f, int offset, int whence);
 int osd_flength(OsdFile* f);
 uint32_t osd_fcrc32(OsdFile* f);
+// What keeps the software image `file` of `system` from being read, looked
+// up where FILEKIND_IMAGE_READ looks: "no such file", "is a directory",
+// "empty", ...; empty when the file is there and readable.
+std::string osd_image_problem(const char* system, const char* file);
 int osd_fexists(const char* name, int kind);
 int osd_fprobe(const char* system, const char* file, int* length, uint32_t* crc);
 

@@ -106,6 +106,8 @@ bool config_option_takes_value(const char* word);
 // The keys (and short names) that the number, real and text readers were
 // asked for so far; each must be known to config_option_takes_value.
 const std::set<std::string>& config_value_keys_read();
+// The keys (and short names) that the yes/no reader was asked for so far.
+const std::set<std::string>& config_flag_keys_read();
 
 // --- image names (the command-line words that are not options) ---
 int image_add_name(const char* name);

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -569,6 +570,28 @@ int osd_flength(OsdFile* f) {
   long end = std::ftell(f->file);
   std::fseek(f->file, pos, SEEK_SET);
   return int(end);
+}
+
+std::string osd_image_problem(const char* system, const char* file) {
+  if (!file || !*file) return "";
+  const std::string s = fileio_romdir.empty() || !system ? (system ? system : "") : fileio_romdir;
+  // The places open_image_read tries, in its order: the first that exists
+  // tells what is wrong with it.
+  std::vector<std::string> places;
+  for (const std::string& d : rom_path_list) {
+    places.push_back(join_image(d, file));
+    if (!s.empty()) places.push_back(join_image(join(d, s), file));
+  }
+  for (const std::string& path : places) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) return "is a directory";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    if (access(path.c_str(), R_OK) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (st.st_size == 0) return "empty";
+    return "";
+  }
+  return "no such file";
 }
 
 uint32_t osd_fcrc32(OsdFile* f) { return f ? f->crc : 0; }

@@ -11,6 +11,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
 #include "core/romload.h"
@@ -247,14 +248,16 @@ int coleco_load_rom() {
     if (!f && Machine->game->cloneof) f = open_image(Machine->game->cloneof->name, image.c_str());
     if (!f) {
       logerror("Coleco - Unable to locate cartridge: %s\n", image.c_str());
-      return 1;
+      return image_refused(system, image, "cannot be opened");
     }
   }
   coleco_cartridge = Machine->region_base[0] + kCartridgeStart;
   if (f) {
     // Only the cartridge space is read: a longer image is cut at 32 KB.
-    osd_fgetbytes(f, coleco_cartridge, kCartridgeSpace);
+    const int got = osd_fgetbytes(f, coleco_cartridge, kCartridgeSpace);
     osd_frelease(f);
+    // An empty file is no cartridge (no file at all runs the BIOS alone).
+    if (got <= 0) return image_refused(system, image, "empty");
   }
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "core/driver.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 #include "core/memory.h"
 #include "core/romload.h"
 #include "input/inptport.h"
@@ -67,9 +68,13 @@ int identify(const char* file_name, const char* system_name, int want_gg) {
 
 int sms_load_rom() {
   const std::string& name = run_options.rom_names[0];
-  if (name.empty()) return 1;
-  OsdFile* f = osd_fopen(Machine->game->name, name.c_str(), FILEKIND_IMAGE_READ, 0);
-  if (!f) return 1;
+  const char* system = Machine->game->name;
+  if (name.empty()) {
+    image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
+    return 1;
+  }
+  OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
+  if (!f) return image_refused(system, name, "cannot be opened");
   for (int i = 0; i < MAX_REGIONS; ++i) {
     std::free(Machine->region_base[i]);
     Machine->region_base[i] = nullptr;
@@ -83,6 +88,7 @@ int sms_load_rom() {
   uint8_t* region = image.empty() ? nullptr : region_allocate(0x10000);
   if (!region) {
     osd_frelease(f);
+    image_problem_set(name, "no memory for the cartridge");
     return 1;
   }
   std::memset(region, 0, 0x10000);
@@ -91,11 +97,12 @@ int sms_load_rom() {
   mem_current_base = region;
   int length = osd_fgetbytes(f, image.data(), IMAGE_MAX);
   osd_frelease(f);
-  if (length > 0 && ((length / HEADER) & 1)) {
+  if (length <= 0) return image_refused(system, name, "empty");
+  if ((length / HEADER) & 1) {
     length -= HEADER;
     std::memmove(image.data(), image.data() + HEADER, size_t(length));
   }
-  if (length <= 0) return 1;
+  if (length <= 0) return image_refused(system, name, "only a 512-byte header, no cartridge data");
   // The image is padded with open-bus bytes to whole pages, at least two, so
   // that every page the mask and the power-on banks can select lies inside it
   // (an image under 16 KB would otherwise give the mask 0xFF, one under 32 KB

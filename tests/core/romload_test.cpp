@@ -193,6 +193,14 @@ TEST_F(RomLoadTest, ReportLinesAndVerdicts) {
             "nodump.rom   NO GOOD DUMP KNOWN\n"
             "baddump.rom  NO GOOD DUMP KNOWN\n"
             "gone.rom     NOT FOUND (NO GOOD DUMP KNOWN)\n"
+            // Where it was looked for: the set's directory and zip archive
+            // under each name of the clone family, in every ROM path entry.
+            "searched: " + [&] {
+              std::string line;
+              for (const char* set : {"child", "parent", "grand"})
+                line += (line.empty() ? "" : " ") + dir / set + "/ " + dir / set + ".zip";
+              return line;
+            }() + "\n"
             "WARNING: the game might not run correctly.\n"
             "Press any key to continue\n");
   EXPECT_EQ(waits, 1);

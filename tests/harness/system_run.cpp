@@ -27,6 +27,7 @@
 #include "platform/present.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"
+#include "ui/ui.h"
 #include "video/palette.h"
 
 // --- frames ---
@@ -71,6 +72,10 @@ RunFrame screen_frame() {
     palette_get_color(c, &r, &g, &b);
     rgb_of_pen[Machine->pens ? Machine->pens[c] : c] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
   }
+  // The user interface's own pens (its text and boxes), black and white on
+  // the display, where no colour of the machine took them.
+  rgb_of_pen.emplace(ui_font_colortable[0], 0x000000);
+  rgb_of_pen.emplace(ui_font_colortable[1], 0xffffff);
   const PixelRect v = Machine->setup->visible_rect;
   f.width = v.max_x - v.min_x + 1;
   f.height = v.max_y - v.min_y + 1;
@@ -243,6 +248,11 @@ size_t SystemRun::watch(uint32_t address, int length) {
   return watches_.size() - 1;
 }
 
+SystemRun& SystemRun::as_user() {
+  as_user_ = true;
+  return *this;
+}
+
 SystemRun& SystemRun::sound_device(int device) {
   sound_device_ = device;
   return *this;
@@ -262,7 +272,8 @@ std::vector<std::string> SystemRun::words() const {
   w.insert(w.end(), images_.begin(), images_.end());
   std::string path = rom_dir();
   for (const std::string& d : rompaths_) path += ";" + d;
-  w.insert(w.end(), {"-rompath", path, "-ignorecfg", "-frameskip", "0", "-samplerate", "44100", "-samplebits", "16"});
+  w.insert(w.end(), {"-rompath", path, "-frameskip", "0", "-samplerate", "44100", "-samplebits", "16"});
+  if (!as_user_) w.push_back("-ignorecfg");
   if (sound_device_ >= 0) w.insert(w.end(), {"-soundcard", std::to_string(sound_device_)});
   w.insert(w.end(), options_.begin(), options_.end());
   return w;
@@ -293,6 +304,7 @@ bool SystemRun::run(int frames) {
   key_waits_ = 0;
   frame_ = RunFrame{};
   sound_ = RunSound{};
+  start_frames_.clear();
   output_.clear();
   for (const Press& p : presses_)
     if (p.raw < 0) output_ += "no key is named \"" + p.key + "\"\n";
@@ -318,16 +330,40 @@ bool SystemRun::run(int frames) {
     s.open_devices = [] { return 0; };
     s.close_devices = [] {};
   }
-  s.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
-  s.release_display = [] { osd_discard_bitmap(Machine->screen); };
-  s.present_frame = [] {
-    present.throttle = 0;
-    if (current && current->sound_device_ >= 0) sound_pump_output();
-  };
-  s.show_disclaimer = [] { return 0; };
-  s.show_warnings = [] { return 0; };
-  s.load_settings = [] { return 0; };
-  s.save_settings = [] {};
+  if (as_user_) {
+    // The program's own display, start screens and settings; only the speed
+    // limit is off. The user interface's frames before the machine's first
+    // are the start screens.
+    s.open_devices = [] {
+      sdl_window_enable(true);
+      return current && current->sound_device_ >= 0 ? sound_open_output() : 0;
+    };
+    s.close_devices = [] {
+      sdl_window_enable(false);
+      if (current && current->sound_device_ >= 0) sound_close_output();
+    };
+    s.present_frame = [] {
+      present.throttle = 0;
+      osd_present_frame();
+    };
+    ui_platform.present_frame = [] {
+      present.throttle = 0;
+      if (current && current->frames_run_ == 0 && current->start_frames_.size() < 64)
+        current->start_frames_.push_back(screen_frame());
+      osd_present_frame();
+    };
+  } else {
+    s.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };
+    s.release_display = [] { osd_discard_bitmap(Machine->screen); };
+    s.present_frame = [] {
+      present.throttle = 0;
+      if (current && current->sound_device_ >= 0) sound_pump_output();
+    };
+    s.show_disclaimer = [] { return 0; };
+    s.show_warnings = [] { return 0; };
+    s.load_settings = [] { return 0; };
+    s.save_settings = [] {};
+  }
   s.ui_frame_update = [] {
     if (!current) return 1;
     current->end_of_frame();
@@ -357,6 +393,7 @@ bool SystemRun::run(int frames) {
   input_set_host(nullptr);
   loader_keys = saved_keys;
   machine_services_reset();
+  ui_platform_reset();
   run_options = RunOptions{};
   platform_options = PlatformOptions{};
   fileio_reset();

@@ -75,6 +75,15 @@ class SystemRun {
   // WAV device and is not captured; -1: mixed every frame and played nowhere.
   SystemRun& sound_device(int device);
 
+  // The run as a user starts it, instead of the headless shortcuts: the
+  // program's own display (a window is tried; under SDL's dummy driver there
+  // is no picture and the run says so), its start screens (the notice, the
+  // machine and image information, which pass by themselves without a
+  // display) and its settings (orvo.cfg and CFG/SYSTEM.cfg in the run's
+  // directory, read and written). The frames the start screens present are
+  // kept (start_frames).
+  SystemRun& as_user();
+
   // Runs `frames` frames; true when the program ran them all and exited 0.
   bool run(int frames);
 
@@ -85,6 +94,8 @@ class SystemRun {
   const std::string& output() const { return output_; }  // what the program printed
   const RunFrame& frame() const { return frame_; }
   const RunSound& sound() const { return sound_; }
+  // The frames the user interface presented before the machine's first (as_user).
+  const std::vector<RunFrame>& start_frames() const { return start_frames_; }
   const std::vector<uint8_t>& watched(size_t index) const { return watches_[index].bytes; }
   // The run's temporary directory, the current directory while it runs (the
   // program's own files land there), and its "roms" directory, which comes
@@ -117,6 +128,8 @@ class SystemRun {
   std::vector<Watch> watches_;
   std::function<void(int)> hook_;
   int sound_device_;
+  bool as_user_ = false;
+  std::vector<RunFrame> start_frames_;
   int frames_ = 0, frames_run_ = 0, status_ = -1, key_waits_ = 0;
   std::string output_;
   RunFrame frame_;

@@ -7,6 +7,7 @@
 
 #include "core/bitmap.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 #include "core/romload.h"
 #include "machine/machine.h"
 #include "video/tiles.h"
@@ -152,14 +153,26 @@ TEST_F(Lifecycle, VideoStopsWhenSoundFailsToStart) {
   EXPECT_EQ(calls.disclaimer, 0);
 }
 
-TEST_F(Lifecycle, ImageLoadFailedThenNothingMore) {
+TEST_F(Lifecycle, ImageLoadFailedThenItsReasonBeforeAnyDeviceOpens) {
+  machine_services.open_devices = [] {
+    calls.order.push_back("open_devices");
+    return 0;
+  };
   driver.load_rom = [] {
     calls.load_rom++;
     return 1;
   };
   EXPECT_EQ(launch(1), "Image load failed.\n");
-  EXPECT_EQ(calls.load_rom, 1);
+  driver.load_rom = [] {
+    calls.load_rom++;
+    image_problem_set("game.rom", "empty");
+    return 1;
+  };
+  EXPECT_EQ(launch(1), "Image load failed.\ngame.rom: empty\n");
+  EXPECT_EQ(calls.load_rom, 2);
   EXPECT_EQ(calls.vh_start, 0);
+  // The devices (the sound device question among them) wait for the image.
+  EXPECT_EQ(calls.order, std::vector<std::string>{});
   // The regions the preparation loaded are freed.
   for (int i = 0; i < MAX_REGIONS; i++) EXPECT_EQ(Machine->region_base[i], nullptr);
   EXPECT_EQ(Machine->ports, nullptr);

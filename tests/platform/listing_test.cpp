@@ -28,11 +28,34 @@ TEST(FrontendCommand, UsageAndNoCommand) {
   EXPECT_EQ(run_command({}, &out), 0);
   EXPECT_NE(out.find("Usage:"), std::string::npos);
   EXPECT_EQ(run_command({"-help", "coleco"}, &out), 0);
-  // A verification word without a name is no command: the run goes on.
-  EXPECT_EQ(run_command({"-verifyroms"}, &out), FRONTEND_NO_COMMAND);
-  EXPECT_EQ(out, "");
   EXPECT_EQ(run_command({"coleco"}, &out), FRONTEND_NO_COMMAND);
-  EXPECT_EQ(run_command({"-listroms"}, &out), FRONTEND_NO_COMMAND);
+}
+
+// A command without the argument it needs names it (rather than looking for
+// a system called "") and fails.
+TEST(FrontendCommand, MissingArgumentIsNamed) {
+  const struct {
+    const char* word;
+    const char* message;
+  } cases[] = {
+      {"-listroms", "-listroms needs SYSTEM (a short name, see orvo -list)\n"},
+      {"-listsamples", "-listsamples needs SYSTEM (a short name, see orvo -list)\n"},
+      {"-sourcefile", "-sourcefile needs SYSTEM (a short name, see orvo -list)\n"},
+      {"-verifyroms", "-verifyroms needs NAME (a system name or a pattern such as s*)\n"},
+      {"-vsam", "-vsam needs NAME (a system name or a pattern such as s*)\n"},
+      {"-romident", "-romident needs FILE or DIR (an image, a zip archive or a directory)\n"},
+      {"-isknown", "-isknown needs FILE (an image or a zip archive)\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(run_command({c.word}, &out), 1) << c.word;
+    EXPECT_EQ(out, c.message);
+    EXPECT_EQ(out.find("not supported"), std::string::npos);
+  }
+  // With a command that needs nothing beside it, that one runs.
+  std::string out;
+  EXPECT_EQ(run_command({"-listroms", "-list"}, &out), 0);
+  EXPECT_EQ(out.find("needs"), std::string::npos) << out;
 }
 
 TEST(FrontendCommand, MatchPattern) {

@@ -1,6 +1,7 @@
 // The UI core: font variants, menus with scrolling, message windows and the
 // message line, and the per-frame routine's keyboard mode, pause and
 // single-frame step.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,39 @@ TEST_F(UiCore, LongMessageBecomesAWrappedWindow) {
   EXPECT_TRUE(find_text("Volume 7"));
   frame();
   EXPECT_FALSE(find_text("Volume 7"));
+}
+
+// On the smallest screen (the Game Gear's 160 x 144) a message that the
+// spaced lines would cut off closes up to one line apart; one longer than
+// even that scrolls on by itself, with its last line (the key to press)
+// always shown.
+TEST_F(UiCore, MessageWindowClosesUpThenScrollsOnASmallScreen) {
+  ui_orient_rect(0, 0, 159, 143);
+  std::string text;
+  for (int i = 0; i < 14; i++) text += "line " + std::to_string(i) + "\n";
+  text += "\tPress any key";
+  clear_screen();
+  ui_draw_message_window(text.c_str());
+  int x0 = 0, y0 = 0, x13 = 0, y13 = 0, xk = 0, yk = 0;
+  ASSERT_TRUE(find_text("line 0", &x0, &y0));
+  ASSERT_TRUE(find_text("line 13", &x13, &y13));
+  ASSERT_TRUE(find_text("Press any key", &xk, &yk));
+  EXPECT_EQ(y13, y0 + 13 * 8);
+  EXPECT_LE(yk + 8, 144);
+
+  text.clear();
+  for (int i = 0; i < 24; i++) text += "line " + std::to_string(i) + "\n";
+  text += "\tPress any key";
+  std::set<std::string> seen;
+  for (int call = 0; call < 50 * 10; call++) {
+    clear_screen();
+    ui_draw_message_window(text.c_str());
+    ASSERT_TRUE(find_text("Press any key", &xk, &yk)) << call;
+    ASSERT_LE(yk + 8, 144);
+    for (int i = 0; i < 24; i++)
+      if (call % 50 == 0 && find_text("line " + std::to_string(i) + " ")) seen.insert(std::to_string(i));
+  }
+  EXPECT_EQ(seen.size(), 24u) << "every line comes into view";
 }
 
 TEST_F(UiCore, CancelQuitsAndOnComputersWaitsForTheKeyboardMode) {

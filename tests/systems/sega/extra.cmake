@@ -34,3 +34,9 @@ add_test(NAME sysrun_sms
                  --peek c000:16)
 set_tests_properties(sysrun_sms PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 120\nframe crc32 DBC97BA2\npeek c000: ff ff 76 5e 00 78 5a( 00)+\n$")
+
+# The program itself, started as a child process by sms_user_run_test.cpp,
+# and the golden pictures beside the tests.
+add_dependencies(test_systems_sega orvo)
+target_compile_definitions(test_systems_sega PRIVATE ORVO_BINARY="$<TARGET_FILE:orvo>"
+                           SEGA_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")

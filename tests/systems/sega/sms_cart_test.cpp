@@ -123,16 +123,29 @@ INSTANTIATE_TEST_SUITE_P(Systems, SmsCart,
                                            CartCase{"gamegear", "test.gg", 0xcc9795a6d37a4815}),
                          [](const auto& info) { return std::string(info.param.system); });
 
-// A bad image (a header alone, or no such file) is refused with the core's
-// message and a failing status; the machine never runs.
-TEST(SmsImages, BadImageFailsTheRun) {
-  for (const char* image : {"header.sms", "absent.sms"}) {
-    SCOPED_TRACE(image);
+// Every bad image is refused with the core's message, a line that names the
+// file and what is wrong with it, and status 1; the machine never runs.
+TEST(SmsImages, EachBadImageGivesItsOwnReason) {
+  const struct {
+    const char* image;  // in the ROM path; "" for none at all
+    const char* reason;
+  } cases[] = {
+      {"absent.sms", "absent.sms: no such file\n"},
+      {"folder.sms", "folder.sms: is a directory\n"},
+      {"empty.sms", "empty.sms: empty\n"},
+      {"header.sms", "header.sms: only a 512-byte header, no cartridge data\n"},
+      {"", "no image named (orvo sms IMAGE)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
     SystemRun run("sms");
     run.dir().write("roms/header.sms", std::vector<uint8_t>(512, 0xee));
-    EXPECT_FALSE(run.image(image).run(1));
-    EXPECT_NE(run.status(), 0);
-    EXPECT_NE(run.output().find("Image load failed."), std::string::npos) << run.output();
+    run.dir().write("roms/empty.sms", std::string());
+    run.dir().mkdir("roms/folder.sms");
+    if (*c.image) run.image(c.image);
+    EXPECT_FALSE(run.run(1));
+    EXPECT_EQ(run.status(), 1);
+    EXPECT_NE(run.output().find(std::string("Image load failed.\n") + c.reason), std::string::npos) << run.output();
     EXPECT_EQ(run.frames_run(), 0);
   }
 }
