@@ -60,6 +60,7 @@ int claim_one(int level_word) {
   }
   mix_channel_set_level(ch, user);
   c.pan = (level_word >> 8) & 0xff;
+  if (c.pan > 2) c.pan = 0;  // no such pan (0xFF of an all-ones word): centre
   mix_channel_set_name(ch, nullptr);
   ++claimed;
   return ch;

@@ -14,7 +14,7 @@ inline constexpr int MIXER_NAME_MAX = 39;       // characters of a channel name
 inline constexpr int MIXER_LEVELS_RECORD = 32;  // bytes of the stored-levels record
 
 // Level word: bits 0-7 the level (0-100 per cent; above 100 read as 0-255 and
-// scaled by 25/255), bits 8-15 the pan (0 centre, 1 left, 2 right).
+// scaled by 25/255), bits 8-15 the pan (0 centre, 1 left, 2 right; above 2 read as centre).
 constexpr int mix_level_word(int level, int pan) { return (level & 0xff) | ((pan & 0xff) << 8); }
 
 int mix_reset_all();

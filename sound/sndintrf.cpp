@@ -14,6 +14,8 @@
 #include "sound/streams.h"
 #include "sound/tia.h"
 #include "sound/tms5220.h"
+#include "sound/ym2612.h"
+#include "sound/ym3812.h"
 
 namespace {
 
@@ -41,8 +43,8 @@ constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
   { SOUND_SAMPLES,   "Samples",   nullptr,            nullptr,            samples_sound_start,     nullptr,           nullptr,             nullptr },
   { SOUND_DAC,       "DAC",       dac_chip_count,     nullptr,            dac_chips_start,         nullptr,           nullptr,             nullptr },
   { SOUND_AY8910,    "AY-8910",   ay8910_chip_count,  ay8910_chip_clock,  ay8910_chips_start,      nullptr,           nullptr,             nullptr },
-  { SOUND_YM2612,    "YM-2612",   config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
-  { SOUND_YM3812,    "YM-3812",   config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
+  { SOUND_YM2612,    "YM-2612",   config_word<1>,     config_word<2>,     ym2612_chips_start,      ym2612_chips_stop, nullptr,             ym2612_chips_reset },
+  { SOUND_YM3812,    "YM-3812",   config_word<1>,     config_word<2>,     ym3812_chips_start,      ym3812_chips_stop, nullptr,             nullptr },
   { SOUND_SN76496,   "SN76496",   sn76496_chip_count, sn76496_chip_clock, sn76496_chips_start,     nullptr,           nullptr,             nullptr },
   { SOUND_POKEY,     "Pokey",     pokey_chip_count,   pokey_chip_clock,   pokey_chips_start,       pokey_chips_stop,  nullptr,             nullptr },
   { SOUND_TIA,       "TIA",       nullptr,            tia_chip_clock,     tia_chips_start,         tia_chips_stop,    tia_frame_update,    nullptr },

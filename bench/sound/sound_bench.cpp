@@ -1,19 +1,43 @@
 // Each sound chip rendering one second of 44.1 kHz output in frame-sized
 // pieces, with every generator busy. "x_realtime" is seconds of sound made per
-// second of host time.
+// second of host time; "allocations" (FM chips) counts the heap allocations
+// made while rendering, which must stay 0.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "core/driver.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
+#include "sound/fm_opl.h"
 #include "sound/pokey.h"
 #include "sound/sn76496.h"
 #include "sound/sndintrf.h"
 #include "sound/tia.h"
 #include "sound/tms5220.h"
+#include "sound/ym2612.h"
+#include "sound/ym3812.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Every allocation of the program is counted. (GCC takes the free() of a
+// pointer from this operator new for a mismatch; the pair is malloc/free.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -176,6 +200,79 @@ void BM_Tms5220Second(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Tms5220Second);
+void BM_Ym2612Second(benchmark::State& state) {
+  static Ym2612Config cfg{.count = 1, .clock = 7670442, .levels = {0x7fffffff}};
+  start_machine({SOUND_YM2612, &cfg});
+  auto write = [](int r, int v) {
+    int part = r >= 0x100 ? 2 : 0;
+    opn2_write(0, part, r & 0xff);
+    opn2_write(0, part + 1, v);
+  };
+  write(0x22, 0x0b);
+  for (int ch = 0; ch < 6; ++ch) {
+    int base = (ch >= 3 ? 0x100 : 0) + ch % 3;
+    write(0xb0 + base, ch);  // algorithms 0-5
+    write(0xb4 + base, 0xf3);
+    for (int op = 0; op < 4; ++op) {
+      int o = base + 4 * op;
+      write(0x30 + o, 0x01 + op);
+      write(0x40 + o, 0x10);
+      write(0x50 + o, 0x1f);
+      write(0x60 + o, 0x80);
+      write(0x80 + o, 0x0f);
+    }
+    write(0xa4 + base, 0x22 + ch);
+    write(0xa0 + base, 0x69);
+    write(0x28, 0xf0 | (ch >= 3 ? 4 + ch - 3 : ch));
+  }
+  std::vector<int16_t> left(FRAME), right(FRAME);
+  int16_t* buffers[2] = {left.data(), right.data()};
+  long before = allocations;
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) opn2_update(0, buffers, FRAME);
+    benchmark::DoNotOptimize(left.data());
+  }
+  const long allocated = allocations - before;  // before the counters allocate
+  report(state);
+  state.counters["allocations"] = double(allocated);
+}
+BENCHMARK(BM_Ym2612Second);
+
+void BM_Ym3812Second(benchmark::State& state) {
+  static Ym3812Config cfg{.count = 1, .clock = 3579545, .levels = {255}};
+  start_machine({SOUND_YM3812, &cfg});
+  OplChip* chip = ym3812_emulated_chip(0);
+  auto write = [](int r, int v) {
+    ym3812_0_control_write(0, r);
+    ym3812_0_data_write(0, v);
+  };
+  const int offsets[9] = {0, 1, 2, 8, 9, 10, 16, 17, 18};
+  for (int ch = 0; ch < 9; ++ch) {
+    int o = offsets[ch];
+    write(0x20 + o, 0xe1);  // AM, vibrato, sustained
+    write(0x23 + o, 0x21);
+    write(0x40 + o, 0x10);
+    write(0x43 + o, 0x00);
+    write(0x60 + o, 0xf2);
+    write(0x63 + o, 0xf2);
+    write(0x80 + o, 0x24);
+    write(0x83 + o, 0x24);
+    write(0xc0 + ch, 0x0e);  // feedback 7
+    write(0xa0 + ch, 0x44 + ch);
+    write(0xb0 + ch, 0x31);
+  }
+  write(0xbd, 0xff);  // deep AM and vibrato, rhythm, all five drums
+  std::vector<int16_t> out(FRAME);
+  long before = allocations;
+  for (auto _ : state) {
+    for (int f = 0; f < 60; ++f) opl_update(chip, out.data(), FRAME);
+    benchmark::DoNotOptimize(out.data());
+  }
+  const long allocated = allocations - before;  // before the counters allocate
+  report(state);
+  state.counters["allocations"] = double(allocated);
+}
+BENCHMARK(BM_Ym3812Second);
 
 }  // namespace
 

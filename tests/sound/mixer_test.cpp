@@ -61,6 +61,10 @@ TEST_F(MixerTest, NamesShowThePan) {
   EXPECT_EQ(mix_channel_get_name(4), nullptr);
   mix_channel_set_name(right, std::string(60, 'x').c_str());  // cut to fit, pan kept
   EXPECT_EQ(std::string(mix_channel_get_name(right)), std::string(34, 'x') + " (Rt)");
+  // No pan above 2 exists: such a word (0x7FFFFFFF, all ones) plays in the centre.
+  int all_ones = mix_channel_claim(0x7fffffff);
+  EXPECT_EQ(mix_channel_get_pan(all_ones), 0);
+  EXPECT_EQ(mix_channel_get_default_level(all_ones), 25);
 }
 
 TEST_F(MixerTest, StoredLevelsReturnOnlyWhileDefaultsMatch) {
