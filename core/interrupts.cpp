@@ -90,6 +90,7 @@ void raise_code_cb(int param) {
 
 void clear_lines_cb(int cpu) { cpu_clear_all_lines(cpu); }
 
+
 void internal_interrupt_cb(int param) {
   int cpu = param & 7, type = param >> 3;
   if (!in_use(cpu)) return;
@@ -135,6 +136,13 @@ void store_vector(int cpu, int line, int vector) {
     cpu_lines[cpu].vector[line] = vector;
 }
 
+void daisy_state_cb(int param) {
+  const int cpu = param & 7, device = (param >> 3) & 3, state = (param >> 5) & 3;
+  if (!in_use(cpu)) return;
+  store_vector(cpu, 0, device << 8 | state);
+  irq_change(cpu, 0, LINE_STATE_ASSERT);
+}
+
 // Interrupts still due this frame: none while the CPU sleeps.
 void count_due_interrupts() {
   for (int i = 0; i < cpu_count(); ++i)
@@ -164,6 +172,11 @@ void cpu_drive_nmi_line(int cpu, int state) {
 void cpu_drive_irq_line(int cpu, int line, int state) {
   if (!takes_requests(cpu) || !line_ok(cpu, line)) return;
   timer_add_oneshot(0, pack(line + cpu * 8, state, 6), cpu_manualirqcallback);
+}
+
+void cpu_drive_daisy_state(int cpu, int device, int state) {
+  if (!takes_requests(cpu) || device < 0 || device > 3) return;
+  timer_add_oneshot(0, cpu | device << 3 | (state & 3) << 5, daisy_state_cb);
 }
 
 void cpu_raise_interrupt(int cpu, int code) {

@@ -41,6 +41,12 @@ void cpu_raise_interrupt(int cpu, int code);
 void cpu_clear_interrupts(int cpu);
 void cpu_raise_internal_interrupt(int cpu, int type);
 void cpu_drive_reset_line(int cpu, int state);
+// A device of a Z80 interrupt daisy chain (device 0-3 of the CPU's list) has
+// the new state `state` (Z80_DAISY_* bits). Deferred like a line change, with
+// the value carried along so that several devices changing before it takes
+// effect each arrive: line 0's vector becomes (device << 8) | state, the form
+// the Z80 core's acknowledge callback reports, and line 0 is asserted.
+void cpu_drive_daisy_state(int cpu, int device, int state);
 
 // Their timer callbacks.
 void cpu_manualnmicallback(int param);

@@ -59,6 +59,7 @@ int last_cpu = 0;
 TimerRecord* callback_timer = nullptr;  // timer whose callback is running
 bool callback_restarted = false;
 bool callback_discarded = false;
+unsigned pool_generation = 0;
 
 double sort_key(const TimerRecord* t) { return t->enabled ? t->expire : TIME_FOREVER; }
 
@@ -189,7 +190,10 @@ CpuSchedule* schedule_of(int cpu) { return cpu >= 0 && cpu < cpu_total ? &cpus[c
 
 }  // namespace
 
+unsigned timer_pool_generation() { return pool_generation; }
+
 void timer_system_reset_cpus(int count, int* const cycles_left[], const int clocks[]) {
+  ++pool_generation;
   active = nullptr;
   free_list = nullptr;
   for (int i = TIMER_POOL_SIZE - 1; i >= 0; --i) release(&pool[i]);

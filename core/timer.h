@@ -18,6 +18,11 @@ void timer_system_reset();
 // remaining-cycle counter and its clock in Hz.
 void timer_system_reset_cpus(int count, int* const cycles_left[], const int clocks[]);
 
+// Counts the pool's resets. A handle kept from before the last reset belongs
+// to an emptied pool and must not be touched: holders that outlive a run (the
+// static chip tables) keep this number beside their handles.
+unsigned timer_pool_generation();
+
 TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback);
 TimerRecord* timer_add_oneshot(double delay, int param, TimerCallback callback);
 void timer_restart(TimerRecord* timer, double delay);
