@@ -3,7 +3,7 @@
 # the apt-get line to run (as any other user).
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-dev liballegro4-dev zlib1g-dev libpng-dev libzip-dev z80asm cc65
+      libsdl2-dev liballegro4-dev zlib1g-dev libpng-dev libzip-dev z80asm cc65 xa65
       xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do

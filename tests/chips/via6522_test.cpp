@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,25 @@ TEST(Via6522, ResetCancelsRunningTimersAndKeepsTheConfiguration) {
   EXPECT_EQ(chip.st().config, &config);
   EXPECT_EQ(take_calls(), (Calls{"irq 0", "irq 0", "irq 0"})) << "only the writes' clears, no expiry";
   EXPECT_TRUE(t2_seconds.empty());
+}
+
+int other_fired = 0;
+void other_timer(int) { ++other_fired; }
+
+TEST(Via6522, AHandleFromAnEarlierRunIsNeverTouched) {
+  using Via = Via6522<VIA6522_FIRST>;
+  std::optional<ManualClock> clock(std::in_place, kClock);
+  Via::attach(0, &config);
+  Via::reset_all();
+  Via::reg_write(0, 5, 1);  // timer 1 runs
+  clock.reset();
+  clock.emplace(kClock);  // the next run: the pool starts empty again
+  other_fired = 0;
+  timer_add_oneshot(10.0 / kClock, 0, other_timer);  // very likely the same record
+  EXPECT_EQ(Via::reg_read(0, 5), 1) << "the old handle is no running timer";
+  Via::reset_all();
+  clock->run(20);
+  EXPECT_EQ(other_fired, 1) << "the reset left the new run's timer alone";
 }
 
 TEST(Via6522, UnattachedChipsAndBadNumbersAreHarmless) {

@@ -1,0 +1,23 @@
+# The fixture machines' own programs, assembled at build time: the 6502 VIA
+# timer program with xa65, the Z80 daisy-chain program with z80asm, into
+# <build>/tests/chip_programs (CHIP_PROGRAMS_DIR).
+find_program(XA65 xa REQUIRED)
+find_program(Z80ASM z80asm REQUIRED)
+set(chip_programs_src "${CMAKE_CURRENT_LIST_DIR}/programs")
+set(CHIP_PROGRAMS_DIR "${CMAKE_BINARY_DIR}/tests/chip_programs" CACHE INTERNAL "Assembled chip fixture programs")
+set(chip_programs "")
+foreach(program "via_timer.s;${XA65}" "daisy.asm;${Z80ASM}")
+  list(GET program 0 source)
+  list(GET program 1 assembler)
+  get_filename_component(name "${source}" NAME_WE)
+  set(binary "${CHIP_PROGRAMS_DIR}/${name}.bin")
+  add_custom_command(OUTPUT "${binary}"
+                     COMMAND ${CMAKE_COMMAND} -E make_directory "${CHIP_PROGRAMS_DIR}"
+                     COMMAND ${assembler} -o "${binary}" "${chip_programs_src}/${source}"
+                     DEPENDS "${chip_programs_src}/${source}"
+                     COMMENT "Assembling the chip fixture program ${source}")
+  list(APPEND chip_programs "${binary}")
+endforeach()
+add_custom_target(chip_programs DEPENDS ${chip_programs})
+add_dependencies(test_chips chip_programs)
+target_compile_definitions(test_chips PRIVATE CHIP_PROGRAMS_DIR="${CHIP_PROGRAMS_DIR}")
