@@ -54,10 +54,12 @@ MachineServices machine_services = default_services;
 
 namespace {
 void show_ui_message(const char* text) { ui_show_message("%s", text); }
+int frame_is_skipped() { return machine_services.frame_is_skipped(); }
 }  // namespace
 
 constexpr CoreServices machine_core_services = {snd_system_reset, ui_draw_string,  machine_draw_frame,
-                                                inports_update,   inports_vblank_done, show_ui_message};
+                                                inports_update,   inports_vblank_done, show_ui_message,
+                                                frame_is_skipped};
 void machine_services_reset() { machine_services = default_services; }
 
 namespace {

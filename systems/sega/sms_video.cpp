@@ -19,11 +19,13 @@
 // sprite limit per line, no collision and no overflow flag.
 #include "systems/sega/sms_video.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/bitmap.h"
 #include "core/driver.h"
 #include "core/host/display.h"
+#include "core/services.h"
 #include "core/interrupts.h"
 #include "video/bitmap_ops.h"
 #include "video/palette.h"
@@ -50,19 +52,64 @@ void step_cram_address() { v.cram_address = uint8_t((v.cram_address + 1) & (v.ga
 // colour stays within the 32 sprite-palette pens.
 int backdrop() { return 16 + (v.reg[7] & 15); }
 
-// Writes one line of colour numbers as pens at the bitmap's depth (colour
-// numbers themselves when no pens are set, as in a bare test).
-void store_line(int y, const uint8_t* colors) {
-  PixelBitmap* b = v.bitmap;
-  if (!b) return;
+// The pen of each of the 32 colours as the line is drawn (the colour numbers
+// themselves when no pens are set, as in a bare test).
+template <typename Pixel>
+void line_pens(Pixel* pen) {
   const uint16_t* pens = Machine->pens;
-  if (b->depth == 16) {
-    uint16_t* row = b->row16(y);
-    for (int x = 0; x < 256; ++x) row[x] = pens ? pens[colors[x]] : colors[x];
+  for (int c = 0; c < 32; ++c) pen[c] = Pixel(pens ? pens[c] : c);
+}
+
+// One tile row of 8 colour numbers (a row of the tile cache) as pens from
+// column x on, wrapping at the right edge.
+template <typename Pixel>
+void put_tile_row(Pixel* row, unsigned x, const uint8_t* src, const Pixel* pen) {
+  if (x <= 248) {
+    Pixel* d = row + x;
+    for (int i = 0; i < 8; ++i) d[i] = pen[src[i]];
   } else {
-    uint8_t* row = b->row8(y);
-    for (int x = 0; x < 256; ++x) row[x] = uint8_t(pens ? pens[colors[x]] : colors[x]);
+    for (int i = 0; i < 8; ++i) row[(x + i) & 0xff] = pen[src[i]];
   }
+}
+
+// Draws line y straight as final pens into a row of the line bitmap.
+template <typename Pixel>
+void draw_line_into(Pixel* row, int y) {
+  Pixel pen[32];
+  line_pens(pen);
+  const Pixel back = pen[backdrop()];
+  if (!(v.reg[1] & 0x40)) {
+    std::fill_n(row, 256, back);
+    return;
+  }
+  // Background.
+  const int row_v = (y + v.reg[9]) % 224;
+  const uint8_t* names = &v.vram[v.name_base + (row_v >> 3) * 64];
+  const uint8_t* cache_row = &v.tile_cache[(row_v & 7) * 8];
+  const unsigned h = ((v.reg[0] & 0x40) && y < 16) ? 0 : v.reg[8];
+  for (unsigned c = 0; c < 32; ++c) {
+    const int e = names[2 * c] | names[2 * c + 1] << 8;
+    put_tile_row(row, (h + 8 * c) & 0xff, cache_row + (e & 0x7ff) * 64, pen + ((e & 0x800) ? 16 : 0));
+  }
+  // Sprites, drawn from the last one counted down to sprite 0 (on top).
+  const uint8_t* table = &v.vram[v.sprite_base];
+  int count = 0;
+  while (count < 64 && table[count] != 0xd0) ++count;
+  const int height = (v.reg[1] & 0x02) ? 16 : 8;
+  const int shift = (v.reg[0] & 0x08) ? 8 : 0;
+  const int tile_base = (v.reg[6] & 0x04) ? 256 : 0;
+  for (int i = count - 1; i >= 0; --i) {
+    int top = table[i] + 1;
+    if (top > 240) top -= 256;
+    if (y < top || y >= top + height) continue;
+    const int x = table[0x80 + 2 * i] - shift;
+    int tile = table[0x81 + 2 * i] + tile_base;
+    if (height == 16) tile &= ~1;
+    const uint8_t* src = &v.tile_cache[tile * 64 + (y - top) * 8];
+    for (int j = 0; j < 8; ++j)
+      if (src[j]) row[(x + j) & 0xff] = pen[src[j] | 16];
+  }
+  if (v.reg[0] & 0x20) std::fill_n(row, 8, back);
 }
 
 }  // namespace
@@ -97,7 +144,7 @@ void sms_vh_draw(PixelBitmap* screen, int) {
 
 int sms_scanline_interrupt() {
   v.line = (v.line + 1) % SMS_LINES;
-  if (v.line < SMS_VISIBLE_LINES && !osd_frame_is_skipped()) {
+  if (v.line < SMS_VISIBLE_LINES && !core_services.frame_is_skipped()) {
     sms_vdp_update_tile_cache();
     sms_vdp_draw_line(v.line);
   }
@@ -225,38 +272,10 @@ void sms_vdp_update_palette() {
 }
 
 void sms_vdp_draw_line(int y) {
-  uint8_t colors[256];
-  if (!(v.reg[1] & 0x40)) {
-    std::memset(colors, backdrop(), sizeof colors);
-    store_line(y, colors);
-    return;
-  }
-  // Background.
-  const int row_v = (y + v.reg[9]) % 224;
-  const int name_row = v.name_base + (row_v >> 3) * 64;
-  const int h = ((v.reg[0] & 0x40) && y < 16) ? 0 : v.reg[8];
-  for (int c = 0; c < 32; ++c) {
-    const int e = v.vram[name_row + 2 * c] | v.vram[name_row + 2 * c + 1] << 8;
-    const uint8_t* src = &v.tile_cache[(e & 0x7ff) * 64 + (row_v & 7) * 8];
-    const uint8_t palette = (e & 0x800) ? 16 : 0;
-    for (int i = 0; i < 8; ++i) colors[(h + 8 * c + i) & 0xff] = uint8_t(src[i] | palette);
-  }
-  // Sprites, drawn from the last one counted down to sprite 0 (on top).
-  const uint8_t* table = &v.vram[v.sprite_base];
-  int count = 0;
-  while (count < 64 && table[count] != 0xd0) ++count;
-  const int height = (v.reg[1] & 0x02) ? 16 : 8;
-  for (int i = count - 1; i >= 0; --i) {
-    int top = table[i] + 1;
-    if (top > 240) top -= 256;
-    if (y < top || y >= top + height) continue;
-    const int x = table[0x80 + 2 * i] - ((v.reg[0] & 0x08) ? 8 : 0);
-    int tile = table[0x81 + 2 * i] + ((v.reg[6] & 0x04) ? 256 : 0);
-    if (height == 16) tile &= ~1;
-    const uint8_t* src = &v.tile_cache[tile * 64 + (y - top) * 8];
-    for (int j = 0; j < 8; ++j)
-      if (src[j]) colors[(x + j) & 0xff] = uint8_t(src[j] | 16);
-  }
-  if (v.reg[0] & 0x20) std::memset(colors, backdrop(), 8);
-  store_line(y, colors);
+  PixelBitmap* b = v.bitmap;
+  if (!b) return;
+  if (b->depth == 16)
+    draw_line_into(b->row16(y), y);
+  else
+    draw_line_into(b->row8(y), y);
 }
