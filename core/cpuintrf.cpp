@@ -36,12 +36,12 @@ const CpuCore* const* dummy_table() {
   return table.data();
 }
 
-const CpuCore* const* core_table = dummy_table();
-CpuRun runs[MAX_CPU];
-int total_cpus = 0;
-int current = -1;  // -1 outside a slice
+using cpu_live::runs;
+int& total_cpus = cpu_live::total;
+int& current = cpu_live::current;
+int* const running_flag = cpu_live::running;
+const CpuCore* const*& core_table = cpu_live::table;
 int slice_budget = 0;
-int running_flag[MAX_CPU];
 int sleep_trigger_n = 0, hold_trigger_n = 0;
 
 constexpr int REGISTER_TEXT_SIZE = 1024;
@@ -175,10 +175,15 @@ void free_contexts() {
 
 }  // namespace
 
+CpuRun cpu_live::runs[MAX_CPU];
+int cpu_live::total = 0;
+int cpu_live::current = -1;
+int cpu_live::running[MAX_CPU];
+const CpuCore* const* cpu_live::table = dummy_table();
+
 void cpu_set_core_table(const CpuCore* const* table) { core_table = table ? table : dummy_table(); }
 const CpuCore* const* cpu_core_table() { return core_table; }
 
-CpuRun* cpu_run_record(int cpu) { return cpu >= 0 && cpu < MAX_CPU ? &runs[cpu] : nullptr; }
 
 void cpu_setup_all() {
   for (int i = 0; i < CPU_TYPE_COUNT; ++i)
@@ -223,7 +228,7 @@ void cpu_main_loop() {
       const CpuCore& c = core(cpu);
       current = cpu;
       slice_budget = cycles;
-      mem_switch_to_cpu(cpu);
+      mem_resume_cpu(cpu);
       load_registers(cpu);
       c.bus_set_opcode_base(int(c.read_pc()));
       prof_mark(PROFILER_CPU1 + cpu);
@@ -262,7 +267,7 @@ int cpu_enter(int cpu) {
     save_registers(previous);
     mem_save_cpu_bases(previous);
   }
-  mem_switch_to_cpu(cpu);
+  mem_resume_cpu(cpu);
   load_registers(cpu);
   current = cpu;
   return previous;
@@ -273,16 +278,13 @@ void cpu_leave(int cpu, int previous) {
   save_registers(cpu);
   current = previous;
   if (valid(previous)) {
-    mem_switch_to_cpu(previous);
+    mem_resume_cpu(previous);
     load_registers(previous);
     core(previous).bus_set_opcode_base(int(core(previous).read_pc()));
   }
 }
 
-int cpu_count() { return total_cpus; }
-int cpu_current() { return cur(); }
 void cpu_set_current(int cpu) { current = cpu; }
-const CpuCore* cpu_core_of(int cpu) { return cpu >= 0 && cpu < MAX_CPU && runs[cpu].core ? runs[cpu].core : core_table[0]; }
 
 unsigned cpu_read_pc() { return core(cur()).read_pc(); }
 void cpu_write_pc(unsigned pc) { core(cur()).write_pc(pc); }
@@ -329,7 +331,6 @@ void cpu_set_running(int cpu, int on) {
     timer_cpu_sleep_until(cpu, 0);
 }
 
-int cpu_is_running(int cpu) { return cpu >= 0 && cpu < MAX_CPU ? running_flag[cpu] : 0; }
 
 unsigned cpu_read_register_of(int cpu, int n) {
   if (!valid(cpu)) return 0;

@@ -122,8 +122,18 @@ struct CpuRun {
   int keeps_context = 0;  // shares its core with another CPU: registers swap through `context`
 };
 
+// The live records of the CPU interface, read inline on the slice loop's
+// hot paths (the queries below); only cpuintrf.cpp writes them.
+namespace cpu_live {
+extern CpuRun runs[MAX_CPU];
+extern int total;    // CPU slots in use
+extern int current;  // the CPU running a slice or entered; -1 outside
+extern int running[MAX_CPU];
+extern const CpuCore* const* table;
+}  // namespace cpu_live
+
 // The run record of a CPU slot (0-7).
-CpuRun* cpu_run_record(int cpu);
+inline CpuRun* cpu_run_record(int cpu) { return cpu >= 0 && cpu < MAX_CPU ? &cpu_live::runs[cpu] : nullptr; }
 
 // Binds the CPU slots of Machine->setup to their cores and resets the timers.
 // A table row whose type number differs from its index ends the program.
@@ -140,11 +150,13 @@ int cpu_enter(int cpu);
 void cpu_leave(int cpu, int previous);
 
 // --- queries on the current CPU (the one running a slice; 0 outside) ---
-int cpu_count();
-int cpu_current();
+inline int cpu_count() { return cpu_live::total; }
+inline int cpu_current() { return cpu_live::current < 0 ? 0 : cpu_live::current; }
 void cpu_set_current(int cpu);
 // The CpuCore row bound to a CPU slot (the dummy row for a slot not in use).
-const CpuCore* cpu_core_of(int cpu);
+inline const CpuCore* cpu_core_of(int cpu) {
+  return cpu >= 0 && cpu < MAX_CPU && cpu_live::runs[cpu].core ? cpu_live::runs[cpu].core : cpu_live::table[0];
+}
 unsigned cpu_read_pc();
 void cpu_write_pc(unsigned pc);
 unsigned cpu_read_sp();
@@ -186,7 +198,7 @@ void cpu_hold_one_slice();
 void cpu_sleep_for(double seconds);
 void cpu_hold_for(double seconds);
 void cpu_set_running(int cpu, int running);
-int cpu_is_running(int cpu);
+inline int cpu_is_running(int cpu) { return cpu >= 0 && cpu < MAX_CPU ? cpu_live::running[cpu] : 0; }
 
 // The same operations on a given CPU (switching to it and back when needed).
 unsigned cpu_read_register_of(int cpu, int n);

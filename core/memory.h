@@ -114,6 +114,9 @@ bool mem_setup_cpus();
 void mem_release();
 void mem_switch_to_cpu(int cpu);
 void mem_save_cpu_bases(int cpu);
+// mem_switch_to_cpu for the slice loop: when `cpu`'s view is the live one its
+// tables are not rebuilt, only its saved bases set back.
+void mem_resume_cpu(int cpu);
 
 // --- memory elements and lookup tables ---
 inline constexpr int MEM_ELEMENT_RAM = 0;

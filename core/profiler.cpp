@@ -40,7 +40,6 @@ struct Entry {
 };
 
 ProfCounter counter = host_counter;
-bool on = false;
 uint32_t times[FRAMES][PROFILER_TOTAL];
 uint32_t cpu_switches[FRAMES];
 int frame = 0;
@@ -48,6 +47,9 @@ Entry stack[STACK_DEPTH];
 int depth = 0;
 
 }  // namespace
+
+bool prof_detail::on = false;
+using prof_detail::on;
 
 void prof_set_counter(ProfCounter c) { counter = c ? c : host_counter; }
 
@@ -60,11 +62,7 @@ void prof_stop() { on = false; }
 
 bool prof_is_on() { return on; }
 
-void prof_mark(int category) {
-  if (!on) {
-    depth = 0;
-    return;
-  }
+void prof_detail::mark(int category) {
   if (category >= PROFILER_CPU1 && category < PROFILER_VIDEO) ++cpu_switches[frame];
   uint64_t now = counter();
   if (category == PROFILER_END) {

@@ -21,8 +21,16 @@ inline constexpr int PROFILER_IDLE = 20;
 inline constexpr int PROFILER_TOTAL = 21;
 inline constexpr int PROFILER_END = -1;
 
-// Starts a category, or with PROFILER_END ends the current one.
-void prof_mark(int category);
+namespace prof_detail {
+extern bool on;
+void mark(int category);
+}  // namespace prof_detail
+
+// Starts a category, or with PROFILER_END ends the current one (inline: the
+// slice loop marks five times a slice).
+inline void prof_mark(int category) {
+  if (prof_detail::on) prof_detail::mark(category);
+}
 // Draws the table of the last six frames and moves on to the next frame.
 void prof_draw();
 void prof_start();

@@ -98,6 +98,20 @@ void list_insert(TimerRecord* t) {
   if (at) at->prev = t;
 }
 
+// Moves a timer whose key changed to its place; a timer whose place is still
+// right stays (the common case: the periodic timer at the head fires and is
+// still the earliest, a marker restarted for ever stays behind the others).
+// Timers that never expire keep no order among themselves.
+void reposition(TimerRecord* t) {
+  const double key = sort_key(t);
+  const bool after_prev = !t->prev || sort_key(t->prev) - key <= SAME_TIME;
+  const bool before_next = !t->next || sort_key(t->next) - key > SAME_TIME ||
+                           (key >= TIME_FOREVER && sort_key(t->next) >= TIME_FOREVER);
+  if (after_prev && before_next) return;
+  list_remove(t);
+  list_insert(t);
+}
+
 void release(TimerRecord* t) {
   t->in_use = 0;
   t->next = free_list;
@@ -131,8 +145,9 @@ TimerRecord* add(double period, double delay, int param, TimerCallback callback)
 // Picks the first CPU after the one chosen last that is not suspended and is
 // behind `expiry`, with the cycles up to it as its budget.
 bool pick_cpu(double expiry, int* cpu, int* cycles) {
-  for (int n = 0; n < cpu_total; ++n) {
-    CpuSchedule& c = cpus[(last_cpu + 1 + n) % cpu_total];
+  for (int n = 0, i = last_cpu; n < cpu_total; ++n) {
+    if (++i >= cpu_total) i = 0;
+    CpuSchedule& c = cpus[i];
     if (c.suspended || c.time >= expiry || c.sec_to_cycles <= 0) continue;
     double span = (expiry - c.time) * c.sec_to_cycles;
     int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
@@ -241,8 +256,7 @@ void timer_restart(TimerRecord* t, double delay) {
   double now = now_local();
   t->start = now;
   t->expire = now + delay;
-  list_remove(t);
-  list_insert(t);
+  reposition(t);
   cut_slice(t, delay);
 }
 
@@ -259,8 +273,7 @@ int timer_set_enabled(TimerRecord* t, int enabled) {
   if (!t || !t->in_use) return 0;
   int previous = t->enabled;
   t->enabled = enabled ? 1 : 0;
-  list_remove(t);
-  list_insert(t);
+  reposition(t);
   return previous;
 }
 
@@ -289,13 +302,13 @@ bool timer_next_cpu_slice(int* cpu, int* cycles) {
     }
     callback_timer = nullptr;
     if (callback_restarted || callback_discarded) continue;
-    list_remove(t);
     if (t->period == 0) {
+      list_remove(t);
       release(t);
     } else {
       t->start = t->expire;
       t->expire += t->period;
-      list_insert(t);
+      reposition(t);
     }
   }
 
