@@ -314,6 +314,39 @@ TEST_F(Memory, OpcodeBaseInHandlerSpaceAndHooks) {
   EXPECT_EQ(hook_calls, 3);
 }
 
+// The slice loop resumes the CPU whose view is live without rebuilding it:
+// installs made meanwhile stand, the bases go back to those saved, a new
+// hook takes effect; resuming another CPU is a full switch.
+TEST_F(Memory, ResumingTheLiveCpuKeepsItsViewAndResetsItsBases) {
+  uint8_t* ram0 = region(0, 0x10000);
+  uint8_t* ram1 = region(1, 0x10000);
+  setup_.cpus[0] = {.type = CPU_Z80, .read_map = io_reads};
+  setup_.cpus[1] = {.type = CPU_Z80, .region = 1, .read_map = rom_reads};
+  ASSERT_TRUE(start());
+  mem_switch_to_cpu(0);
+  mem_install_read_handler(0, 0x2000, 0x20ff, offset_r);
+  mem_operand_base = ram0 + 5;  // as a slice may leave them
+  mem_opcode_element = 3;
+  mem_resume_cpu(0);
+  EXPECT_EQ(mem_operand_base, ram0);
+  EXPECT_EQ(mem_opcode_base, ram0);
+  EXPECT_EQ(mem_opcode_element, 0);
+  EXPECT_EQ(bus16_read_byte(0x2003), 0x103);
+
+  ram1[0x2003] = 0x77;
+  mem_resume_cpu(1);
+  EXPECT_EQ(mem_operand_base, ram1);
+  EXPECT_EQ(bus16_read_byte(0x2003), 0x77);
+
+  mem_resume_cpu(0);
+  hook_calls = 0;
+  mem_set_opcode_hook(0, hook_sets_bases);
+  mem_resume_cpu(0);
+  bus16_set_opcode_base(0x3000);
+  EXPECT_EQ(hook_calls, 1);
+  mem_set_opcode_hook(0, nullptr);
+}
+
 constexpr MemWriteRange ram_rom_writes[] = {{0x0000, 0xffff, MAP_RAM_ROM}, {}};
 
 TEST_F(Memory, Cpu0FetchesOpcodesFromTheNamedOpcodeImage) {

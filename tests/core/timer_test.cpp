@@ -56,6 +56,27 @@ TEST_F(Timers, SameTimeTimersFireInTheOrderSet) {
   EXPECT_EQ(fired, (std::vector<int>{0, 1, 3, 2, 4}));
 }
 
+// A timer whose new time keeps it in place stays; one that meets another of
+// the same time goes after it, as a new timer would: a re-armed periodic
+// timer, a restart and a re-enable.
+TEST_F(Timers, RearmedRestartedAndReenabledTimersGoAfterThoseOfTheSameTime) {
+  cpus(0);
+  const double t = 1e-3;
+  timer_add_periodic(t, 1, record);
+  timer_add_oneshot(2 * t, 2, record);  // the periodic timer's second time
+  TimerRecord* restarted = timer_add_oneshot(t / 2, 3, record);
+  TimerRecord* reenabled = timer_add_oneshot(3 * t, 4, record);
+  timer_add_oneshot(3 * t, 5, record);
+  timer_restart(restarted, 2 * t);  // meets 2 at 2t: after it
+  timer_set_enabled(reenabled, 0);
+  timer_set_enabled(reenabled, 1);  // after 5
+  int c, n;
+  while (fired.size() < 7) timer_next_cpu_slice(&c, &n);
+  // 1, re-armed at t for 2t, goes after 2 and 3; at 3t after 5 and 4.
+  fired.resize(7);
+  EXPECT_EQ(fired, (std::vector<int>{1, 2, 3, 1, 5, 4, 1}));
+}
+
 TEST_F(Timers, ZeroDelayTimerSetInACallbackFiresInTheSamePass) {
   cpus(0);
   timer_add_oneshot(1e-3, 1, [](int) {

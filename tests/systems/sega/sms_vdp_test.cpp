@@ -9,6 +9,7 @@
 
 #include "core/bitmap.h"
 #include "core/driver.h"
+#include "core/services.h"
 #include "systems/sega/sms.h"
 #include "systems/sega/sms_video.h"
 #include "video/palette.h"
@@ -312,6 +313,56 @@ TEST_F(SmsVdpTest, DrawCopiesTheVisibleWindowInPens) {
   EXPECT_EQ(screen->row16(168)[207], 0);
   EXPECT_EQ(screen->row16(167)[208], 0);
   osd_discard_bitmap(screen);
+}
+
+// Lines go straight into the bitmap as pens, at 16 bits too: a tile row
+// that wraps at the right edge, the sprite palette and a sprite on top.
+TEST_F(SmsVdpTest, LinesAreDrawnAsPens) {
+  uint16_t pens[32];
+  for (int c = 0; c < 32; ++c) pens[c] = uint16_t(0x1000 + 3 * c);
+  Machine->pens = pens;
+  Machine->color_depth = 16;
+  ASSERT_EQ(sms_vdp_start(0), 0);
+  ASSERT_EQ(sms_vdp.bitmap->depth, 16);
+  reg(1, 0x40);
+  reg(2, 0x0e);
+  reg(5, 0x7e);  // sprites at 0x3f00
+  reg(8, 4);     // column 31 wraps to x 0-3
+  solid_tile(2, 3);
+  solid_tile(5, 6);
+  vram_write(0x3800, {0x02, 0x08});       // column 0: tile 2, sprite palette
+  vram_write(0x3800 + 62, {0x02, 0x00});  // column 31: tile 2
+  vram_write(0x3f00, {0xff, 0xd0});       // sprite 0 from line 0, then the end
+  vram_write(0x3f80, {100, 5});
+  draw(0);
+  const uint16_t* row = sms_vdp.bitmap->row16(0);
+  EXPECT_EQ(row[0], pens[3]);    // the wrapped end of column 31
+  EXPECT_EQ(row[3], pens[3]);
+  EXPECT_EQ(row[4], pens[16 + 3]);
+  EXPECT_EQ(row[11], pens[16 + 3]);
+  EXPECT_EQ(row[12], pens[0]);
+  EXPECT_EQ(row[100], pens[16 + 6]);
+  EXPECT_EQ(row[107], pens[16 + 6]);
+  EXPECT_EQ(row[108], pens[0]);
+  Machine->pens = nullptr;  // not the palette's to free
+}
+
+// The interrupt routine asks the core whether the frame is shown; on a
+// skipped frame it draws nothing, and the interrupts are as on any frame.
+TEST_F(SmsVdpTest, SkippedFrameIsNotDrawn) {
+  const CoreServices saved = core_services;
+  core_services.frame_is_skipped = [] { return 1; };
+  reg(7, 3);  // display off: a drawn line would be backdrop colour 19
+  std::memset(sms_vdp.bitmap->row8(0), 0x55, 256);
+  beam_to(SMS_LINES - 1);
+  sms_scanline_interrupt();
+  EXPECT_EQ(sms_vdp.line, 0);
+  EXPECT_EQ(pixel(0, 0), 0x55);
+  core_services.frame_is_skipped = saved.frame_is_skipped;
+  beam_to(SMS_LINES - 1);
+  sms_scanline_interrupt();
+  EXPECT_EQ(pixel(0, 0), 19);
+  core_services = saved;
 }
 
 // One frame of the interrupt routine; the lines at which it returned 0x38
