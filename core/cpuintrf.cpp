@@ -15,6 +15,7 @@
 #include "core/errorlog.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
+#include "core/memory_internal.h"
 #include "core/profiler.h"
 #include "core/services.h"
 #include "core/timer.h"
@@ -267,7 +268,9 @@ int cpu_enter(int cpu) {
     save_registers(previous);
     mem_save_cpu_bases(previous);
   }
-  mem_resume_cpu(cpu);
+  // Between slices the view of the CPU that ran last is still live (its
+  // bases as the slice left them): a callback for it uses it as it is.
+  if (valid(previous) || mem_detail::current_cpu != cpu) mem_resume_cpu(cpu);
   load_registers(cpu);
   current = cpu;
   return previous;

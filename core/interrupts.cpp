@@ -374,10 +374,9 @@ void cpu_start_timing() {
 
   for (int i = 0; i < cpu_count(); ++i) {
     CpuRun& r = run(i);
-    discard(r.frame_marker);
     discard(r.periodic_timer);
     int count = slot(i).frame_interrupts;
-    r.frame_marker = timer_add_oneshot(TIME_FOREVER, 0, nullptr);
+    r.frame_marked_at = timer_now();
     r.frame_period = 1.0 / (setup.frame_rate * (count > 1 ? count : 1));
     int rate = slot(i).periodic_rate;
     if (rate) {
@@ -414,10 +413,10 @@ void cpu_frame_interrupt_tick(int param) {
           --r.interrupts_due;
         }
         r.frame_countdown = r.frame_divider;
-        timer_restart(r.frame_marker, TIME_FOREVER);
+        r.frame_marked_at = timer_now();
       }
     } else if (f.countdown == 1) {
-      timer_restart(r.frame_marker, TIME_FOREVER);
+      r.frame_marked_at = timer_now();
     }
   }
 
@@ -448,6 +447,7 @@ void cpu_vblank_end_cb(int) {
 }
 
 void cpu_periodic_interrupt_cb(int cpu) {
+  if (cpu < 0 || cpu >= MAX_CPU) return;
   cpu_take_interrupt_code(cpu, slot(cpu).periodic_interrupt, core(cpu).none_code);
 }
 
@@ -462,7 +462,7 @@ void cpu_frame_begin_updates() {
 int cpu_cycles_to_frame_interrupt() {
   int cpu = current_cpu();
   const CpuRun& r = run(cpu);
-  double left = (r.frame_period - timer_elapsed(r.frame_marker)) * clock_of(cpu);
+  double left = (r.frame_period - (timer_now() - r.frame_marked_at)) * clock_of(cpu);
   return left > 0 ? int(left) : 0;
 }
 
