@@ -1,11 +1,13 @@
 #include "core/driver.h"
 #include "systems/coleco/coleco.h"
 #include "systems/sega/sms.h"
+#include "systems/sinclair/spectrum.h"
 
 // Every system that can be chosen, in listing order; null-ended.
 const SystemDriver* const drivers[] = {
     &driver_coleco,
     &driver_sms,
     &driver_gamegear,
+    &driver_spectrum,
     nullptr,
 };

@@ -35,7 +35,9 @@ void z80_reset_core(const void* daisy_list) {
       ++z80_live.irq_max;
     }
   }
-  change_pc();
+  // The base is chosen afresh after a reset, so an opcode-base hook sees the
+  // first fetch (and may move PC and SP before it).
+  bus16_set_opcode_base(z80_live.pc.w);
 }
 
 void z80_shutdown() {}

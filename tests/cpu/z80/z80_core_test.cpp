@@ -635,3 +635,33 @@ TEST_F(Z80Test, CoreRowIsInTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+int snapshot_hook_calls = 0;
+// A snapshot loader's hook: moves PC and SP before the first fetch.
+int move_pc_and_sp(int) {
+  ++snapshot_hook_calls;
+  mem_set_opcode_hook(0, nullptr);
+  z80_write_register(Z80_REG_SP, 0x4000);
+  z80_write_register(Z80_REG_PC, 0x1234);
+  return 0x1234;
+}
+
+TEST(Z80OpcodeHook, ResetLetsAHookMovePcAndSpBeforeTheFirstFetch) {
+  z80_test::attach(true);
+  z80_test::load(0x0000, {0x3e, 0x11, 0x76});  // LD A,11h; HALT: must not run
+  z80_test::load(0x1234, {0x3e, 0x42, 0xc5, 0x76});  // LD A,42h; PUSH BC; HALT
+  snapshot_hook_calls = 0;
+  mem_set_opcode_hook(0, move_pc_and_sp);
+  mem_switch_to_cpu(0);  // the hook takes effect when the CPU is switched in
+  z80_reset_core(nullptr);
+  EXPECT_EQ(snapshot_hook_calls, 1);
+  z80_run(100);
+  const Z80Context c = z80_test::context();
+  EXPECT_EQ(c.af.h, 0x42);
+  EXPECT_EQ(c.sp.w, 0x3ffe);  // the push went below the new stack
+  EXPECT_EQ(snapshot_hook_calls, 1);
+}
+
+}  // namespace
