@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "core/cpuintrf.h"
 #include "core/errorlog.h"
@@ -256,6 +257,41 @@ struct WordBus {
   }
 };
 
+// Code under a function element has no host memory to point the bases at.
+// Its bytes are read through the element's function into the fetch window,
+// which stands for the bus's whole address space (0xFF outside the element's
+// range around pc), so that a core indexing the bases with any pc stays inside
+// it. The window is read again each time the bases are selected for the
+// element, that is on every jump into it from elsewhere.
+std::vector<uint8_t> window;
+unsigned window_first = 0, window_last = 0;
+
+template <class G>
+uint8_t* fetch_window(unsigned e, unsigned pc) {
+  constexpr unsigned unit = 1u << G::Skip;
+  const size_t space = size_t(G::mask) + 1;
+  if (window.size() != space) {
+    window.assign(space, 0xff);
+    window_first = 1, window_last = 0;
+  }
+  for (unsigned a = window_first; a <= window_last && a <= G::mask; ++a) window[a] = 0xff;
+  unsigned first = pc & ~(unit - 1), last = first + unit - 1;
+  while (first > 0 && G::read_element(first - 1) == e) first -= unit;
+  while (last < G::mask && G::read_element(last + 1) == e) last += unit;
+  window_first = first, window_last = last;
+  const int offset = mem_read_offset[e];
+  for (unsigned a = first; a <= last; a += unit) {
+    const int value = mem_read_handler[e](int(a) - offset);
+    if constexpr (unit == 1) {
+      window[a] = uint8_t(value);
+    } else {  // word buses keep memory in host 16-bit order
+      window[a] = uint8_t(value);
+      window[a + 1] = uint8_t(value >> 8);
+    }
+  }
+  return window.data();
+}
+
 // Points the opcode and operand bases at the memory behind pc.
 template <class G>
 void set_opcode_base(int pc) {
@@ -275,6 +311,7 @@ void set_opcode_base(int pc) {
     mem_operand_base = mem_opcode_base = mem_read_host[e] - mem_read_offset[e];
   } else {
     logerror("CPU #%d PC %04x: warning - op-code execute on mapped i/o\n", log_cpu(), log_pc());
+    mem_operand_base = mem_opcode_base = fetch_window<G>(e, unsigned(pc) & G::mask);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "systems/sega/sms.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,6 +43,7 @@ constexpr int IMAGE_MAX = 0x400200;  // 4 MB and a header
 constexpr int HEADER = 512;
 constexpr int PAGING = 0x1ffc;  // the paging registers' place in work RAM
 uint8_t region_byte = 0;
+int image_pages = 0;  // 16 KB pages of the loaded image, a partial one counted
 
 void select_page(int bank, int page) { mem_set_bank_base(bank, sms_cartridge.data() + page * PAGE); }
 
@@ -110,7 +112,11 @@ int sms_load_rom() {
   const int pages = std::max(2, (length + PAGE - 1) / PAGE);
   sms_cartridge.assign(size_t(pages) * PAGE, 0xff);
   std::copy_n(image.begin(), length, sms_cartridge.begin());
-  sms_bank_mask = length >= PAGE ? uint8_t((length >> 14) - 1) : 0;
+  // The mask reaches every page of the image (the next power of two of its
+  // page count, a partial last page included); page numbers under the mask
+  // but past the image wrap modulo the page count.
+  image_pages = (length + PAGE - 1) / PAGE;
+  sms_bank_mask = uint8_t(std::bit_ceil(unsigned(image_pages)) - 1);
   region_byte = 0;
   return 0;
 }
@@ -142,7 +148,7 @@ void sms_work_ram_w(int offset, int data) { sms_ram[offset & 0x1fff] = uint8_t(d
 void sms_bank_select_w(int offset, int data) {
   const int n = offset & 3;
   sms_ram[PAGING + n] = uint8_t(data);
-  if (n) select_page(n, data & sms_bank_mask);
+  if (n) select_page(n, (data & sms_bank_mask) % std::max(1, image_pages));
 }
 
 void sms_io_control_w(int, int data) {

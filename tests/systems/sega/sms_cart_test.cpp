@@ -6,6 +6,7 @@
 // fails the run with the core's message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,27 @@ TEST(SmsImages, EachBadImageGivesItsOwnReason) {
     EXPECT_EQ(run.status(), 1);
     EXPECT_NE(run.output().find(std::string("Image load failed.\n") + c.reason), std::string::npos) << run.output();
     EXPECT_EQ(run.frames_run(), 0);
+  }
+}
+
+// Code run from the work RAM mirror (0xE000-0xFFFF, served by a function) is
+// fetched through that function: a routine copied to 0xC000 and entered at
+// 0xE000 runs and stores its mark. A stale opcode base would fetch past the
+// cartridge's pages instead.
+TEST(SmsImages, CodeRunsFromTheWorkRamMirror) {
+  // di; ld hl,routine; ld de,0xc000; ld bc,7; ldir; jp 0xe000
+  // routine: ld a,0x42; ld (0xc100),a; jr $
+  const std::vector<uint8_t> code = {0xf3, 0x21, 0x0f, 0x00, 0x11, 0x00, 0xc0, 0x01, 0x07, 0x00, 0xed, 0xb0,
+                                     0xc3, 0x00, 0xe0, 0x3e, 0x42, 0x32, 0x00, 0xc1, 0x18, 0xfe};
+  std::vector<uint8_t> cart(0x8000, 0x00);
+  std::copy(code.begin(), code.end(), cart.begin());
+  for (const char* system : {"sms", "gamegear"}) {
+    SCOPED_TRACE(system);
+    SystemRun run(system);
+    run.dir().write("roms/mirror.sms", cart);
+    const size_t mark = run.watch(0xc100, 1);
+    ASSERT_TRUE(run.image("mirror.sms").run(3)) << run.output();
+    EXPECT_EQ(run.watched(mark), std::vector<uint8_t>{0x42});
   }
 }
 

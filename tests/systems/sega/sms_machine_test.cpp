@@ -3,9 +3,9 @@
 // mirror, and the paging registers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,7 +145,8 @@ TEST_P(SmsImageSizes, EveryPageStaysInsideTheImage) {
     for (int bank = 1; bank <= 3; ++bank) {
       poke(0xfffc + bank, page);
       const int base = (bank - 1) * 0x4000;
-      const int selected = page & c.mask;
+      const int pages = std::max(1, (c.bytes + 0x3fff) / 0x4000);
+      const int selected = (page & c.mask) % pages;
       for (int a : {base, base + 0x3fff}) {
         const int offset = selected * 0x4000 + (a - base);
         const int want = offset < c.bytes ? selected : 0xff;
@@ -157,10 +158,23 @@ TEST_P(SmsImageSizes, EveryPageStaysInsideTheImage) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SmsImageSizes,
                          ::testing::Values(SizeCase{"Tiny", 100, 0}, SizeCase{"UnderOnePage", 0x3c00, 0},
                                            SizeCase{"OnePage", 0x4000, 0},
-                                           SizeCase{"PageAndAHalf", 0x6000, 0},
-                                           SizeCase{"FortyEightK", 0xc000, 2},
-                                           SizeCase{"OddTail", 0x8000 + 1024, 1}),
+                                           SizeCase{"PageAndAHalf", 0x6000, 1},
+                                           SizeCase{"FortyEightK", 0xc000, 3},
+                                           SizeCase{"OddTail", 0x8000 + 1024, 3},
+                                           SizeCase{"NinePages", 9 * 0x4000, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page count that is no power of two (a 144 KB image, 9 pages): every
+// page is reachable through every bank.
+TEST_F(SmsMachineTest, EveryPageOfANinePageImageIsReachable) {
+  ASSERT_EQ(boot(image(9 * 0x4000)), 0);
+  for (int page = 0; page < 9; ++page) {
+    for (int bank = 1; bank <= 3; ++bank) {
+      poke(0xfffc + bank, page);
+      EXPECT_EQ(peek((bank - 1) * 0x4000 + 0x123), page) << "bank " << bank;
+    }
+  }
+}
 
 TEST_F(SmsMachineTest, PowerOnBankTwoOfAOnePageImageIsOpenBus) {
   ASSERT_EQ(boot(image(0x4000)), 0);
