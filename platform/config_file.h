@@ -12,13 +12,18 @@
 // are left as they were.
 void config_library_start();
 // Starts the library (once) and makes `path` the configuration file; a file
-// selected before is written out first.
-void config_file_select(const char* path);
+// selected before is written out first. Temporary files of runs killed while
+// writing `path` are removed. False (and a message on stderr) when no working
+// copy can be made: then nothing is selected.
+bool config_file_select(const char* path);
 // Writes pending changes to disk and forgets the file: later reads give
 // defaults, later writes are dropped.
-void config_file_release();
+bool config_file_release();
 bool config_file_selected();
-void config_file_flush();
+// Writes pending changes. The file is replaced whole (a temporary file and a
+// rename) and only by complete settings; on any failure the previous file is
+// kept, and stderr and the error log say so: false.
+bool config_file_flush();
 
 // The value, or `def` itself (the same pointer) when the key is missing.
 const char* config_get_string(const char* section, const char* key, const char* def);

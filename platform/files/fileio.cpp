@@ -19,6 +19,7 @@
 #include "core/text_fields.h"
 #include "formats/zipfile.h"
 #include "platform/config_file.h"
+#include "platform/files/safe_file.h"
 
 FileDirectories file_dirs;
 std::string fileio_romdir;
@@ -105,21 +106,17 @@ FILE* open_regular(const std::string& path, const char* mode) {
 // without a failed write, so a full disk or a crash never leaves a cut file
 // in place of a good one. Fails where fopen "wb" would (no directory, a
 // target that may not be written) and for a target that is no regular file.
+// A symbolic link in the directory is replaced by the new file; the file it
+// named, wherever that is, is left alone.
 OsdFile* new_write_stream(const std::string& path) {
-  std::string target = path;
+  const std::string& target = path;
   struct stat st;
   bool existing = lstat(path.c_str(), &st) == 0;
-  if (existing && S_ISLNK(st.st_mode)) {
-    // Through a link, the file it names is replaced, not the link.
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return nullptr;
-    target = real;
-    std::free(real);
-    existing = stat(target.c_str(), &st) == 0;
-  }
+  if (existing && S_ISLNK(st.st_mode)) existing = false;
   if (existing && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return nullptr;
-  std::string temp = target + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  safe_temp_remove_stale(target);
+  std::string temp;
+  int fd = safe_temp_open(target, &temp);
   if (fd < 0) return nullptr;
   mode_t mode = 0;
   if (existing) {
@@ -150,9 +147,14 @@ OsdFile* new_stream(const std::string& path, const char* mode, bool in_place = f
   if (mode[0] == 'w' && !in_place) return new_write_stream(path);
   FILE* f = nullptr;
   if (mode[0] == 'w') {
+    // A symbolic link is replaced, never written through; a FIFO would block.
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;  // a FIFO would block
-    f = std::fopen(path.c_str(), mode);
+    if (lstat(path.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode) && unlink(path.c_str()) != 0) return nullptr;
+      if (!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode)) return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && !(f = fdopen(fd, mode))) ::close(fd);
   } else {
     f = open_regular(path, mode);
   }

@@ -4,10 +4,10 @@
 #include "platform/config_file.h"
 
 void config_library_start() {}
-void config_file_select(const char*) {}
-void config_file_release() {}
+bool config_file_select(const char*) { return false; }
+bool config_file_release() { return true; }
 bool config_file_selected() { return false; }
-void config_file_flush() {}
+bool config_file_flush() { return true; }
 
 const char* config_get_string(const char*, const char*, const char* def) { return def; }
 int config_get_int(const char*, const char*, int def) { return def; }

@@ -4,12 +4,16 @@
 // old file as it was.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/host/files.h"
 #include "corruptions.h"
@@ -186,6 +190,68 @@ TEST_F(FileIoRobustness, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// orvo.cfg is replaced whole or not at all: a write cut by a full disk (the
+// file size limit stands in for one) keeps the old file and says so.
+TEST_F(FileIoRobustness, ConfigFileCutShortKeepsThePreviousFile) {
+  const std::string cfg = dir / "orvo.cfg";
+  const std::string old = "# the user's note\n[config]\nsamplerate = 11025\n";
+  dir.write("orvo.cfg", old);
+  ASSERT_TRUE(config_file_select(cfg.c_str()));
+  for (int i = 0; i < 400; i++) config_set_string("config", ("key" + std::to_string(i)).c_str(), "some value");
+  testing::internal::CaptureStderr();
+  {
+    FileSizeLimit limit(4096);
+    EXPECT_FALSE(config_file_flush());
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("could not be written"), std::string::npos) << said;
+  EXPECT_EQ(dir.read("orvo.cfg"), old);
+  // Room again: the whole file is written, the note kept.
+  EXPECT_TRUE(config_file_release());
+  const std::string now = dir.read("orvo.cfg");
+  EXPECT_NE(now.find("# the user's note"), std::string::npos);
+  EXPECT_NE(now.find("key399 = some value"), std::string::npos);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);  // no working copy or temporary file left
+}
+
+// A run killed while it writes orvo.cfg leaves the old or the new file,
+// whole, and the next run removes the temporary files of killed runs (and
+// only those: a running process's file stays).
+TEST_F(FileIoRobustness, ConfigFileSurvivesAKilledWriter) {
+  const std::string cfg = dir / "orvo.cfg";
+  const std::string old = "[config]\nsamplerate = 11025\n";
+  dir.write("orvo.cfg", old);
+  for (int round = 0; round < 20; round++) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      config_file_select(cfg.c_str());
+      for (int i = 0;; i++) {
+        config_set_string("config", ("key" + std::to_string(i % 2000)).c_str(), "a value of some length");
+        config_file_flush();
+      }
+    }
+    usleep(useconds_t(2000 + round * 1500));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string now = dir.read("orvo.cfg");
+    ASSERT_EQ(now.rfind("[config]\n", 0), 0u) << "round " << round << ": " << now.size() << " bytes";
+    ASSERT_NE(now.find("samplerate = 11025"), std::string::npos) << "round " << round;
+    ASSERT_EQ(now.back(), '\n') << "round " << round;
+  }
+  // The killed writers' working copies and temporary files go at the next start.
+  dir.write("orvo.cfg.tmp." + std::to_string(getppid()) + ".abcdef", std::string("a live process's"));
+  ASSERT_TRUE(config_file_select(cfg.c_str()));
+  EXPECT_TRUE(config_file_release());
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename() != "orvo.cfg" && e.path().filename() != "inside") left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"orvo.cfg.tmp." + std::to_string(getppid()) + ".abcdef"});
+}
+
 TEST_F(FileIoRobustness, WritesThatFopenWouldRefuseStillFail) {
   dir.mkdir("inside/CFG/dir.cfg");
   EXPECT_EQ(osd_fopen("dir", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
@@ -199,15 +265,35 @@ TEST_F(FileIoRobustness, WritesThatFopenWouldRefuseStillFail) {
     EXPECT_EQ(osd_fopen("ro", nullptr, FILEKIND_MACHINE_CFG, 1), nullptr);
     EXPECT_EQ(dir.read("inside/CFG/ro.cfg"), "kept");
   }
-  // Through a symbolic link the file it names is rewritten; the link stays.
-  dir.write("inside/CFG/real.cfg", std::string("x"));
-  std::filesystem::create_symlink(inside("CFG/real.cfg"), inside("CFG/link.cfg"));
-  OsdFile* h = osd_fopen("link", nullptr, FILEKIND_MACHINE_CFG, 1);
-  ASSERT_NE(h, nullptr);
-  osd_fputbytes(h, "via link", 8);
-  EXPECT_EQ(osd_frelease(h), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(inside("CFG/link.cfg")));
-  EXPECT_EQ(dir.read("inside/CFG/real.cfg"), "via link");
+  // A symbolic link in a written directory is replaced by the new file; the
+  // file it named (here outside every directory) keeps its bytes.
+  struct LinkCase {
+    const char* dir;
+    int kind;
+    const char* system;
+    const char* file;
+    const char* written;
+  };
+  const LinkCase links[] = {
+      {"CFG", FILEKIND_MACHINE_CFG, "link", nullptr, "link.cfg"},
+      {"STA", FILEKIND_SAVESTATE, "link", nullptr, "link.sta"},
+      {"INP", FILEKIND_INPUT_LOG, "link", nullptr, "link.inp"},
+      {"SNAP", FILEKIND_SNAPSHOT, nullptr, "link", "link.png"},
+  };
+  for (const LinkCase& c : links) {
+    SCOPED_TRACE(c.dir);
+    const std::string target = std::string("target_") + c.dir;
+    dir.write(target, std::string("outside"));
+    const std::string link = inside(std::string(c.dir) + "/" + c.written);
+    std::filesystem::create_symlink(dir / target, link);
+    OsdFile* h = osd_fopen(c.system, c.file, c.kind, 1);
+    ASSERT_NE(h, nullptr);
+    osd_fputbytes(h, "new", 3);
+    EXPECT_EQ(osd_frelease(h), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(dir.read(std::string("inside/") + c.dir + "/" + c.written), "new");
+    EXPECT_EQ(dir.read(target), "outside");
+  }
   // An input recording is written in place: what it holds survives a crash.
   OsdFile* rec = osd_fopen("run", nullptr, FILEKIND_INPUT_LOG, 1);
   ASSERT_NE(rec, nullptr);

@@ -1,0 +1,17 @@
+// Files replaced whole: the new bytes go to a temporary file beside the
+// target, "<target>.tmp.<pid>.XXXXXX", renamed over the target only when every
+// write, the flush and the close succeeded. A run killed while writing leaves
+// at most such a temporary file, which the next run removes.
+#pragma once
+#include <string>
+
+// A new temporary file beside `target` (mode 0600 until the caller changes
+// it); its descriptor, or -1 with errno set.
+int safe_temp_open(const std::string& target, std::string* temp);
+
+// Removes the temporary files beside `target` whose process no longer runs.
+void safe_temp_remove_stale(const std::string& target);
+
+// Replaces `target` by `bytes` through a temporary file; false, with the
+// target as it was, when anything fails (`why` then says what).
+bool safe_replace_file(const std::string& target, const std::string& bytes, std::string* why = nullptr);
