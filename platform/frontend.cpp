@@ -86,16 +86,29 @@ void frontend_open_playback(FrontendRun& run) {
 }
 
 bool frontend_choose_system(FrontendRun& run) {
-  if (run.from_playback) {
-    run.system_word = run.argv[0];
-    run.system_word_index = 0;
-    return true;
-  }
   for (int i = 1; i < run.argc && !run.system_word; i++)
     if (run.argv[i][0] != '-') {
       run.system_word = run.argv[i];
       run.system_word_index = i;
     }
+  if (run.from_playback) {
+    // The recording's system runs. A first word that names a system must
+    // name that one and is then no image; any other word is an image.
+    const int recorded = run.system_index;
+    bool fuzzy = false;
+    const int named = run.system_word ? frontend_find_system(run.system_word, &fuzzy, run.list) : -1;
+    if (named < 0 || fuzzy) {
+      run.system_word = run.argv[0];
+      run.system_word_index = 0;
+      return true;
+    }
+    if (named != recorded) {
+      std::printf("The recording %s is of %s, not of \"%s\"\n", run.playback_name, run.list[recorded]->name,
+                  run.system_word);
+      return false;
+    }
+    return true;
+  }
   const char* word = run.system_word ? run.system_word : "";
   bool fuzzy = false;
   run.system_index = run.system_word ? frontend_find_system(word, &fuzzy, run.list) : -1;

@@ -128,7 +128,7 @@ TEST_F(InputLog, PlaybackHeaders) {
   };
   for (const Case& c : cases) {
     dir.write("rec.inp", c.bytes);
-    Argv a({"-playback", "rec", "coleco"});
+    Argv a({"thing", "game.rom", "-playback", "rec"});
     FrontendRun run = run_for(a);
     frontend_prescan(run);
     testing::internal::CaptureStdout();
@@ -139,9 +139,10 @@ TEST_F(InputLog, PlaybackHeaders) {
     if (c.chosen) {
       EXPECT_STREQ(fixture::list[run.system_index]->name, c.chosen);
       EXPECT_EQ(out, "Playing back previously recorded game thing (The Thing (Europe)) [press return]\n");
-      // The header's system runs; every word from 1 on is then an image name.
+      // The header's system runs; the command line's system word names it
+      // too and the words after it are the images.
       ASSERT_TRUE(frontend_choose_system(run));
-      EXPECT_EQ(run.system_word_index, 0);
+      EXPECT_EQ(run.system_word_index, 1);
     } else {
       EXPECT_EQ(out, "");
     }
@@ -237,11 +238,20 @@ TEST_F(WholeRun, PlaybackHeaderChoosesTheSystem) {
   int (*const saved_read_key)() = frontend_read_key;
   frontend_read_key = [] { return int('\n'); };
   std::string out;
-  EXPECT_EQ(main({"coleco", "-playback", "rec"}, &out), 0) << out;
-  frontend_read_key = saved_read_key;
+  // The system word may repeat the recording's system: it is no image then.
+  EXPECT_EQ(main({"blank", "game.rom", "-playback", "rec"}, &out), 0) << out;
   EXPECT_EQ(Machine->game, &fixture::blank);
   EXPECT_NE(out.find("Playing back previously recorded game blank (Blank Slate) [press return]\n"), std::string::npos);
-  // Every word from word 1 on is then an image name.
-  ASSERT_GE(run_options.rom_count, 1);
-  EXPECT_EQ(run_options.rom_names[0], "coleco");
+  ASSERT_EQ(run_options.rom_count, 1) << out;
+  EXPECT_EQ(run_options.rom_names[0], "game.rom");
+  // Without a system word every word is an image name.
+  EXPECT_EQ(main({"-playback", "rec", "game.rom"}, &out), 0) << out;
+  ASSERT_EQ(run_options.rom_count, 1) << out;
+  EXPECT_EQ(run_options.rom_names[0], "game.rom");
+  // A recording of another system is refused, never run instead.
+  Machine->game = nullptr;
+  EXPECT_EQ(main({"coleco", "-playback", "rec"}, &out), 1) << out;
+  EXPECT_NE(out.find("The recording rec is of blank, not of \"coleco\"\n"), std::string::npos) << out;
+  EXPECT_EQ(Machine->game, nullptr);
+  frontend_read_key = saved_read_key;
 }
