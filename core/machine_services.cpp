@@ -1,7 +1,13 @@
 #include "core/machine_services.h"
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/errorlog.h"
+
 namespace {
 bool failure_printed = false;
+bool save_failed = false;
 bool hiscores_allowed = true;
 }  // namespace
 
@@ -13,3 +19,16 @@ void machine_clear_failure_printed() { failure_printed = false; }
 int machine_hiscores_allowed() { return hiscores_allowed ? 1 : 0; }
 void machine_set_hiscores_allowed(bool allowed) { hiscores_allowed = allowed; }
 void machine_request_full_refresh() { machine_full_refresh = 1; }
+
+void machine_report_save_failure(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::fprintf(stderr, "%s\n", line);
+  logerror("%s\n", line);
+  save_failed = true;
+}
+bool machine_save_failed() { return save_failed; }
+void machine_clear_save_failed() { save_failed = false; }

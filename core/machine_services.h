@@ -11,6 +11,15 @@ bool machine_failure_printed();
 // A new run: no failure printed yet.
 void machine_clear_failure_printed();
 
+// A file the run was to keep (settings, a save state, a snapshot, a
+// recording, orvo.cfg) could not be written: the message (printf format, one
+// line) goes to stderr and the error log, and the run ends with a failing
+// status.
+void machine_report_save_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool machine_save_failed();
+// A new run: nothing failed to save yet.
+void machine_clear_save_failed();
+
 // 1 when hiscore files may be read and written in this run (no recording,
 // no playback, no cheats); the lifecycle sets it as a run starts.
 int machine_hiscores_allowed();

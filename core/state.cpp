@@ -9,6 +9,7 @@
 
 #include "core/errorlog.h"
 #include "core/host/files.h"
+#include "core/machine_services.h"
 
 namespace {
 
@@ -160,7 +161,10 @@ StateFile* state_attach(OsdFile* file, bool writing) {
 }
 
 StateFile* state_create(const char* name) {
-  return state_attach(osd_fopen(nullptr, name, FILEKIND_SAVESTATE, 1), true);
+  StateFile* s = state_attach(osd_fopen(nullptr, name, FILEKIND_SAVESTATE, 1), true);
+  if (!s) machine_report_save_failure("The state %s could not be written", name ? name : "");
+  if (s) s->name = name ? name : "";
+  return s;
 }
 
 StateFile* state_open(const char* name) {
@@ -172,7 +176,7 @@ void state_close(StateFile* s) {
   state_free_variables(s);
   // A state file replaces the previous one only when it was written whole.
   if (osd_frelease(s->file) != 0 && s->writing)
-    logerror("state_close: the state could not be written; the previous file is kept\n");
+    machine_report_save_failure("The state %s could not be written; the previous file is kept", s->name.c_str());
   delete s;
 }
 

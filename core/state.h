@@ -33,6 +33,7 @@ struct StateVariable {
 struct StateFile {
   OsdFile* file = nullptr;
   bool writing = false;
+  std::string name;    // the state's name, for messages
   std::string module;  // current section; empty when none
   int instance = -1;
   std::vector<StateVariable> variables;  // read side

@@ -7,6 +7,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/input.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
 #include "input/inptport.h"
 #include "input/input.h"
@@ -57,10 +58,14 @@ OsdFile* open_read(const char* name) { return osd_fopen(name, nullptr, FILEKIND_
 // logged and the old file stays.
 void store(const char* name, const std::vector<uint8_t>& bytes) {
   OsdFile* f = osd_fopen(name, nullptr, FILEKIND_MACHINE_CFG, 1);
-  if (!f) return;  // cannot be written: skipped
+  if (!f) {
+    machine_report_save_failure("Could not write the settings file %s.cfg", name);
+    return;
+  }
   int written = osd_fputbytes(f, bytes.data(), int(bytes.size()));
   bool complete = osd_frelease(f) == 0;
-  if (!complete || written != int(bytes.size())) logerror("Could not write the settings file %s.cfg\n", name);
+  if (!complete || written != int(bytes.size()))
+    machine_report_save_failure("Could not write the settings file %s.cfg; the previous file is kept", name);
 }
 
 int driver_row_count(const InputPort* rows) {

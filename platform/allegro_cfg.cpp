@@ -15,7 +15,7 @@
 #define ALLEGRO_NO_MAGIC_MAIN
 #include <allegro.h>
 
-#include "core/errorlog.h"
+#include "core/machine_services.h"
 #include "platform/config_file.h"
 #include "platform/files/safe_file.h"
 
@@ -68,9 +68,8 @@ ConfigTable current_table() {
 ConfigTable selected_table;  // the settings read, when they are held in memory only
 
 void report(const std::string& what) {
-  std::fprintf(stderr, "%s could not be written (%s); the previous file is kept\n", target_path.c_str(),
-               what.c_str());
-  logerror("%s could not be written (%s); the previous file is kept\n", target_path.c_str(), what.c_str());
+  machine_report_save_failure("%s could not be written (%s); the previous file is kept", target_path.c_str(),
+                              what.c_str());
 }
 
 // Allegro writes its copy; the bytes it wrote must read back as the settings

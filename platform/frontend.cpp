@@ -12,6 +12,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
 #include "input/input.h"
 #include "machine/machine.h"
@@ -120,24 +121,30 @@ bool frontend_choose_system(FrontendRun& run) {
   return true;
 }
 
-void frontend_open_record(FrontendRun& run) {
+bool frontend_open_record(FrontendRun& run) {
   // Only the last -record word is opened, so that the others leave no file.
   const char* name = nullptr;
   for (int i = 1; i + 1 < run.argc; i++)
     if (strcasecmp(run.argv[i], "-record") == 0) name = run.argv[++i];
-  if (!name) return;
+  if (!name) return true;
+  run.record_name = name;
   run.record = osd_fopen(name, nullptr, FILEKIND_INPUT_LOG, 1);
   run_options.record = run.record;
-  if (!run.record) return;
   char header[kHeaderBytes] = {};
   std::strncpy(header, run.list[run.system_index]->name, kHeaderBytes - 1);
-  osd_fputbytes(run.record, header, kHeaderBytes);
+  if (!run.record || osd_fputbytes(run.record, header, kHeaderBytes) != kHeaderBytes) {
+    std::printf("The recording %s cannot be written\n", name);
+    logerror("The recording %s cannot be written\n", name);
+    return false;
+  }
+  return true;
 }
 
 void frontend_close_files(FrontendRun& run) {
   close_log(run);
   if (run.playback) osd_frelease(run.playback);
-  if (run.record) osd_frelease(run.record);
+  if (run.record && osd_frelease(run.record) != 0)
+    machine_report_save_failure("The recording %s could not be written whole", run.record_name);
   run.playback = run.record = nullptr;
   run_options.playback = run_options.record = nullptr;
 }
@@ -155,6 +162,7 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   if (!loader_keys.wait_code) loader_keys.wait_code = loader_wait_key;
   if (!loader_keys.abort_chord[0]) loader_keys.abort_chord[0] = STDKEY_LCONTROL, loader_keys.abort_chord[1] = STDKEY_C;
   ui_system_list = list;
+  machine_clear_save_failed();
 
   frontend_prescan(run);                           // 1
   config_library_start();                          // 2
@@ -178,11 +186,15 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
         run_options.samplerate = 0;
         Machine->audio_rate = 0;
       }
-      frontend_open_record(run);                   // 13
-      status = machine_launch_driver(list[run.system_index]);  // 14
+      if (!frontend_open_record(run))              // 13
+        status = 1;
+      else
+        status = machine_launch_driver(list[run.system_index]);  // 14
     }
   }
   frontend_close_files(run);                       // 15
   config_file_release();
+  // A file the run was to keep and could not write fails the run.
+  if (status == 0 && machine_save_failed()) status = 1;
   return status;
 }

@@ -34,6 +34,7 @@ struct FrontendRun {
   const char* playback_name = nullptr;
   OsdFile* playback = nullptr;
   OsdFile* record = nullptr;
+  const char* record_name = nullptr;
   FILE* log = nullptr;
   int system_index = -1;
   int system_word_index = -1;  // 0 when the system came from a playback header
@@ -50,10 +51,12 @@ void frontend_open_playback(FrontendRun& run);
 // Step 9: the system word and the lookup; false (message printed) when no
 // system can be chosen.
 bool frontend_choose_system(FrontendRun& run);
-// Step 13: the last -record word that opens becomes the recording; its
-// 32-byte header names the system.
-void frontend_open_record(FrontendRun& run);
-// Step 15: closes the log, the playback and the record files.
+// Step 13: the last -record word becomes the recording; its 32-byte header
+// names the system. False (message printed) when it cannot be written: the
+// run does not start.
+bool frontend_open_record(FrontendRun& run);
+// Step 15: closes the log, the playback and the record files; a recording
+// that could not be written whole is reported (machine_report_save_failure).
 void frontend_close_files(FrontendRun& run);
 // The whole program: the 15 steps; the exit status.
 int frontend_main(int argc, char** argv, const SystemDriver* const* list = drivers);

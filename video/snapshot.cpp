@@ -5,6 +5,7 @@
 #include "core/bitmap.h"
 #include "core/driver.h"
 #include "core/host/files.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
 #include "formats/pngio.h"
 
@@ -16,7 +17,10 @@ void snapshot_save() {
   std::snprintf(file, sizeof file, "%.8s", name);
   while (osd_fexists(file, FILEKIND_SNAPSHOT)) std::snprintf(file, sizeof file, "%.4s%04d", name, counter++);
   OsdFile* f = osd_fopen(nullptr, file, FILEKIND_SNAPSHOT, 1);
-  if (!f) return;
+  if (!f) {
+    machine_report_save_failure("The snapshot %s.png could not be written", file);
+    return;
+  }
   const PixelBitmap* screen = Machine->screen;
   if (Machine->setup && (Machine->setup->video_flags & VIDEO_IS_VECTOR)) {
     png_write_screen(f, screen);
@@ -40,5 +44,5 @@ void snapshot_save() {
       osd_discard_bitmap(copy);
     }
   }
-  osd_frelease(f);
+  if (osd_frelease(f) != 0) machine_report_save_failure("The snapshot %s.png could not be written", file);
 }

@@ -11,6 +11,7 @@
 
 #include "core/errorlog.h"
 #include "core/host/files.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
 #include "corruptions.h"
 #include "input/input_fixture.h"
@@ -242,11 +243,19 @@ TEST_F(SettingsFiles, EveryDamagedFormIsRejectedOrFits) {
   });
 }
 
-TEST_F(SettingsFiles, FileThatCannotBeWrittenIsSkipped) {
+// A settings file that cannot be written is reported on stderr and fails
+// the run; the run itself goes on.
+TEST_F(SettingsFiles, FileThatCannotBeWrittenIsReported) {
   // A directory that cannot be made: its parent is a plain file.
   std::fclose(std::fopen((dir + "/plain").c_str(), "w"));
   file_dirs.cfg = dir + "/plain/CFG";
+  machine_clear_save_failed();
+  testing::internal::CaptureStderr();
   run_and_save();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Could not write the settings file inputtest.cfg"), std::string::npos) << said;
+  EXPECT_TRUE(machine_save_failed());
+  machine_clear_save_failed();
   EXPECT_FALSE(std::filesystem::exists(dir + "/plain/CFG"));
   EXPECT_EQ(inports_load_config(), 0);
 }

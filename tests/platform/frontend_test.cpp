@@ -1,7 +1,10 @@
 // Program entry: the system lookup, input-log headers, recording and a whole
 // run of main on a fixture list.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "core/bitmap.h"
@@ -222,6 +225,33 @@ TEST_F(WholeRun, DeclinedDisclaimerEndsNormallyWithoutSaving) {
   // The log was written and closed; orvo.cfg holds the keys read.
   EXPECT_TRUE(std::filesystem::exists(dir / "error.log"));
   EXPECT_NE(dir.read("orvo.cfg").find("samplerate"), std::string::npos);
+}
+
+// A recording that cannot be made stops the start with a message; a file
+// the run should have kept and could not write (orvo.cfg on a full disk, the
+// file size limit standing in for one) fails the run with a message.
+TEST_F(WholeRun, FilesThatCannotBeWrittenFailTheRun) {
+  dir.write("ROMS/coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
+  std::string out;
+  EXPECT_EQ(main({"coleco", "-record", "../outside"}, &out), 1) << out;
+  EXPECT_NE(out.find("The recording ../outside cannot be written\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("loading"), std::string::npos) << out;  // never started
+
+  std::filesystem::remove(dir / "orvo.cfg");
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 256;
+  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  testing::internal::CaptureStderr();
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int status = main({"coleco"}, &out);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_NE(said.find("orvo.cfg could not be written"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(dir / "orvo.cfg"));
 }
 
 TEST_F(WholeRun, MissingRomsAndUnknownSystems) {
