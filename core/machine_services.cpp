@@ -1,5 +1,6 @@
 #include "core/machine_services.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 namespace {
 bool failure_printed = false;
 bool save_failed = false;
+volatile std::sig_atomic_t quit_requested = 0;
 bool hiscores_allowed = true;
 }  // namespace
 
@@ -32,3 +34,6 @@ void machine_report_save_failure(const char* format, ...) {
 }
 bool machine_save_failed() { return save_failed; }
 void machine_clear_save_failed() { save_failed = false; }
+void machine_request_quit() { quit_requested = 1; }
+bool machine_quit_requested() { return quit_requested != 0; }
+void machine_clear_quit_request() { quit_requested = 0; }

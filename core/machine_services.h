@@ -20,6 +20,13 @@ bool machine_save_failed();
 // A new run: nothing failed to save yet.
 void machine_clear_save_failed();
 
+// A request from outside the program (a signal) to end the run as the
+// user's cancel key ends it: settings saved, files closed. Safe to call from
+// a signal handler.
+void machine_request_quit();
+bool machine_quit_requested();
+void machine_clear_quit_request();
+
 // 1 when hiscore files may be read and written in this run (no recording,
 // no playback, no cheats); the lifecycle sets it as a run starts.
 int machine_hiscores_allowed();

@@ -369,7 +369,7 @@ int machine_draw_frame() {
     machine_full_refresh = 0;
     prof_mark(PROFILER_END);
   }
-  if (machine_services.ui_frame_update()) return 1;
+  if (machine_services.ui_frame_update() || machine_quit_requested()) return 1;
   machine_services.present_frame();
   if (setup->vh_frame_end) setup->vh_frame_end();
   return 0;

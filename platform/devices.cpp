@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/cpuintrf.h"
+#include "core/machine_services.h"
 #include "platform/input_devices.h"
 #include "platform/sdl_window.h"
 #include "platform/sound_output.h"
@@ -49,17 +50,26 @@ void frontend_fatal_signal(int signal_number) {
     osd_close_devices();
     // The terminal gets a clean screen with the cursor top left.
     if (isatty(STDOUT_FILENO)) write_text(STDOUT_FILENO, "\x1b[2J\x1b[H");
-    if (signal_number == SIGINT) {
-      // The dump goes out with write(2): the signal may have stopped the
-      // program inside the stream library.
-      for (int cpu = 0; cpu < cpu_count(); cpu++) write_text(STDERR_FILENO, cpu_register_text_of(cpu));
-    }
   }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
 
+// SIGINT, SIGTERM and SIGHUP end the run as the cancel key does: the run
+// loop sees the request at the next frame and saves and closes everything.
+// SIGINT also dumps the registers. A second one, before the run has ended,
+// ends the program at once.
+void frontend_end_signal(int signal_number) {
+  if (machine_quit_requested() || handling_signal) frontend_fatal_signal(signal_number);
+  // The dump goes out with write(2): the signal may have stopped the program
+  // inside the stream library.
+  if (signal_number == SIGINT)
+    for (int cpu = 0; cpu < cpu_count(); cpu++) write_text(STDERR_FILENO, cpu_register_text_of(cpu));
+  machine_request_quit();
+}
+
 void frontend_install_signal_handlers() {
-  // SIGKILL cannot be caught on this host; the others end through the handler.
-  for (int s : {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT}) std::signal(s, frontend_fatal_signal);
+  // SIGKILL cannot be caught on this host; the others end through the handlers.
+  for (int s : {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGQUIT}) std::signal(s, frontend_fatal_signal);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, frontend_end_signal);
 }

@@ -9,4 +9,5 @@
 // closes the devices, restores the terminal, dumps every CPU's registers to
 // the standard error stream on SIGINT, then ends the program the default way.
 void frontend_fatal_signal(int signal_number);
+void frontend_end_signal(int signal_number);
 void frontend_install_signal_handlers();

@@ -163,6 +163,7 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   if (!loader_keys.abort_chord[0]) loader_keys.abort_chord[0] = STDKEY_LCONTROL, loader_keys.abort_chord[1] = STDKEY_C;
   ui_system_list = list;
   machine_clear_save_failed();
+  machine_clear_quit_request();
 
   frontend_prescan(run);                           // 1
   config_library_start();                          // 2

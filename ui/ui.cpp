@@ -15,6 +15,7 @@
 #include "core/host/options.h"
 #include "core/host/pens.h"
 #include "core/interrupts.h"
+#include "core/machine_services.h"
 #include "core/profiler.h"
 #include "input/inptport.h"
 #include "input/input.h"
@@ -243,7 +244,10 @@ bool shift_held() { return key_is_down(STDKEY_LSHIFT) || key_is_down(STDKEY_RSHI
 
 }  // namespace
 
-bool ui_window_closed() { return ui_platform.window_closed && ui_platform.window_closed(); }
+// A signal that asks the run to end counts as the window being closed.
+bool ui_window_closed() {
+  return machine_quit_requested() || (ui_platform.window_closed && ui_platform.window_closed());
+}
 
 UiPlatform ui_platform = platform_services;
 void ui_platform_reset() { ui_platform = platform_services; }

@@ -12,6 +12,7 @@
 #include "core/bitmap.h"
 #include "core/cpuintrf.h"
 #include "core/host/files.h"
+#include "core/machine_services.h"
 #include "core/romload.h"
 #include "cpu/cpu_table.h"
 #include "machine/machine.h"
@@ -107,7 +108,8 @@ TEST(WholeProgram, TestSystemRunsFramesAndQuits) {
 namespace {
 
 // An interrupt from the keyboard: the register dump of every CPU on the
-// standard error stream, then the default end of SIGINT.
+// standard error stream and a request to end the run as the cancel key does;
+// a second interrupt before the run has ended gives SIGINT's default end.
 TEST(WholeProgramDeathTest, InterruptDumpsTheRegisters) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -118,6 +120,9 @@ TEST(WholeProgramDeathTest, InterruptDumpsTheRegisters) {
         cpu_set_core_table(cpu_cores);
         cpu_setup_all();
         frontend_install_signal_handlers();
+        machine_clear_quit_request();
+        std::raise(SIGINT);
+        if (!machine_quit_requested()) std::exit(3);
         std::raise(SIGINT);
       },
       testing::KilledBySignal(SIGINT), "CPU #0 \\[Z80\\](.|\n)*CPU #1 \\[Z80\\]");

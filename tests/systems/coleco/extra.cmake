@@ -38,3 +38,9 @@ add_test(NAME sysrun_coleco
          COMMAND sysrun coleco test.rom --rompath ${coleco_rom_dir} --frames 120 --peek 0x6000:1)
 set_tests_properties(sysrun_coleco PROPERTIES TIMEOUT 60
                      PASS_REGULAR_EXPRESSION "^frames 120\nframe crc32 9A35215A\npeek 6000: [0-9a-f][0-9a-f]\n$")
+
+# The program itself ended by SIGINT, SIGTERM and SIGHUP while it runs the test
+# cartridge with -record: it ends as the cancel key ends it.
+add_test(NAME orvo_signal_end
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/signal_end_test.sh $<TARGET_FILE:orvo> ${coleco_rom_dir})
+set_tests_properties(orvo_signal_end PROPERTIES TIMEOUT 60)
