@@ -5,8 +5,8 @@
 # the whole buffers that a killed program leaves.
 #   signal_end_test.sh ORVO COLECO_ROM_DIR
 set -u
-orvo=$1
-roms=$2
+orvo=$(realpath "$1")
+roms=$(realpath "$2")
 top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
 fail=0
