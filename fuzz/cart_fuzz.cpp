@@ -1,11 +1,13 @@
 // Cartridge images of arbitrary bytes run a few frames on every system, as
 // "orvo SYSTEM cart.rom" runs them headless: no window, no sound device, no
 // settings. The Colecovision finds its BIOS (our own, assembled at build time)
-// in FUZZ_ROM_DIR.
+// in FUZZ_ROM_DIR. Run in .ci/run for a bounded time:
+//   build-fuzz/fuzz/fuzz_cart -max_total_time=60 CORPUS_DIR
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,12 @@ void run_system(const char* system, const std::string& image) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sdl_window_enable(false);
+  // Whatever a run writes (settings, orvo.cfg) stays in the work directory.
+  if (chdir(work_dir().c_str()) != 0) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(work_dir(), ec);
+  });
   // The loader's messages for every refused image would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
   return 0;
