@@ -171,7 +171,9 @@ class RomLoader {
         return false;
       }
     }
+    osd_set_member_limit(size);  // a zipped ROM never holds more than its region
     OsdFile* f = open_rom(driver_, *r);
+    osd_set_member_limit(0);
     if (!f) {
       if (r->crc) {
         append(report_, "%-12s NOT FOUND\n", name);

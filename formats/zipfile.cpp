@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -63,7 +64,7 @@ bool ZipArchive::checksum(int64_t index, uint32_t* length, uint32_t* crc) const 
   return true;
 }
 
-bool ZipArchive::load(int64_t index, std::vector<uint8_t>* data, std::string* error) const {
+bool ZipArchive::load(int64_t index, std::vector<uint8_t>* data, std::string* error, uint64_t limit) const {
   auto fail = [&](const std::string& why) {
     if (error) *error = path_ + ": member " + name(index) + ": " + why;
     return false;
@@ -71,7 +72,11 @@ bool ZipArchive::load(int64_t index, std::vector<uint8_t>* data, std::string* er
   zip_stat_t st;
   if (index < 0 || zip_stat_index(zip_, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     return fail("no such member");
-  if (st.size > ZIP_MAX_MEMBER) return fail("member too large");
+  // The declared size is checked before anything is inflated; inflating
+  // stops one byte past it, so that a member can never grow past its room.
+  if (st.size > ZIP_MAX_MEMBER || st.size > limit)
+    return fail("member of " + std::to_string(st.size) + " bytes is larger than the " +
+                std::to_string(std::min(limit, ZIP_MAX_MEMBER)) + " bytes it may fill");
   zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
   if (!f) return fail(zip_strerror(zip_));
   std::vector<uint8_t> buf;
@@ -101,7 +106,7 @@ bool ZipArchive::load(int64_t index, std::vector<uint8_t>* data, std::string* er
   return true;
 }
 
-int load_zipped_file(const char* zipfile, const char* member, std::vector<uint8_t>* data) {
+int load_zipped_file(const char* zipfile, const char* member, std::vector<uint8_t>* data, uint64_t limit) {
   std::string error;
   auto z = ZipArchive::open(zipfile, &error);
   if (!z) {
@@ -113,7 +118,7 @@ int load_zipped_file(const char* zipfile, const char* member, std::vector<uint8_
     logerror("%s: no member %s\n", zipfile, member);
     return -1;
   }
-  if (!z->load(index, data, &error)) {
+  if (!z->load(index, data, &error, limit)) {
     report(error);
     return -1;
   }

@@ -29,7 +29,8 @@ class ZipArchive {
   // Size and CRC-32 from the central directory, without inflating.
   bool checksum(int64_t index, uint32_t* length, uint32_t* crc) const;
   // Inflates the member whole; false (with `error`) on a damaged member.
-  bool load(int64_t index, std::vector<uint8_t>* data, std::string* error = nullptr) const;
+  bool load(int64_t index, std::vector<uint8_t>* data, std::string* error = nullptr,
+            uint64_t limit = ZIP_MAX_MEMBER) const;
   const std::string& path() const { return path_; }
 
  private:
@@ -40,6 +41,9 @@ class ZipArchive {
 
 // Inflates member `member` of archive `zipfile` into `data`: 0, or -1 when
 // the archive cannot be read or lacks the member (damage is printed).
-int load_zipped_file(const char* zipfile, const char* member, std::vector<uint8_t>* data);
+// `limit`: the most bytes the member may hold (the space it is loaded into);
+// a member declaring more is refused before it is inflated.
+int load_zipped_file(const char* zipfile, const char* member, std::vector<uint8_t>* data,
+                     uint64_t limit = ZIP_MAX_MEMBER);
 // Length and CRC-32 of a member from the central directory: 0 or -1.
 int zip_member_checksum(const char* zipfile, const char* member, uint32_t* length, uint32_t* crc);

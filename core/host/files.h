@@ -72,6 +72,10 @@ const std::vector<std::string>& fileio_rom_path();
 const std::vector<std::string>& fileio_sample_path();
 
 OsdFile* osd_fopen(const char* system, const char* file, int kind, int write);
+// The most bytes a zip member may hold in the opens that follow: the space
+// its data is loaded into. A larger member is refused before it is inflated;
+// 0 gives back the archive reader's own limit (ZIP_MAX_MEMBER).
+void osd_set_member_limit(uint64_t bytes);
 // Closes and frees; -1 when a file being written could not be completed (the
 // old file, if any, is then left as it was), else 0.
 int osd_frelease(OsdFile* f);

@@ -183,9 +183,12 @@ OsdFile* load_whole(const std::string& path) {
   return h;
 }
 
+uint64_t member_limit = 0;  // osd_set_member_limit; 0: the archive reader's own
+
 OsdFile* load_member(const std::string& zip, const std::string& member, bool with_crc) {
   std::vector<uint8_t> data;
-  if (load_zipped_file(zip.c_str(), member.c_str(), &data) != 0) return nullptr;
+  if (load_zipped_file(zip.c_str(), member.c_str(), &data, member_limit ? member_limit : ZIP_MAX_MEMBER) != 0)
+    return nullptr;
   return new_memory(std::move(data), FILESTORE_ZIP_MEMBER, with_crc);
 }
 
@@ -355,7 +358,10 @@ void fileio_reset() {
   image_crc_info = ImageCrcInfo{};
   fileio_romdir.clear();
   file_dirs = FileDirectories{};
+  member_limit = 0;
 }
+
+void osd_set_member_limit(uint64_t bytes) { member_limit = bytes; }
 
 int fileio_stat_cached(const char* path, struct stat* status) {
   if (stat_cache.empty()) return stat(path, status);

@@ -73,3 +73,21 @@ TEST_F(ZipTest, DamagedArchivesAreRefused) {
 }
 
 }  // namespace
+
+// A member larger than the room it is loaded into is refused from its
+// declared size, before anything is inflated; one that fits loads whole.
+TEST_F(ZipTest, MemberLargerThanItsRoomIsRefusedBeforeInflating) {
+  const std::string bomb(8 << 20, '\0');  // 8 MB of zeros, a few KB deflated
+  ASSERT_TRUE(dir.zip("bomb.zip", {{"bomb.rom", bomb}}));
+  auto z = ZipArchive::open(dir / "bomb.zip");
+  ASSERT_TRUE(z);
+  std::vector<uint8_t> data;
+  std::string error;
+  EXPECT_FALSE(z->load(z->find("bomb.rom"), &data, &error, 0x4000));
+  EXPECT_NE(error.find("member of 8388608 bytes is larger than the 16384 bytes it may fill"), std::string::npos)
+      << error;
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(load_zipped_file((dir / "bomb.zip").c_str(), "bomb.rom", &data, 0x4000), -1);
+  EXPECT_EQ(load_zipped_file((dir / "bomb.zip").c_str(), "bomb.rom", &data, bomb.size()), 0);
+  EXPECT_EQ(data.size(), bomb.size());
+}

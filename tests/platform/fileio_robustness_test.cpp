@@ -303,6 +303,23 @@ TEST_F(FileIoRobustness, WritesThatFopenWouldRefuseStillFail) {
   EXPECT_EQ(osd_frelease(rec), 0);
 }
 
+// The ROM loader's limit (its region's size) reaches the zip reader: a
+// larger member gives no handle, and the limit ends with the open.
+TEST_F(FileIoRobustness, ZippedMemberOverTheLimitGivesNoHandle) {
+  ASSERT_TRUE(dir.zip("inside/ROMS/sys.zip", {{"big.rom", std::string(0x10000, 'x')}}));
+  decompose_rom_sample_path(inside("ROMS").c_str(), inside("SAMPLES").c_str());
+  testing::internal::CaptureStdout();
+  osd_set_member_limit(0x2000);
+  EXPECT_EQ(osd_fopen("sys", "big.rom", FILEKIND_ROM, 0), nullptr);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("larger than the 8192 bytes"), std::string::npos) << said;
+  osd_set_member_limit(0);
+  OsdFile* f = osd_fopen("sys", "big.rom", FILEKIND_ROM, 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(osd_flength(f), 0x10000);
+  osd_frelease(f);
+}
+
 TEST_F(FileIoRobustness, DamagedCrcDatabase) {
   std::string db = "[sys]\nbeef=Good Game\n1234abcd=Another\n";
   for_each_corruption(
