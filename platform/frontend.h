@@ -81,5 +81,6 @@ enum IdentState : int { IDENT_ERROR = 0, IDENT_KNOWN = 1, IDENT_UNKNOWN = 2, IDE
 struct IdentRun {
   int state = IDENT_ERROR;
   bool quiet = false;
+  bool failed = false;  // a path could not be read: the command fails
 };
 extern IdentRun ident_run;

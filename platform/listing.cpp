@@ -395,6 +395,7 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
     if (roms) {
       result = audit_verify_rom_set(d, print);
       if (result == AUDIT_NOT_FOUND || result == AUDIT_CLONE_NOT_FOUND) {
+        if (matching > 1) std::printf("romset %s not found\n", d->name);
         missing++;
         result = -1;
       } else if (result == AUDIT_INCORRECT || result == AUDIT_BEST_AVAILABLE || (flags & VERIFY_GOOD_TOO)) {
@@ -404,6 +405,7 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
     } else if (audit_has_samples(d)) {
       result = audit_verify_sample_set(d, print);
       if (result == AUDIT_NOT_FOUND) {
+        if (matching > 1) std::printf("sampleset %s not found\n", d->name);
         missing++;
         result = -1;
       } else {
@@ -439,7 +441,8 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
     return 1;
   }
   std::printf("%d %s found, %d were OK.\n", good + bad, roms ? "romsets" : "samplesets", good);
-  return bad ? 2 : 0;
+  if (missing) std::printf("%d %s not found.\n", missing, roms ? "romsets" : "samplesets");
+  return bad ? 2 : missing ? 1 : 0;
 }
 
 int run_identification(bool quiet, const std::vector<std::string>& words, DriverList list) {
@@ -454,7 +457,7 @@ int run_identification(bool quiet, const std::vector<std::string>& words, Driver
     static constexpr const char* words[] = {"ERROR     ", "KNOWN     ", "UNKNOWN   ", "PARTKNOWN "};
     std::printf("%s%s\n", words[ident_run.state], path);
   }
-  return 0;
+  return ident_run.failed ? 1 : 0;
 }
 
 bool ends_with_zip(const char* name) {
@@ -525,7 +528,12 @@ void frontend_report_rom_match(const char* name, uint32_t crc, uint32_t length, 
 
 void frontend_ident_file(const char* path, DriverList list) {
   uint32_t length = 0, crc = 0;
-  if (fileio_load_whole(path, nullptr, &length, &crc) != 0 || length == 0) return;
+  if (fileio_load_whole(path, nullptr, &length, &crc) != 0) {
+    std::printf("%s: cannot be read\n", path);
+    ident_run.failed = true;
+    return;
+  }
+  if (length == 0) return;
   frontend_report_rom_match(path, crc, length, list);
 }
 
@@ -534,6 +542,7 @@ void frontend_ident_zip(const char* path, DriverList list) {
   auto archive = ZipArchive::open(path, &error);
   if (!archive) {
     std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+    ident_run.failed = true;
     return;
   }
   for (int64_t i = 0; i < archive->count(); i++) {
@@ -560,10 +569,15 @@ void frontend_ident_path(const char* path, int descend, DriverList list) {
   struct stat st;
   if (stat(path, &st) != 0) {
     std::printf("%s: %s\n", path, std::strerror(errno));
+    ident_run.failed = true;
     return;
   }
   if (S_ISDIR(st.st_mode)) {
     if (descend) frontend_ident_dir(path, list);
+  } else if (!S_ISREG(st.st_mode)) {
+    // A device or a FIFO could be read forever or block.
+    std::printf("%s: not a regular file\n", path);
+    ident_run.failed = true;
   } else if (ends_with_zip(path)) {
     frontend_ident_zip(path, list);
   } else {
@@ -579,11 +593,17 @@ std::vector<std::string> frontend_command_words() {
 }
 
 int frontend_run_command(int argc, char** argv, DriverList list) {
-  // "/list" acts as "-list". A word with a second "/" is a path of this
-  // host's file system and stays as it is.
+  // "/list" acts as "-list". A word with a second "/", the path after
+  // -romident or -isknown and a path that exists on this host stay paths.
   std::vector<std::string> words(argv, argv + argc);
-  for (size_t i = 1; i < words.size(); i++)
-    if (words[i][0] == '/' && words[i].find('/', 1) == std::string::npos) words[i][0] = '-';
+  struct stat st;
+  for (size_t i = 1; i < words.size(); i++) {
+    const bool after_ident = strcasecmp(argv[i - 1], "-romident") == 0 || strcasecmp(argv[i - 1], "-isknown") == 0 ||
+                             strcasecmp(argv[i - 1], "/romident") == 0 || strcasecmp(argv[i - 1], "/isknown") == 0;
+    if (words[i][0] == '/' && words[i].find('/', 1) == std::string::npos && !after_ident &&
+        stat(words[i].c_str(), &st) != 0)
+      words[i][0] = '-';
+  }
 
   Listing l{list, "", true};
   for (size_t i = 1; i < words.size(); i++)

@@ -1,5 +1,7 @@
 // The front end's listing, verification and identification commands on a
 // fixture driver list.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -279,9 +281,11 @@ TEST_F(Verify, CrcAndBestAvailable) {
 
 TEST_F(Verify, ClonesAndPatterns) {
   dir.write("coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
-  // colecoa's own ROMs are missing; colecob has no ROMs at all.
-  EXPECT_EQ(verify({"-vset", "col*"}, 0), "romset coleco is good\nromset colecob [coleco] is good\n"
-                                          "2 romsets found, 2 were OK.\n");
+  // colecoa's own ROMs are missing (which fails the command); colecob has
+  // no ROMs at all.
+  EXPECT_EQ(verify({"-vset", "col*"}, 1), "romset coleco is good\nromset colecoa not found\n"
+                                          "romset colecob [coleco] is good\n"
+                                          "2 romsets found, 2 were OK.\n1 romsets not found.\n");
   EXPECT_EQ(verify({"-verifyroms", "nosuch"}, 1), "romset \"  nosuch\" not supported!\n");
   EXPECT_EQ(verify({"-verifysamples", "thing"}, 1), "sampleset \"   thing\" not found!\n");
   dir.write("thing/boom.wav", "RIFF");
@@ -311,7 +315,32 @@ TEST(Identify, FilesDirectoriesAndArchives) {
   set.write("sub/c.rom", std::vector<uint8_t>(16384, 8));  // not entered
   EXPECT_EQ(run({"-isknown", set.path()}), "PARTKNOWN " + set.path() + "\n");
   EXPECT_EQ(run({"-romident", set.path()}), "a.rom        = coleco.rom    ColecoVision\nb.rom        NO MATCH\n");
-  EXPECT_EQ(run({"-romident", dir / "missing.bin"}), dir / "missing.bin" + ": No such file or directory\n");
+}
+
+// What cannot be identified fails the command with a line that says why: a
+// missing file (also one named from the root, which is no option), a
+// device, a FIFO, a damaged archive.
+TEST(Identify, UnreadablePathsFailTheCommand) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  dir.write("bad.zip", "not an archive");
+  const struct {
+    std::vector<std::string> words;
+    std::string said;
+  } cases[] = {
+      {{"-romident", dir / "missing.bin"}, dir / "missing.bin" + ": No such file or directory\n"},
+      {{"-romident", "/nonexistent.rom"}, "/nonexistent.rom: No such file or directory\n"},
+      {{"/romident", "/nonexistent.rom"}, "/nonexistent.rom: No such file or directory\n"},
+      {{"-romident", "/dev/zero"}, "/dev/zero: not a regular file\n"},
+      {{"-romident", dir / "fifo"}, dir / "fifo" + ": not a regular file\n"},
+      {{"-romident", dir / "bad.zip"}, ""},  // the archive's damage goes to stderr
+      {{"-isknown", dir / "missing.bin"}, dir / "missing.bin" + ": No such file or directory\nERROR     " +
+                                              dir / "missing.bin" + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    EXPECT_EQ(run(c.words, 1), c.said);
+  }
 }
 
 TEST(Identify, SeveralMatchesAreIndented) {
@@ -331,7 +360,7 @@ TEST(Identify, ZipMembersAndVerifiedArchives) {
                                   {"odd.bin", std::string(3, 'x')}}));
   EXPECT_EQ(run({"-romident", dir / "set.ZIP"}), "good.bin     = coleco.rom    ColecoVision\nodd.bin      NOT A ROM\n");
   dir.write("bad.zip", "not an archive");
-  EXPECT_EQ(run({"-isknown", dir / "bad.zip"}), "ERROR     " + dir / "bad.zip" + "\n");
+  EXPECT_EQ(run({"-isknown", dir / "bad.zip"}, 1), "ERROR     " + dir / "bad.zip" + "\n");
 
   // A set kept as an archive in the ROM path verifies as well.
   TempDir roms;
