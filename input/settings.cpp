@@ -11,10 +11,11 @@
 #include "core/romload.h"
 #include "input/inptport.h"
 #include "input/input.h"
+#include "sound/mixer.h"
 
 uint32_t dispensed_tickets = 0;
 uint8_t settings_mixer_levels[MIXER_LEVELS_BYTES] = {};
-MixerLevelHooks settings_mixer_hooks;
+MixerLevelHooks settings_mixer_hooks = {mix_levels_from_record, mix_levels_to_record};
 
 namespace {
 
@@ -211,9 +212,7 @@ bool load_system_file(const char* name, const InputPort* driver_rows, InputPort*
     }
     all = all && get_u32(f, &dispensed_tickets);
     if (all) {
-      std::memset(settings_mixer_levels, 255, sizeof settings_mixer_levels);
       osd_fgetbytes(f, settings_mixer_levels, MIXER_LEVELS_BYTES);  // a short record leaves the rest at 255
-      if (settings_mixer_hooks.loaded) settings_mixer_hooks.loaded(settings_mixer_levels);
     } else {
       logerror("Settings file %s.cfg cut short: counters not read\n", name);
     }
@@ -228,8 +227,11 @@ int inports_load_config() {
   inports_reset();
   inputs_load_defaults();
   bool found = false;
+  // The mixer always gets a record: the file's, or none stored (255).
+  std::memset(settings_mixer_levels, 255, sizeof settings_mixer_levels);
   if (Machine && Machine->game && Machine->game->name && *Machine->game->name)
     found = load_system_file(Machine->game->name, Machine->game->port_rows, Machine->ports);
+  if (settings_mixer_hooks.loaded) settings_mixer_hooks.loaded(settings_mixer_levels);
   inports_mark_analog_init();
   inports_update();
   return found ? 1 : 0;

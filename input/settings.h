@@ -28,8 +28,9 @@ struct OsdFile;
 extern uint32_t dispensed_tickets;
 
 // The mixer's stored levels: 16 default and 16 user levels. `settings_mixer_levels`
-// holds the record between the file and the mixer; the sound system installs
-// hooks to take it at load and to fill it before a save.
+// holds the record between the file and the mixer; the hooks, the mixer's own
+// (mix_levels_from_record and mix_levels_to_record), take it after every load
+// (255s when no file was read) and fill it before a save.
 inline constexpr int MIXER_LEVELS_BYTES = 32;
 extern uint8_t settings_mixer_levels[MIXER_LEVELS_BYTES];
 struct MixerLevelHooks {

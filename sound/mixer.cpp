@@ -164,21 +164,35 @@ void mix_channel_stream16(int channel, const int16_t* buffer, int length, int fr
   c.streamed = true;
 }
 
-void mix_levels_load(OsdFile* file) {
-  std::memset(stored_default, 255, sizeof stored_default);
-  std::memset(stored_user, 255, sizeof stored_user);
+void mix_levels_from_record(const uint8_t* record) {
   stored_mismatch = false;
-  // A short file leaves the rest at 255, which no claimed channel matches.
-  osd_fgetbytes(file, stored_default, MIXER_MAX_CHANNELS);
-  osd_fgetbytes(file, stored_user, MIXER_MAX_CHANNELS);
+  std::memcpy(stored_default, record, MIXER_MAX_CHANNELS);
+  std::memcpy(stored_user, record + MIXER_MAX_CHANNELS, MIXER_MAX_CHANNELS);
+  // A user level past 100 per cent comes from a damaged file: it is applied
+  // as 100 (255 stays "none stored").
+  for (uint8_t& level : stored_user)
+    if (level > 100 && level != 255) level = 100;
 }
 
-void mix_levels_save(OsdFile* file) {
-  uint8_t record[MIXER_LEVELS_RECORD];
+void mix_levels_to_record(uint8_t* record) {
   for (int i = 0; i < MIXER_MAX_CHANNELS; ++i) {
     record[i] = channels[i].default_level;
     record[MIXER_MAX_CHANNELS + i] = channels[i].user_level;
   }
+}
+
+void mix_levels_load(OsdFile* file) {
+  uint8_t record[MIXER_LEVELS_RECORD];
+  // A short file leaves the rest at 255, which no claimed channel matches.
+  std::memset(record, 255, sizeof record);
+  osd_fgetbytes(file, record, MIXER_MAX_CHANNELS);
+  osd_fgetbytes(file, record + MIXER_MAX_CHANNELS, MIXER_MAX_CHANNELS);
+  mix_levels_from_record(record);
+}
+
+void mix_levels_save(OsdFile* file) {
+  uint8_t record[MIXER_LEVELS_RECORD];
+  mix_levels_to_record(record);
   osd_fputbytes(file, record, MIXER_MAX_CHANNELS);
   osd_fputbytes(file, record + MIXER_MAX_CHANNELS, MIXER_MAX_CHANNELS);
 }

@@ -50,6 +50,11 @@ int mix_channel_stopped(int channel);
 // the missing levels at 255.
 void mix_levels_load(OsdFile* file);
 void mix_levels_save(OsdFile* file);
+// The same record in memory (the settings file's hooks): taken before the
+// channels are claimed (user levels over 100 applied as 100), filled from
+// the claimed channels before a save.
+void mix_levels_from_record(const uint8_t* record);
+void mix_levels_to_record(uint8_t* record);
 
 // The platform's voices that the channels play on (the osd_voice_* calls of
 // platform/sound_output.h). They start as the voices themselves; tests put a

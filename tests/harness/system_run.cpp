@@ -361,6 +361,8 @@ bool SystemRun::run(int frames) {
     };
     s.show_disclaimer = [] { return 0; };
     s.show_warnings = [] { return 0; };
+  }
+  if (!as_user_ && !keep_settings_) {
     s.load_settings = [] { return 0; };
     s.save_settings = [] {};
   }

@@ -6,7 +6,8 @@
 // Headless means: the display is an in-memory screen bitmap, no window; the
 // sound goes to the audio kit's WAV device in the run's directory (no sound
 // card), so the machine's sample rate stays and its streams mix as for a
-// user; the start screens are answered, no settings are read or kept; the ROM
+// user; the start screens are answered, no settings are read or kept (unless
+// keep_settings() asks for them); the ROM
 // loader's "Press any key to continue" (a ROM whose CRC is not the listed
 // one) is counted and answered; the keys come from a script.
 //
@@ -74,6 +75,12 @@ class SystemRun {
   // The sound is played by `device` (an AUDIO_DEVICE_* number) instead of the
   // WAV device and is not captured; -1: mixed every frame and played nowhere.
   SystemRun& sound_device(int device);
+  // The system's settings file is read and kept as a user's run keeps it (in
+  // the run's directory, so that a second run() reads what the first saved).
+  SystemRun& keep_settings() {
+    keep_settings_ = true;
+    return *this;
+  }
 
   // The run as a user starts it, instead of the headless shortcuts: the
   // program's own display (a window is tried; under SDL's dummy driver there
@@ -129,6 +136,7 @@ class SystemRun {
   std::function<void(int)> hook_;
   int sound_device_;
   bool as_user_ = false;
+  bool keep_settings_ = false;
   std::vector<RunFrame> start_frames_;
   int frames_ = 0, frames_run_ = 0, status_ = -1, key_waits_ = 0;
   std::string output_;

@@ -40,6 +40,7 @@ class SettingsFiles : public InputFixture {
  protected:
   std::optional<TempDir> temp;
   std::string dir, saved_cfg_dir;
+  MixerLevelHooks saved_hooks;
 
   void SetUp() override {
     InputFixture::SetUp();
@@ -49,8 +50,12 @@ class SettingsFiles : public InputFixture {
     saved_cfg_dir = file_dirs.cfg;
     file_dirs.cfg = dir;
     use_ports(settings_rows);
+    // The settings file alone: the mixer record passes through untouched.
+    saved_hooks = settings_mixer_hooks;
+    settings_mixer_hooks = {};
   }
   void TearDown() override {
+    settings_mixer_hooks = saved_hooks;
     file_dirs.cfg = saved_cfg_dir;
     temp.reset();
     InputFixture::TearDown();

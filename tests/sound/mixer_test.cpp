@@ -146,4 +146,23 @@ TEST_F(MixerTest, JoinedClaimPastTheTableReportsItsWholeSize) {
   EXPECT_EQ(mix_channel_get_name(14), nullptr);  // nothing was claimed here
 }
 
+// The in-memory record of the settings file: a user level over 100 per
+// cent (a damaged file) is applied as 100; the record of the claimed
+// channels comes back out.
+TEST_F(MixerTest, RecordInMemoryClampsUserLevels) {
+  std::vector<uint8_t> record(MIXER_LEVELS_RECORD, 255);
+  record[0] = record[1] = 25;
+  record[16] = 200;
+  record[17] = 40;
+  mix_levels_from_record(record.data());
+  mix_channel_claim(255);
+  mix_channel_claim(255);
+  EXPECT_EQ(mix_channel_get_level(0), 100);
+  EXPECT_EQ(mix_channel_get_level(1), 40);
+  std::vector<uint8_t> out(MIXER_LEVELS_RECORD, 0);
+  mix_levels_to_record(out.data());
+  record[16] = 100;
+  EXPECT_EQ(out, record);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/driver.h"
 #include "harness/frame_check.h"
 #include "harness/system_run.h"
+#include "sound/mixer.h"
 #include "systems/sega/sms_video.h"
 
 namespace {
@@ -149,6 +150,23 @@ TEST(SmsImages, EachBadImageGivesItsOwnReason) {
     EXPECT_NE(run.output().find(std::string("Image load failed.\n") + c.reason), std::string::npos) << run.output();
     EXPECT_EQ(run.frames_run(), 0);
   }
+}
+
+// A mixer level the user sets is kept in the system's settings file: set in
+// one run, it is back in the next.
+TEST(SmsSettings, MixerLevelComesBackInTheNextRun) {
+  SystemRun run("sms");
+  run.rompath(SMS_CART_DIR).image("test.sms").keep_settings();
+  int level = -1;
+  run.each_frame([&](int n) {
+    if (n == 2) mix_channel_set_level(0, 37);
+  });
+  ASSERT_TRUE(run.run(4)) << run.output();
+  run.each_frame([&](int n) {
+    if (n == 1) level = mix_channel_get_level(0);
+  });
+  ASSERT_TRUE(run.run(2)) << run.output();
+  EXPECT_EQ(level, 37);
 }
 
 // Code run from the work RAM mirror (0xE000-0xFFFF, served by a function) is
