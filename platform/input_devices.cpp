@@ -112,6 +112,9 @@ int key_from_scancode(SDL_Scancode sc) {
 struct Devices {
   bool watching = false;
   uint8_t key[KEY_MAX] = {};
+  // Pressed since the last input update: a tap shorter than a frame (down
+  // and up within one pump of events) still reads as held until the next.
+  uint8_t tapped[KEY_MAX] = {};
   int key_queue[16] = {};  // presses not yet taken by osd_await_key
   int queue_head = 0, queue_tail = 0;
   int mouse_buttons = 0;  // bits 1, 2, 4
@@ -137,6 +140,7 @@ int SDLCALL input_event_watch(void*, SDL_Event* e) {
         if (down && !e->key.repeat) dev.key[k] ^= 1;
         break;
       }
+      if (down) dev.tapped[k] = 1;
       if (down && !e->key.repeat) {
         int next = (dev.queue_head + 1) % 16;
         if (next != dev.queue_tail) {
@@ -497,10 +501,12 @@ void input_close_devices() {
 
 const KeyCodeRow* osd_key_code_table() { return key_table; }
 
+void input_keys_next_update() { std::memset(dev.tapped, 0, sizeof dev.tapped); }
+
 int osd_key_code_active(int scancode) {
   // Every code up to and including Caps Lock can be held.
   if (scancode < 0 || scancode > KEY_CAPSLOCK) return 0;
-  if (scancode != KEY_PAUSE) return dev.key[scancode];
+  if (scancode != KEY_PAUSE) return dev.key[scancode] | dev.tapped[scancode];
   // PAUSE: each change of its state reads as held for 11 queries.
   int d = dev.key[KEY_PAUSE] ^ dev.pause_state;
   if (!d) return 0;

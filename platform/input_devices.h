@@ -69,6 +69,10 @@ JoystickDriver& sdl_joystick_driver();
 
 void input_open_devices();
 void input_close_devices();
+// The input update has taken the keys: presses seen since the previous one
+// (held or not) are forgotten, keys still down stay held. The display calls it
+// as it pumps the next frame's events.
+void input_keys_next_update();
 
 
 // The LED bits as the host keyboard would show them (0x200 num, 0x400 caps,

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/errorlog.h"
+#include "platform/input_devices.h"
 #include "platform/vga_model.h"
 
 namespace {
@@ -210,6 +211,7 @@ void sdl_window_present() {
   // Keep the window responsive. The input code's event watch has seen every
   // event by now; drop them so the queue never fills, but keep a request to
   // close the window for whoever waits for a key.
+  input_keys_next_update();
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_QUIT + 1, SDL_LASTEVENT);
   render();

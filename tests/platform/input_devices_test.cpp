@@ -94,11 +94,32 @@ TEST_F(InputDevices, PushedKeysAreHeldUpToAndIncludingCapsLock) {
     EXPECT_EQ(osd_key_code_active(c.code), 0);
     key(c.sc, true);
     EXPECT_EQ(osd_key_code_active(c.code), 1) << c.code;
+    input_keys_next_update();
+    EXPECT_EQ(osd_key_code_active(c.code), 1) << c.code;  // still down
     key(c.sc, false);
+    input_keys_next_update();
     EXPECT_EQ(osd_key_code_active(c.code), 0);
   }
   EXPECT_EQ(osd_key_code_active(KEY_CAPSLOCK + 1), 0);
   EXPECT_EQ(osd_key_code_active(-1), 0);
+}
+
+// A tap shorter than a frame (down and up before the input update reads the
+// keys) reads as held until the next update, and only until then.
+TEST_F(InputDevices, TapShorterThanAFrameCountsForOneUpdate) {
+  input_open_devices();
+  for (const int code : {KEY_ESC, KEY_SPACE, KEY_F12}) {
+    SCOPED_TRACE(code);
+    input_keys_next_update();
+    const SDL_Scancode sc = code == KEY_ESC ? SDL_SCANCODE_ESCAPE : code == KEY_SPACE ? SDL_SCANCODE_SPACE
+                                                                                      : SDL_SCANCODE_F12;
+    key(sc, true);
+    key(sc, false);
+    EXPECT_EQ(osd_key_code_active(code), 1);
+    EXPECT_EQ(osd_key_code_active(code), 1);  // every query of this update
+    input_keys_next_update();
+    EXPECT_EQ(osd_key_code_active(code), 0);
+  }
 }
 
 TEST_F(InputDevices, PauseReadsHeldForElevenQueriesPerPress) {
