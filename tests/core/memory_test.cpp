@@ -289,9 +289,18 @@ TEST_F(Memory, OpcodeBaseInHandlerSpaceAndHooks) {
   bus16_set_opcode_base(0x2000);
   EXPECT_EQ(mem_opcode_base, ram);
   take_log();
+  // Code under a function is fetched through it: the bases point at a window
+  // of the whole address space holding the function's bytes for its range
+  // and 0xFF elsewhere, never at the memory selected before.
   bus16_set_opcode_base(0x0100);
-  EXPECT_EQ(mem_opcode_base, ram);  // left as it was
+  EXPECT_NE(mem_opcode_base, ram);
+  EXPECT_EQ(mem_operand_base, mem_opcode_base);
+  for (int a : {0x0000, 0x0100, 0x0abc, 0x0fff}) EXPECT_EQ(mem_opcode_base[a], uint8_t(offset_r(a))) << a;
+  EXPECT_EQ(mem_opcode_base[0x1000], 0xff);
+  EXPECT_EQ(mem_opcode_base[0xffff], 0xff);
   EXPECT_EQ(take_log(), "CPU #0 PC 0000: warning - op-code execute on mapped i/o\n");
+  bus16_set_opcode_base(0x2000);
+  EXPECT_EQ(mem_opcode_base, ram);  // back to memory on the next jump out
 
   hook_calls = 0;
   mem_set_opcode_hook(0, hook_sets_bases);
