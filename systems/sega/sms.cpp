@@ -45,7 +45,12 @@ constexpr int PAGING = 0x1ffc;  // the paging registers' place in work RAM
 uint8_t region_byte = 0;
 int image_pages = 0;  // 16 KB pages of the loaded image, a partial one counted
 
-void select_page(int bank, int page) { mem_set_bank_base(bank, sms_cartridge.data() + page * PAGE); }
+// The pages lie between open-bus margins, 32 KB before and 48 KB after. A
+// bank's opcode base is its page minus the bank's start, and a core reads it
+// with whatever pc it steps to until its next jump (code running off a bank's
+// end): with the margins every such read stays inside the buffer.
+constexpr int LEAD = 2 * PAGE, TRAIL = 3 * PAGE;
+void select_page(int bank, int page) { mem_set_bank_base(bank, sms_cartridge.data() + LEAD + page * PAGE); }
 
 // True when the image has the Sega mark at `mark` and its system byte says
 // `want_gg` (0 Master System, 1 Game Gear).
@@ -110,8 +115,8 @@ int sms_load_rom() {
   // (an image under 16 KB would otherwise give the mask 0xFF, one under 32 KB
   // a bank 2 past its end).
   const int pages = std::max(2, (length + PAGE - 1) / PAGE);
-  sms_cartridge.assign(size_t(pages) * PAGE, 0xff);
-  std::copy_n(image.begin(), length, sms_cartridge.begin());
+  sms_cartridge.assign(size_t(LEAD + pages * PAGE + TRAIL), 0xff);
+  std::copy_n(image.begin(), length, sms_cartridge.begin() + LEAD);
   // The mask reaches every page of the image (the next power of two of its
   // page count, a partial last page included); page numbers under the mask
   // but past the image wrap modulo the page count.
@@ -135,7 +140,7 @@ void sms_init_machine() {
     sms_ram[PAGING + 2] = 1;
     sms_ram[PAGING + 3] = sms_bank_mask & 2;
   }
-  if (sms_cartridge.empty()) sms_cartridge.assign(2 * PAGE, 0xff);
+  if (sms_cartridge.empty()) sms_cartridge.assign(size_t(LEAD + 2 * PAGE + TRAIL), 0xff);
   select_page(1, 0);
   select_page(2, 1);
   select_page(3, sms_bank_mask & 2);

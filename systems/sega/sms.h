@@ -11,7 +11,8 @@ extern const SystemDriver driver_sms;
 extern const SystemDriver driver_gamegear;
 
 // The cartridge as paged: the image followed by open-bus bytes (0xFF) up to a
-// whole number of 16 KB pages, at least two.
+// whole number of 16 KB pages, at least two, between margins of open bus
+// (32 KB before the pages, 48 KB after them).
 extern std::vector<uint8_t> sms_cartridge;
 extern uint8_t sms_bank_mask;
 extern uint8_t* sms_ram;  // 8 KB of work RAM (region 0 at 0xC000)

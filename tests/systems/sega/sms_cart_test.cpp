@@ -190,4 +190,23 @@ TEST(SmsImages, CodeRunsFromTheWorkRamMirror) {
   }
 }
 
+// Code that runs off the end of bank 3 (0xBFFF) without a jump steps on
+// under bank 3's opcode base: past the last page it fetches open bus (0xFF,
+// RST 38), never bytes beyond the cartridge's buffer. The routine at 0x38
+// marks that it was reached.
+TEST(SmsImages, CodeRunningOffTheLastPageFetchesOpenBus) {
+  std::vector<uint8_t> cart(0x8000, 0x00);  // NOPs up to the end of page 1
+  // di; ld a,1; ld (0xffff),a (bank 3 = page 1); jp 0xbff0
+  const std::vector<uint8_t> start = {0xf3, 0x3e, 0x01, 0x32, 0xff, 0xff, 0xc3, 0xf0, 0xbf};
+  // ld a,0x5a; ld (0xc100),a; jr $
+  const std::vector<uint8_t> mark = {0x3e, 0x5a, 0x32, 0x00, 0xc1, 0x18, 0xfe};
+  std::copy(start.begin(), start.end(), cart.begin());
+  std::copy(mark.begin(), mark.end(), cart.begin() + 0x38);
+  SystemRun run("sms");
+  run.dir().write("roms/runoff.sms", cart);
+  const size_t at = run.watch(0xc100, 1);
+  ASSERT_TRUE(run.image("runoff.sms").run(3)) << run.output();
+  EXPECT_EQ(run.watched(at), std::vector<uint8_t>{0x5a});
+}
+
 }  // namespace
