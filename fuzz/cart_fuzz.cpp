@@ -64,8 +64,9 @@ void run_system(const char* system, const std::string& image) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sdl_window_enable(false);
-  // Whatever a run writes (settings, orvo.cfg) stays in the work directory.
-  if (chdir(work_dir().c_str()) != 0) std::abort();
+  // The directory's name is made before the clean-up is registered, so that
+  // it still exists when the clean-up runs.
+  work_dir();
   std::atexit([] {
     std::error_code ec;
     std::filesystem::remove_all(work_dir(), ec);
