@@ -80,7 +80,10 @@ int sms_load_rom() {
     image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
     return 1;
   }
+  // A zipped image is refused from its declared size before it is inflated.
+  osd_set_member_limit(IMAGE_MAX);
   OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
+  osd_set_member_limit(0);
   if (!f) return image_refused(system, name, "cannot be opened");
   for (int i = 0; i < MAX_REGIONS; ++i) {
     std::free(Machine->region_base[i]);

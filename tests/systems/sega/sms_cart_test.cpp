@@ -152,6 +152,18 @@ TEST(SmsImages, EachBadImageGivesItsOwnReason) {
   }
 }
 
+// A zipped image larger than the cartridge space is refused from its declared
+// size, before any of it is inflated.
+TEST(SmsImages, ZippedImageOverTheCartridgeSpaceIsRefused) {
+  SystemRun run("sms");
+  ASSERT_TRUE(run.dir().zip("roms/sms.zip", {{"big.sms", std::string(0x400201, '\0')}}));
+  run.image("big.sms");
+  EXPECT_FALSE(run.run(1));
+  EXPECT_EQ(run.status(), 1);
+  EXPECT_NE(run.output().find("Image load failed.\n"), std::string::npos) << run.output();
+  EXPECT_NE(run.output().find("larger than"), std::string::npos) << run.output();
+}
+
 // A mixer level the user sets is kept in the system's settings file: set in
 // one run, it is back in the next.
 TEST(SmsSettings, MixerLevelComesBackInTheNextRun) {

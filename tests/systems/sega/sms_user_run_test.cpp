@@ -147,9 +147,8 @@ TEST(OrvoProgram, WithoutAnyDisplayItSaysSoAndRuns) {
 }
 
 // The same run ended by SIGTERM ends as Esc ends it: the settings are
-// written. The signal ending is not built yet.
+// written.
 TEST(OrvoProgram, SigtermEndsTheRunWithItsSettingsWritten) {
-  GTEST_SKIP() << "needs the signal ending of issue 20";
   TempDir dir;
   Child c = start(dir.path(), {"sms", std::string(SMS_CART_DIR) + "/test.sms", "-soundcard", "0"},
                   {"SDL_VIDEODRIVER=dummy"});
