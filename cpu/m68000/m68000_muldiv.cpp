@@ -17,7 +17,7 @@ struct Multiply {
     const uint32_t p = Signed ? uint32_t(int32_t(int16_t(r)) * int32_t(int16_t(s))) : (r & 0xffff) * s;
     r = p;
     logic_flags<4>(p);
-    return charge((M == IMM ? 70 : 70 + ea_time(2, M)));
+    return charge(70 + ea_time(2, M));
   }
 };
 

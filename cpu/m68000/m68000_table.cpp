@@ -1,8 +1,6 @@
 // The 65,536-entry dispatch table, built from the families' claim rows: each
 // row is an opcode pattern plus the addressing modes it accepts, with one
 // handler per mode. Every word no family claims is an illegal instruction.
-#include <cstdio>
-
 #include "cpu/m68000/m68000_ops.h"
 
 std::array<M68000Handler, 0x10000> m68000_dispatch_table;
@@ -48,7 +46,10 @@ void Claims::word(unsigned w, M68000Handler h) {
 }
 
 void Claims::row(const OpRow& r) {
-  for (unsigned w = 0; w < 0x10000; ++w) {
+  // A row that fixes the opcode line only looks at that line's words.
+  const unsigned first = (r.mask & 0xf000) == 0xf000 ? r.match & 0xf000u : 0;
+  const unsigned last = (r.mask & 0xf000) == 0xf000 ? first + 0x1000 : 0x10000;
+  for (unsigned w = first; w < last; ++w) {
     if ((w & r.mask) != r.match) continue;
     if (r.ea_set == 0) {
       word(w, r.handlers[0]);

@@ -16,15 +16,7 @@ constexpr uint32_t CODE = 0x1000;
 
 struct Fixture : ::testing::Test {
   M68000TestMachine m;
-  // Puts `code` at CODE and runs one instruction; the cycles it charged.
-  int step(std::initializer_list<unsigned> code, uint32_t sr = 0x2700) {
-    m.start(CODE, sr);
-    m.words(CODE, code);
-    setup();
-    return m68000_run(0);
-  }
-  // Runs from the current state (after step()'s start) for one instruction.
-  int again() { return m68000_run(0); }
+  // Registers a test's table sets after start().
   virtual void setup() {}
   uint32_t vector_entry(int v) { return 0x8000 + 4u * unsigned(v); }
 };
@@ -43,7 +35,6 @@ TEST_F(Dispatch, EachLineClaimsTheWordsOfItsParts) {
   };
   const Line lines[] = {
       {0x0, 908 + 424 + 1200 + 52 + 150 + 256, "immediates, dynamic and static bit forms, MOVEP"},
-      {0x1, 4096 - 2162 + 2162 - 2162 + 0, "MOVE.B"},  // see below: lines 1-3 together
       {0x4, 224 + 28 + 50 + 50 + 53 + 53, "LEA, PEA, MOVE from SR/CCR, MOVE to CCR/SR"},
       {0x5, 2784 + 928, "ADDQ, SUBQ, Scc, DBcc"},
       {0x6, 4096, "Bcc, BRA, BSR"},
@@ -56,7 +47,6 @@ TEST_F(Dispatch, EachLineClaimsTheWordsOfItsParts) {
   };
   EXPECT_EQ(m68000_claim_conflicts(), 0);
   for (const Line& l : lines) {
-    if (l.line == 1) continue;
     int n = 0;
     for (unsigned low = 0; low < 0x1000; ++low)
       if (m68000_word_family[l.line << 12 | low] != 0) ++n;
@@ -523,6 +513,26 @@ TEST_F(Frame, InterruptsAgainstTheMask) {
   EXPECT_EQ(m68000_pending_level(), 4);
   m68000_drive_irq(2, LINE_STATE_CLEAR);
   EXPECT_EQ(m68000_pending_level(), 0);
+}
+
+// The stopped state: runs return at once until a line changes.
+TEST_F(Frame, StoppedUntilALineChanges) {
+  m.start(CODE, 0x2000);
+  m68000_install_irq_ack(ack);
+  answer = -1;
+  m.words(CODE, {0x7001});
+  m68000.pending = M68000_PENDING_STOPPED;
+  EXPECT_EQ(m68000_run(100), 100);
+  EXPECT_EQ(m68000.pc, CODE);
+  m68000_drive_irq(2, LINE_STATE_ASSERT);  // admitted by mask 0: taken at once
+  EXPECT_EQ(m68000.pc, vector_entry(26));
+  EXPECT_EQ(m68000.pending, 0u);
+  // A level the mask holds back ends the stop too: execution resumes.
+  m.start(CODE, 0x2700);
+  m68000.pending = M68000_PENDING_STOPPED;
+  m68000_drive_irq(3, LINE_STATE_ASSERT);
+  EXPECT_EQ(m68000_run(0), 4);
+  EXPECT_EQ(m68000.d[0], 1u);  // the MOVEQ ran
 }
 
 int base_selections = 0;

@@ -196,7 +196,8 @@ TEST(M68000Vectors, EveryBuiltFamily) {
     }
     total += passed + failed;
     total_failed += failed;
-    if (failed) std::printf("%-14s passed %3d failed %3d  first: %s\n", stem.c_str(), passed, failed, first.c_str());
+    std::printf("%-14s passed %3d failed %3d%s%s\n", stem.c_str(), passed, failed, failed ? "  first: " : "",
+                first.c_str());
   }
   std::printf("68000 vectors: %d files, %d cases, %d failed, %d address-error and %d masked cases skipped\n",
               used_files, total, total_failed, skipped_cases, masked_cases);
