@@ -14,6 +14,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "platform/config_file.h"
+#include "platform/host_floppy.h"
 
 RunOptions run_options;
 PlatformOptions platform_options;
@@ -81,7 +82,7 @@ constexpr const char* value_options[] = {
     "frameskip", "fs", "soundcard", "samplerate", "sr", "samplebits", "sb", "volume",
     "joystick", "joy", "cheatfile", "cf", "historyfile", "orvoinfofile", "resolution",
     "hi", "cfg", "snap", "memcard", "sta", "artwork", "crc", "inp", "rompath", "samplepath",
-    "monitor", "centerx", "centery", "romdir", "record", "playback",
+    "monitor", "centerx", "centery", "romdir", "record", "playback", "hostfloppya", "hostfloppyb",
 };
 
 // Every key a number, real or text reader was asked for, and every key the
@@ -374,4 +375,5 @@ void config_apply_options_for(int argc, char** argv, const char* system) {
   p.centerx = config_read_number("config", "centerx", nullptr, 0);
   p.centery = config_read_number("config", "centery", nullptr, 0);
   p.waitinterlace = config_read_flag("config", "waitinterlace", nullptr, 0);
+  pcfloppy_read_options();
 }

@@ -21,3 +21,15 @@ endforeach()
 add_custom_target(chip_programs DEPENDS ${chip_programs})
 add_dependencies(test_chips chip_programs)
 target_compile_definitions(test_chips PRIVATE CHIP_PROGRAMS_DIR="${CHIP_PROGRAMS_DIR}")
+# The WD179x disk machine's Z80 program, assembled from our own source.
+find_program(Z80ASM z80asm REQUIRED)
+set(wd179x_z80_bin "${CMAKE_BINARY_DIR}/tests/wd179x_z80.bin")
+add_custom_command(
+  OUTPUT "${wd179x_z80_bin}"
+  COMMAND ${Z80ASM} -o "${wd179x_z80_bin}" "${CMAKE_CURRENT_LIST_DIR}/wd179x_z80.asm"
+  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/wd179x_z80.asm"
+  COMMENT "Assembling wd179x_z80.asm")
+add_custom_target(wd179x_z80_program DEPENDS "${wd179x_z80_bin}")
+add_dependencies(test_chips wd179x_z80_program)
+target_compile_definitions(test_chips PRIVATE ORVO_WD179X_Z80_PROGRAM="${wd179x_z80_bin}")
+target_link_libraries(test_chips PRIVATE ZLIB::ZLIB)

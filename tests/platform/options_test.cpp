@@ -164,7 +164,7 @@ TEST_F(OptionsTest, FirstRunWritesEveryKey) {
       "skipcolumns", "beam", "flicker", "gamma", "frameskip", "norotate", "ror", "rol", "flipx",
       "flipy", "soundcard", "ym3812opl", "samplerate", "samplebits", "stereo", "volume", "mouse",
       "joystick", "hotrod", "cheat", "debug", "cheatfile", "historyfile", "orvoinfofile",
-      "resolution", "monitor", "centerx", "centery", "waitinterlace"};
+      "resolution", "monitor", "centerx", "centery", "waitinterlace", "hostfloppya", "hostfloppyb"};
   for (const char* k : config_keys) EXPECT_EQ(ini["config"].count(k), 1u) << k;
   EXPECT_EQ(ini["config"].size(), std::size(config_keys));
   const char* dir_keys[] = {"hi", "cfg", "snap", "memcard", "sta", "artwork", "crc", "rompath", "samplepath", "inp"};
