@@ -6,8 +6,8 @@
 #include "core/cpu_dummy.h"
 
 #include "cpu/h6280/h6280.h"
-#include "cpu/m68000/m68000.h"
 #include "cpu/m6502/m6502.h"
+#include "cpu/m68000/m68000.h"
 #include "cpu/m6809/m6809.h"
 #include "cpu/z80/z80.h"
 

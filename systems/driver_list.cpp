@@ -2,6 +2,7 @@
 #include "systems/coleco/coleco.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
+#include "systems/vtech/vz.h"
 
 // Every system that can be chosen, in listing order; null-ended.
 const SystemDriver* const drivers[] = {
@@ -9,5 +10,7 @@ const SystemDriver* const drivers[] = {
     &driver_sms,
     &driver_gamegear,
     &driver_spectrum,
+    &driver_vz200,
+    &driver_vz300,
     nullptr,
 };
