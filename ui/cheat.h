@@ -7,3 +7,6 @@ void cheat_engine_open();
 void cheat_engine_close();
 void cheat_frame_update();
 void cheat_main_menu();
+// A frame in emulated-keyboard mode: the active cheats are applied, the
+// cheat hot keys are not read.
+void cheat_frame_apply_only();

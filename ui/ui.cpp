@@ -653,7 +653,12 @@ int ui_frame_update() {
       ui_draw_string(text, (Machine->ui_width - text_len(text) * fw()) / 2, Machine->ui_height - fh());
       if (--ui.keyboard_frames == 0) ui_request_full_redraw();
     }
-    if (ui.keyboard_mode == 0) return 0;  // every key belongs to the emulated keyboard
+    if (ui.keyboard_mode == 0) {
+      // Every key belongs to the emulated keyboard: the active cheats stay
+      // applied, their hot keys wait for the user-interface mode.
+      if (run_options.cheat) cheat_frame_apply_only();
+      return 0;
+    }
   }
   if (menus_step(true)) return 1;
   if (ui_key_pressed(UIKEY_RESET)) ui_platform.request_reset();
