@@ -227,6 +227,7 @@ int prompt_cpu() {
 
 void search_area_list_build() {
   search.area_count = 0;
+  search.areas_cpu = search.cpu;
   const MemWriteRange* map = cheat_bus.write_map(search.cpu);
   for (int i = 0; map && map[i].start != MAP_END; i++) {
     if (search.area_count >= SEARCH_AREAS_MAX) {
@@ -397,7 +398,6 @@ void search_area_menu() {
       case STDKEY_ESC: case STDKEY_TAB: {
         cheat.message[0] = 0;
         search.manual_chosen = 1;
-        search.built_cpu = -1;
         bool any = false;
         for (int i = 0; i < search.area_count; i++) any |= search.areas[i].enabled != 0;
         if (!any) {
@@ -470,10 +470,8 @@ void search_start() {
       search.kind = search.previous_kind;
       return;
     }
-    if (cpu != search.built_cpu || cpu != search.cpu) {
-      search.cpu = cpu;
-      if (search.built_cpu != cpu) search_area_list_build();
-    }
+    search.cpu = cpu;
+    if (search.areas_cpu != cpu) search_area_list_build();
     if (search.speed == 3 && !search.manual_chosen) search_area_menu();
     if (search_alloc()) {
       search.kind = 0;

@@ -23,6 +23,7 @@ struct SearchState {
   int kind = 0, previous_kind = 0;  // 1 value, 2 timer, 3 energy, 4 status bit, 5 changed or not
   int speed = 2;                    // 0 all memory, 1 and 2 RAM and banks, 3 manual areas
   int cpu = 0, built_cpu = -1;
+  int areas_cpu = -1;  // the CPU the area list was built for
   SearchArea areas[SEARCH_AREAS_MAX];
   int area_count = 0;
   int manual_chosen = 0;

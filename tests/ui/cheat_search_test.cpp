@@ -161,6 +161,19 @@ TEST_F(CheatSearch, StartScreenAndResultsList) {
   EXPECT_EQ(watch_state.watches[1].address, 1);
 }
 
+TEST_F(CheatSearch, ManualAreasChosenOnScreenAreSearched) {
+  cheat_engine_open();
+  // "Change Search Speed", the manual speed, the RAM row on; then the
+  // "Slow But Sure" kind without a starting value.
+  type({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
+  type({KEY_DOWN, KEY_ENTER, KEY_ESC, KEY_UP, KEY_ENTER, KEY_ENTER, KEY_SPACE});
+  search_start();
+  EXPECT_TRUE(script_done());
+  EXPECT_EQ(search.speed, 3);
+  EXPECT_EQ(search.kind, 5);
+  EXPECT_EQ(search.match_count, 0x2000);
+}
+
 TEST_F(CheatSearch, ACheckWithoutMatchesEndsTheSearch) {
   cheat_engine_open();
   memory[0][0xc000] = 3;
