@@ -1,4 +1,5 @@
 #include "core/driver.h"
+#include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
@@ -12,5 +13,6 @@ const SystemDriver* const drivers[] = {
     &driver_spectrum,
     &driver_vz200,
     &driver_vz300,
+    &driver_a7800,
     nullptr,
 };

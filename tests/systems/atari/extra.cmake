@@ -1,0 +1,51 @@
+# The Atari 7800 stand-in BIOS and test cartridges, assembled from our own
+# 6502 sources with ca65 and ld65 into a ROM directory laid out as the file
+# layer searches it:
+#   a7800_roms/a7800/7800.rom   (the BIOS, under the name the ROM list asks for)
+#   a7800_roms/a7800/test.a78   (the cartridge)
+#   a7800_roms/a7800/noend.a78  (the same with a display list that never ends)
+find_program(CA65 ca65 REQUIRED)
+find_program(LD65 ld65 REQUIRED)
+set(A7800_ROM_DIR "${CMAKE_BINARY_DIR}/tests/a7800_roms" CACHE INTERNAL "Assembled 7800 BIOS and cartridges")
+set(a7800_src "${CMAKE_CURRENT_LIST_DIR}")
+set(a7800_out "${A7800_ROM_DIR}/a7800")
+set(a7800_roms "")
+# name;source;linker configuration;assembler options
+foreach(build "7800.rom;a7800_bios.s;a7800_bios.cfg;-DBIOS" "test.a78;a7800_cart.s;a7800_cart.cfg;-DCART"
+              "noend.a78;a7800_cart.s;a7800_cart.cfg;-DNO_END")
+  list(GET build 0 out)
+  list(GET build 1 src)
+  list(GET build 2 cfg)
+  list(GET build 3 defs)
+  add_custom_command(
+    OUTPUT "${a7800_out}/${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${a7800_out}"
+    COMMAND ${CA65} ${defs} -o "${a7800_out}/${out}.o" "${a7800_src}/${src}"
+    COMMAND ${LD65} -C "${a7800_src}/${cfg}" -o "${a7800_out}/${out}" "${a7800_out}/${out}.o"
+    COMMAND ${CMAKE_COMMAND} -E remove "${a7800_out}/${out}.o"
+    DEPENDS "${a7800_src}/${src}" "${a7800_src}/${cfg}"
+    COMMENT "Assembling ${out}")
+  list(APPEND a7800_roms "${a7800_out}/${out}")
+endforeach()
+add_custom_target(a7800_test_roms DEPENDS ${a7800_roms})
+add_dependencies(test_systems_atari a7800_test_roms)
+target_compile_definitions(test_systems_atari PRIVATE ORVO_A7800_ROMS="${A7800_ROM_DIR}"
+                           ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
+
+# The end-to-end tests run through the system harness.
+target_link_libraries(test_systems_atari PRIVATE orvo_test_harness)
+
+# The 7800 in a real X11 window under Xvfb (skipped when there is none); the
+# window's screenshot stays as build/tests/a7800_window.ppm.
+add_test(NAME a7800_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_atari>
+                                   A7800Window.X11WindowUnderXvfb)
+set_tests_properties(a7800_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# sysrun on the stand-in BIOS and the test cartridge: the golden frame and
+# the cartridge's variables: 119 frames of its own, two interrupts each,
+# nothing held, the interrupt index and the object's position.
+add_test(NAME sysrun_a7800
+         COMMAND sysrun a7800 test.a78 --rompath ${A7800_ROM_DIR} --frames 120
+                 --png ${CMAKE_BINARY_DIR}/tests/sysrun_a7800.png --peek 1800:6)
+set_tests_properties(sysrun_a7800 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 120\nframe crc32 CD821B25\npeek 1800: 77 ee ff 00 01 64\n$")
