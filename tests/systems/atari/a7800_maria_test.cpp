@@ -179,6 +179,21 @@ TEST_F(Maria, AddressesWrapAtSixteenBits) {
   EXPECT_EQ(region_[0x10000], 0xee);
 }
 
+TEST_F(Maria, TheZoneListWrapsAtSixteenBits) {
+  // The first zone's entry (two lines) at 0xFFFF runs on at 0x0000; the
+  // next is at 0x0002.
+  put(0xffff, {0x01, 0x1a, 0x00, 0x03, 0x1b, 0x00});
+  maria_register_w(MARIA_DPPH, 0xff);
+  maria_register_w(MARIA_DPPL, 0xff);
+  control(0x40);
+  while (maria.line != MARIA_DMA_LINE) a7800_scanline_interrupt();
+  EXPECT_EQ(maria.dl, 0x1a00);
+  a7800_scanline_interrupt();
+  EXPECT_EQ(maria.dll, 0x0002);
+  EXPECT_EQ(maria.dl, 0x1b00);
+  EXPECT_EQ(maria.offset, 3);
+}
+
 TEST_F(Maria, RegistersKeepTheirBytesAndStatusReadsTheVerticalBlank) {
   use_inputs();
   maria_register_w(0x05, 0x99);  // palette 1 colour 1
