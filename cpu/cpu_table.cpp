@@ -6,6 +6,7 @@
 #include "core/cpu_dummy.h"
 
 #include "cpu/h6280/h6280.h"
+#include "cpu/i86/i86.h"
 #include "cpu/m6502/m6502.h"
 #include "cpu/m68000/m68000.h"
 #include "cpu/m6809/m6809.h"
@@ -13,17 +14,7 @@
 #include "cpu/tms9900/tms9900.h"
 #include "cpu/z80/z80.h"
 
-namespace {
-
-//                                    type         irqs vector none  irq    nmi  bus            bits be al max
-constexpr CpuCore i86_row      = cpu_dummy_row(CPU_I86,    1,    0,   0, -1000,    2, bus20_spec,   20, 0, 1, 5);
-
-}  // namespace
-
 const CpuCore* const cpu_cores[CPU_TYPE_COUNT] = {
     &cpu_dummy_core, &z80_core, &m6502_core, &m65c02_core, &m6510_core, &h6280_core,
-    &i86_row, &m6809_core, &m68000_core, &tms9900_core, &pdp1_core,
+    &i86_core, &m6809_core, &m68000_core, &tms9900_core, &pdp1_core,
 };
-
-// Every placeholder row carries its own type number (the cores check their own).
-static_assert(i86_row.type_id == CPU_I86);
