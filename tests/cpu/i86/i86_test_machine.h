@@ -1,7 +1,7 @@
 // A machine of one 8086 with 1 MB of RAM over the whole 20-bit space, built
 // through the memory system's own set-up, for the core's tests and the
 // benchmark. Ports read 0xFF (as on the bench the public vectors were taken
-// on); writes are recorded.
+// on); reads and writes are recorded.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -31,6 +31,7 @@ class I86TestMachine {
     machine_.region_size[0] = int(ram_.size());
     Machine = &machine_;
     port_writes().clear();
+    port_reads().clear();
     ok_ = mem_setup_cpus();
     mem_switch_to_cpu(ok_ ? 0 : -1);
     i86_reset_core(&mask_);
@@ -69,13 +70,20 @@ class I86TestMachine {
     return -i86_cycles_left;
   }
 
+  static std::vector<int>& port_reads() {
+    static std::vector<int> reads;
+    return reads;
+  }
   static std::vector<std::pair<int, int>>& port_writes() {
     static std::vector<std::pair<int, int>> writes;
     return writes;
   }
 
  private:
-  static int read_port(int) { return 0xff; }
+  static int read_port(int port) {
+    port_reads().push_back(port);
+    return 0xff;
+  }
   static void record_port(int port, int data) { port_writes().push_back({port, data}); }
   static constexpr MemReadRange ram_read_map[] = {{0x00000, 0xfffff, MAP_RAM}, {}};
   static constexpr MemWriteRange ram_write_map[] = {{0x00000, 0xfffff, MAP_RAM}, {}};
