@@ -3,8 +3,8 @@
 # the apt-get line to run (as any other user).
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-dev liballegro4-dev zlib1g-dev libpng-dev libzip-dev z80asm cc65 xa65
-      binutils-m68k-linux-gnu xvfb xauth clang libclang-rt-14-dev)
+      libsdl2-dev liballegro4-dev zlib1g-dev libpng-dev libzip-dev z80asm cc65 xa65 nasm
+      libx86emu-dev binutils-m68k-linux-gnu xvfb xauth clang libclang-rt-14-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
