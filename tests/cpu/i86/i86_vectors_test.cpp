@@ -7,8 +7,11 @@
 // few seconds; for a full set the test takes the first 200 cases of each
 // file unless ORVO_8086_ALL_CASES is set.
 //
-// What is left out, each with its reason, is in skipped_files and skip_case;
-// nothing else is masked.
+// What is left out or masked beyond the metadata, each with its reason, is in
+// skipped_files, skip_case and rule_flags (flags where the core keeps its own
+// stated rule, masked only in the cases where that rule and the chip differ);
+// nothing else is masked. After a load of SS the core runs the next
+// instruction (a NOP here) in the same step, so IP is expected one further.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,31 +25,24 @@
 
 namespace {
 
-struct SkippedFile {
-  const char* name;
+// Files left out: opcodes first..last, with reg field `reg` (-1: every file).
+struct SkippedFiles {
+  int first, last, reg;
   const char* reason;
 };
-constexpr SkippedFile skipped_files[] = {
-    {"60", "0x60-0x6F are 80186 forms here (PUSHA ... OUTSW) and the stalls 0x63-0x67; aliases of 0x70-0x7F on the chip"},
-    {"C0", "SHL/ROL by an immediate is the 80186 form here; an alias of RET on the chip"},
-    {"C1", "the 80186 shift by an immediate here; an alias of RET on the chip"},
-    {"C8", "ENTER (80186) here; an alias of RETF on the chip"},
-    {"C9", "LEAVE (80186) here; an alias of RETF on the chip"},
-    {"D6", "an undefined opcode that stalls here; SALC on the chip"},
-    // The core runs reg field 6 of the shift group as SHL, the documented
-    // instruction; the 8086 runs its undocumented SETMO (operand = all ones).
-    {"D0.6", "reg 6 is SHL here, SETMO on the chip"},
-    {"D1.6", "reg 6 is SHL here, SETMO on the chip"},
-    {"D2.6", "reg 6 is SHL here, SETMO on the chip"},
-    {"D3.6", "reg 6 is SHL here, SETMO on the chip"},
+constexpr SkippedFiles skipped_files[] = {
+    {0x60, 0x6f, -1, "80186 forms here (PUSHA ... OUTSW) and the stalls 0x63-0x67; aliases of 0x70-0x7F on the chip"},
+    {0xc0, 0xc1, -1, "the 80186 shifts by an immediate here; aliases of RET on the chip"},
+    {0xc8, 0xc9, -1, "ENTER and LEAVE (80186) here; aliases of RETF on the chip"},
+    {0xd6, 0xd6, -1, "an undefined opcode that stalls here; SALC on the chip"},
+    // The core runs reg field 6 of the shift group as SHL, as documented; the
+    // 8086 runs its undocumented SETMO (the operand set to all ones).
+    {0xd0, 0xd3, 6, "reg 6 is SHL here, SETMO on the chip"},
 };
 
-bool file_skipped(const std::string& name) {
-  for (const SkippedFile& s : skipped_files) {
-    const std::string n = s.name;
-    if (name == n) return true;
-    if (n == "60" && name.size() == 2 && name[0] == '6') return true;  // 60-6F
-  }
+bool file_skipped(int op, int reg) {
+  for (const SkippedFiles& s : skipped_files)
+    if (op >= s.first && op <= s.last && (s.reg < 0 || s.reg == reg)) return true;
   return false;
 }
 
@@ -142,6 +138,8 @@ int rule_flags(const Decoded& d, const Json& tc, I86TestMachine& tm) {
   return bits;
 }
 
+int own_rule_cases = 0;  // cases with flags masked by rule_flags
+
 struct Metadata {
   std::map<std::string, int> masks;  // "08", "D0.4": flags mask
 };
@@ -209,7 +207,10 @@ std::string run_case(I86TestMachine& tm, const Json& tc, int flags_mask) {
   check("ip", int(i86.ip & 0xffff), (want("ip") + (ss_load ? 1 : 0)) & 0xffff);
   for (int n = 0; n < 8; ++n) check(reg_names[n], i86.regs.w[n], want(reg_names[n]));
   for (int n = 0; n < 4; ++n) check(seg_names[n], i86.sregs[n], want(seg_names[n]));
-  flags_mask &= ~rule_flags(d, tc, tm);
+  if (const int own = rule_flags(d, tc, tm)) {
+    flags_mask &= ~own;
+    ++own_rule_cases;
+  }
   if (int bits = (i86_compose_flags() ^ want("flags")) & flags_mask) {
     char t[24];
     std::snprintf(t, sizeof t, "flags^%04X ", bits);
@@ -233,13 +234,18 @@ std::string run_case(I86TestMachine& tm, const Json& tc, int flags_mask) {
   return diff;
 }
 
-std::vector<std::string> file_names() {
-  std::vector<std::string> names;
+// Every file name the set may hold: "XX" and "XX.r", with opcode and reg field.
+struct VectorFile {
+  std::string name;
+  int op, reg;
+};
+std::vector<VectorFile> file_names() {
+  std::vector<VectorFile> names;
   for (int op = 0; op < 256; ++op) {
     char name[8];
     std::snprintf(name, sizeof name, "%02X", op);
-    names.push_back(name);
-    for (int reg = 0; reg < 8; ++reg) names.push_back(std::string(name) + "." + char('0' + reg));
+    names.push_back({name, op, -1});
+    for (int reg = 0; reg < 8; ++reg) names.push_back({std::string(name) + "." + char('0' + reg), op, reg});
   }
   return names;
 }
@@ -251,13 +257,13 @@ TEST(I86Vectors, EveryOpcodeFile) {
   const Metadata meta = read_metadata(dir);
   const bool all_cases = std::getenv("ORVO_8086_ALL_CASES") != nullptr;
   int files = 0, failed = 0, skipped = 0, passed_total = 0, skipped_files_seen = 0;
-  for (const std::string& name : file_names()) {
+  for (const auto& [name, op, reg] : file_names()) {
     const std::string path = dir + "/" + name + ".json.gz";
     if (FILE* f = std::fopen(path.c_str(), "rb"))
       std::fclose(f);
     else
       continue;
-    if (file_skipped(name)) {
+    if (file_skipped(op, reg)) {
       ++skipped_files_seen;
       continue;
     }
@@ -292,8 +298,9 @@ TEST(I86Vectors, EveryOpcodeFile) {
       failed += file_failed;
     }
   }
-  std::printf("%d files run (%d left out), %d cases passed, %d skipped, %d failed\n", files, skipped_files_seen,
-              passed_total, skipped, failed);
+  std::printf("%d files run (%d left out), %d cases passed (%d with flags of the core's own rules masked), "
+              "%d skipped, %d failed\n",
+              files, skipped_files_seen, passed_total, own_rule_cases, skipped, failed);
   if (!files) GTEST_SKIP() << "no vectors under " << dir << " (set ORVO_8086_VECTORS)";
   EXPECT_EQ(failed, 0) << "cases failed";
 }
