@@ -21,10 +21,28 @@ namespace {
 // --- helpers ---
 
 // After a load of SS (and for LOCK and the prefixes) the next instruction
-// runs at once, with no interrupt check in between.
+// runs at once, with no interrupt check in between. Guest code can hold a
+// run of such bytes as long as memory (a segment filled with 0x26, or with
+// POP SS), so the chain is cut after kChainLimit links: the rest goes on as
+// instructions of their own, and the host stack stays bounded.
+constexpr int kChainLimit = 16;
+int chain_depth = 0;
+
+// Runs the instruction whose opcode was just fetched as a link of the chain,
+// or, past the limit, puts the opcode back for the next step of the loop.
+void chain(unsigned op) {
+  if (chain_depth >= kChainLimit) {
+    r.ip -= 1;
+    return;
+  }
+  ++chain_depth;
+  i86_handlers[op]();
+  --chain_depth;
+}
+
 void run_next() {
   i86_seg_override = 0;
-  i86_handlers[fetch8()]();
+  chain(fetch8());
 }
 
 inline int step(int size) { return r.dir_flag ? -size : size; }
@@ -53,11 +71,11 @@ void op_segment() {
   i86_seg_override = 1;
   i86_override_base = r.seg_base[Seg];
   clk(2);
-  i86_handlers[fetch8()]();
+  chain(fetch8());
 }
 void op_lock() {
   clk(2);
-  i86_handlers[fetch8()]();
+  chain(fetch8());
 }
 
 // --- moves ---
@@ -362,8 +380,12 @@ void outs() {
 template <bool Zf>
 void op_rep() {
   uint16_t& cx = reg16(I86_CX);
-  for (;;) {
+  for (int prefixes = 0;; ++prefixes) {
     const unsigned op = fetch8();
+    if (prefixes >= kChainLimit) {  // an endless run of segment prefixes
+      r.ip -= 1;
+      return;
+    }
     void (*element)() = nullptr;
     int kind = 0;  // 0 move/store/port, 1 load, 2 compare/scan
     switch (op) {
@@ -386,7 +408,11 @@ void op_rep() {
       case 0xa7: element = cmps<16>, kind = 2; break;
       case 0xae: element = scas<8>, kind = 2; break;
       case 0xaf: element = scas<16>, kind = 2; break;
-      default: i86_handlers[op](); return;
+      case 0xf2: case 0xf3:  // REP REP: a link of its own, so a run of them costs time
+        clk(2);
+        chain(op);
+        return;
+      default: chain(op); return;
     }
     clk(kind == 0 ? 9 - cx : 9);
     while (cx) {

@@ -231,6 +231,23 @@ TEST_F(I86, OffsetsWrapAt16BitsAndPrefixesOverride) {
   EXPECT_EQ(tm.at(0x40002), 0x77);
 }
 
+// Memory full of prefixes, or of POP SS, chains every instruction to the
+// next; the chain is cut after a few links so the host stack stays bounded,
+// and a run through such memory returns at the end of its slice.
+TEST_F(I86, EndlessPrefixAndSsLoadRunsStayBounded) {
+  for (uint8_t fill : {0x26, 0xf0, 0xf3, 0x17}) {
+    start();
+    for (unsigned a = 0; a < 0x100000; ++a) tm.at(a) = fill;
+    EXPECT_GT(i86_run(200000), 0) << "fill " << int(fill);
+    EXPECT_GT(ip(), 0x0100u) << "fill " << int(fill);
+  }
+  start({0x26, 0x26, 0x26, 0x8a, 0x07});  // a short run still reaches MOV AL,ES:[BX]
+  w(I86_BX) = 0x10;
+  tm.at(0x40010) = 0x3c;
+  tm.step();
+  EXPECT_EQ(b(0), 0x3c);
+}
+
 TEST_F(I86, ParityComesFromTheLowByte) {
   code({0x01, 0xd8});  // ADD AX,BX -> 0x0103
   w(I86_AX) = 0x0100, w(I86_BX) = 0x0003;
