@@ -136,10 +136,11 @@ struct Chk {
 constexpr ChargeByEa movem_store = {0, 0, 16,  0,    8,    24, 28, 24,   28};
 constexpr ChargeByEa movem_load  = {0, 0, 16,  0,    0,    24, 28, 24,   28,   24,   26};
 
-// 4 (word) or 8 (long) per register moved, then the mode's base.
+// Each register is charged as it moves, 4 (word) or 8 (long), so a memory
+// handler sees the counter of its own transfer; the mode's base follows.
 template <int S>
-constexpr int movem_time(unsigned list, bool load, Ea m) {
-  return std::popcount(list) * (S == 4 ? 8 : 4) + (load ? movem_load : movem_store)[m];
+inline void per_register() {
+  m68000_cycles_left -= S == 4 ? 8 : 4;
 }
 
 // Registers to memory: bit 0 D0 .. bit 15 A7, upwards from the address; for
@@ -155,19 +156,23 @@ struct MovemStore {
       for (unsigned rest = list; rest; rest &= rest - 1) {
         a -= S;
         write_mem<S>(a, reg16(15 - unsigned(std::countr_zero(rest))));
+        per_register<S>();
       }
       areg(op) = a;
     } else {
       uint32_t a = ea_address<S, M>(op & 7);
-      for (unsigned rest = list; rest; rest &= rest - 1, a += S)
+      for (unsigned rest = list; rest; rest &= rest - 1, a += S) {
         write_mem<S>(a, reg16(unsigned(std::countr_zero(rest))));
+        per_register<S>();
+      }
     }
-    return charge(movem_time<S>(list, false, M));
+    return charge(movem_store[M]);
   }
 };
 
 // Memory to registers, bit 0 D0 .. bit 15 A7; words are sign-extended into
-// the whole register. (An)+ leaves An past the last register read.
+// the whole register. (An)+ leaves An past the last register read and makes
+// no base charge; a counter of zero then ends the slice.
 template <int S>
 struct MovemLoad {
   template <Ea M>
@@ -178,13 +183,13 @@ struct MovemLoad {
     for (unsigned rest = list; rest; rest &= rest - 1, a += S) {
       const uint32_t v = read_mem<S>(a);
       reg16(unsigned(std::countr_zero(rest))) = S == 2 ? sext16(v) : v;
+      per_register<S>();
     }
-    charge(movem_time<S>(list, true, M));
     if constexpr (M == PI) {
       areg(op) = a;
       return m68000_cycles_left > 0 ? M68000_NEXT : M68000_LEAVE;
     }
-    return M68000_NEXT;
+    return charge(movem_load[M]);
   }
 };
 

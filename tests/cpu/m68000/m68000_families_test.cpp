@@ -233,6 +233,26 @@ TEST_F(Families, Movem) {
     }
 }
 
+// MOVEM charges each register as it moves: a write handler sees the counter
+// fall by 8 per long, the mode's base coming after the last.
+std::vector<int> counters_seen;
+void record_counter(int, int) { counters_seen.push_back(m68000_cycles_left); }
+constexpr MemReadRange ram_reads[] = {{0x000000, 0xffffff, MAP_RAM}, {}};
+constexpr MemWriteRange counted_writes[] = {
+    {0x000000, 0x003fff, MAP_RAM}, {0x004000, 0x004fff, record_counter}, {0x005000, 0xffffff, MAP_RAM}, {}};
+
+TEST(M68000Movem, EachRegisterChargedAsItMoves) {
+  M68000TestMachine m(ram_reads, counted_writes);
+  ASSERT_TRUE(m.ok());
+  m.start(CODE);
+  m.words(CODE, {0x48d1, 0x0007});  // MOVEM.L D0-D2,(A1)
+  m68000.a[1] = 0x4000;
+  counters_seen.clear();
+  EXPECT_EQ(m68000_run(0), 3 * 8 + 16);
+  // Two word writes a long: the first register's before its charge.
+  EXPECT_EQ(counters_seen, std::vector<int>({0, 0, -8, -8, -16, -16}));
+}
+
 TEST_F(Families, JumpsAndReturns) {
   // JSR (A7) jumps to A7 as it was before the push.
   m.start(CODE);
