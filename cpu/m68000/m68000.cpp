@@ -75,7 +75,6 @@ int m68000_pending_level() {
 
 namespace m68k {
 
-const uint8_t* fetch_base = nullptr;
 uint32_t fetch_first = 0, fetch_limit = 0;
 
 }  // namespace m68k
@@ -107,7 +106,6 @@ void build_window(uint32_t pc) {
   const uint32_t page = pc & 0xff0000;
   fetch_element = e;
   fetch_page = page >> 16;
-  fetch_base = mem_opcode_base;
   fetch_first = fetch_limit = 0;
   if (!host_memory(e)) return;
   uint32_t first = pc & ~1u, end = first + 2;  // [first, end)
@@ -167,7 +165,7 @@ unsigned fetch_outside(uint32_t pc) {
     refresh_fetch(pc);
     if (pc - fetch_first < fetch_limit) {
       uint16_t w;
-      std::memcpy(&w, fetch_base + pc, 2);
+      std::memcpy(&w, mem_opcode_base + pc, 2);
       return w;
     }
   }

@@ -81,8 +81,9 @@ constexpr uint32_t sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v))); }
 // lies in the fetch window: the part of its 64 KB page under the memory
 // element the opcode base was selected for, where host memory lies behind
 // it. Anywhere else fetch_outside re-selects the base, or reads the word
-// through the bus when no host memory lies behind the PC.
-extern const uint8_t* fetch_base;
+// through the bus when no host memory lies behind the PC. The base itself is
+// read at every fetch, so a bank re-pointed under the PC during a run
+// (mem_set_bank_base selects the base anew) is followed at once.
 extern uint32_t fetch_first, fetch_limit;  // direct while pc - fetch_first < fetch_limit
 unsigned fetch_outside(uint32_t pc);
 
@@ -90,7 +91,7 @@ inline unsigned peek16(uint32_t pc) {
   pc &= 0xffffff;
   if (pc - fetch_first < fetch_limit) [[likely]] {
     uint16_t w;
-    std::memcpy(&w, fetch_base + pc, 2);
+    std::memcpy(&w, mem_opcode_base + pc, 2);
     return w;
   }
   return fetch_outside(pc);

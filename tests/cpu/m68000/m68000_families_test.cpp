@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cpuintrf.h"
+#include "core/memory.h"
 #include "cpu/m68000/m68000_test_machine.h"
 
 namespace {
@@ -561,6 +563,32 @@ TEST(M68000Fetch, OutsideHostMemoryThroughTheBus) {
   m68000_write_pc(0x2000);
   m68000_run(0);
   EXPECT_EQ(m68000.d[0], 5u);
+}
+
+// A write that re-points the bank the code runs from: the next instruction
+// comes from the new bank's memory.
+std::vector<uint16_t> bank_a(0x8000), bank_b(0x8000);
+void switch_bank(int, int) { mem_set_bank_base(1, reinterpret_cast<uint8_t*>(bank_b.data())); }
+constexpr MemReadRange banked_reads[] = {
+    {0x000000, 0x00ffff, MAP_RAM}, {0x010000, 0x01ffff, MAP_BANK1}, {0x020000, 0xffffff, MAP_RAM}, {}};
+constexpr MemWriteRange banked_writes[] = {
+    {0x000000, 0x00ffff, MAP_RAM}, {0x030000, 0x030001, switch_bank}, {0x030002, 0xffffff, MAP_RAM}, {}};
+
+TEST(M68000Fetch, FollowsABankRepointedUnderThePc) {
+  M68000TestMachine m(banked_reads, banked_writes);
+  ASSERT_TRUE(m.ok());
+  cpu_setup_all();  // the CPU slot's core, whose PC the bank switch asks for
+  // The words at 0x10000: MOVE.W D0,$30000 in both banks, then MOVEQ #1,D1
+  // in bank A and MOVEQ #2,D1 in bank B.
+  for (auto* bank : {&bank_a, &bank_b}) {
+    (*bank)[0] = 0x33c0, (*bank)[1] = 0x0003, (*bank)[2] = 0x0000;
+    (*bank)[3] = bank == &bank_a ? 0x7201 : 0x7202;
+  }
+  mem_set_bank_base(1, reinterpret_cast<uint8_t*>(bank_a.data()));
+  m.start(0x10000);
+  EXPECT_EQ(m68000_run(16), 16 + 4);  // both in one run
+  EXPECT_EQ(m68000.pc, 0x10008u);
+  EXPECT_EQ(m68000.d[1], 2u);
 }
 
 }  // namespace
