@@ -273,8 +273,8 @@ void m68000_check_interrupts() {
 }
 
 void m68000_drive_irq(int line, int state) {
-  const int level = line & 7;
-  if (level == 0) return;  // level 0 is no request
+  if (line < 1 || line > 7) return;  // level 0 is no request; there are no others
+  const int level = line;
   if (state == LINE_STATE_CLEAR) {
     m68000.pending &= ~(0x100u << level);
     return;

@@ -434,6 +434,9 @@ TEST_F(Interrupts, SeveralLevels) {
   m68000_drive_irq(6, LINE_STATE_ASSERT);
   m68000_drive_irq(2, LINE_STATE_ASSERT);
   EXPECT_EQ(m68000_pending_level(), 6);
+  m68000_drive_irq(15, LINE_STATE_ASSERT);  // no line of this CPU: not level 7
+  m68000_drive_irq(0, LINE_STATE_ASSERT);
+  EXPECT_EQ(m68000_pending_level(), 6);
   m68000_drive_irq(2, LINE_STATE_CLEAR);
   EXPECT_EQ(m68000_pending_level(), 6);
   m68000_drive_irq(3, LINE_STATE_ASSERT);
