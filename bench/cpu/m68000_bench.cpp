@@ -1,8 +1,12 @@
-// Emulated cycles and instructions per second of the 68000 core on a loop of
-// the families built so far (MOVE.L (A0)+, ADD.L, EOR.W, ADDQ.W, DBF, BRA,
-// LEA abs.L, MOVE.W #imm), on the test machine of 16 MB RAM.
+// Emulated cycles per second of the 68000 core on the test machine of 16 MB
+// RAM, through the real bus24 dispatch: the GNU as program of the core's
+// tests (traps, RTE, MOVEM frames, shifts, an interrupt from the host), and a
+// tight loop of MOVE.L (A0)+, ADD.L, EOR.W, ADDQ.W, DBF, BRA, LEA abs.L and
+// MOVE.W #imm. The target is 500 million emulated cycles per second, about
+// 70 times the 7.16 MHz clock.
 #include <benchmark/benchmark.h>
 
+#include "cpu/m68000/m68000_program.h"
 #include "cpu/m68000/m68000_test_machine.h"
 
 namespace {
@@ -29,6 +33,35 @@ void BM_M68000Loop(benchmark::State& state) {
       benchmark::Counter(double(cycles) * 5.0 / 42.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_M68000Loop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_M68000Program(benchmark::State& state) {
+  if (!*ORVO_M68000_PROGRAM) {
+    state.SkipWithError("no m68k-linux-gnu-as: the 68000 program was not assembled");
+    return;
+  }
+  M68000TestMachine tm;
+  if (!m68000_program::load(tm, ORVO_M68000_PROGRAM, 400)) {
+    state.SkipWithError("the 68000 program could not be read");
+    return;
+  }
+  m68000_reset_core(nullptr);
+  M68000Context boot;
+  m68000_read_context(&boot);
+  long long cycles = 0;
+  for (auto _ : state) {
+    m68000_write_context(&boot);
+    // Slices of 10,000 cycles, as a machine's scan lines would give: the two
+    // STOPs count at most one slice each of cycles not executed (under 1 %).
+    const long long used = m68000_program::run_to_end(1'000'000'000, 10'000);
+    if (used < 0 || tm.lng(m68000_program::DONE) != m68000_program::DONE_MARK) {
+      state.SkipWithError("the program did not reach its end state");
+      return;
+    }
+    cycles += used;
+  }
+  state.counters["cycles_per_second"] = benchmark::Counter(double(cycles), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_M68000Program)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -5,8 +5,16 @@
 // Quirks kept on purpose: only S and the mask of the status byte act (T and
 // the unimplemented bits are stored and read back); there are no bus, address
 // or trace exceptions; interrupt lines change between slices only.
+//
+// Interrupts keep one pending bit per level (bits 8-15 of the pending word,
+// bit 8 + n for level n): the highest level above the mask is taken (7
+// always), and clearing a line drops only its own level, so a lower line
+// neither replaces nor clears a masked higher one. STOP stays stopped until
+// an interrupt is taken.
 #include "cpu/m68000/m68000.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +35,7 @@ const std::array<uint8_t, 256> m68000_exception_cycles = [] {
   t[10] = t[11] = 38;  // line A, line F
   for (int v = 24; v <= 31; ++v) t[v] = 46;  // spurious, autovectors 1-7
   for (int v = 32; v <= 47; ++v) t[v] = 38;  // TRAP #0-#15
+  for (int v = 48; v <= 255; ++v) t[v] = 46;  // vectors an acknowledge answers: as an interrupt
   return t;
 }();
 
@@ -57,21 +66,129 @@ void m68000_set_sr(uint32_t sr) {
   m68000.ccr_flags = sr & 15;
 }
 
-int m68000_pending_level() { return int(m68000.pending & 7); }
+int m68000_pending_level() {
+  const uint32_t levels = (m68000.pending >> 8) & 0xfe;
+  return levels ? std::bit_width(levels) - 1 : 0;
+}
+
+// --- the fetch window ---
+
+namespace m68k {
+
+uint32_t fetch_first = 0, fetch_limit = 0;
+
+}  // namespace m68k
+
+namespace {
+
+unsigned fetch_element = 0xffff;  // element and page the window was built for
+uint32_t fetch_page = 0xffffffff;
+
+unsigned read_element(uint32_t a) {
+  unsigned e = mem_read_lookup[a >> 9];
+  if (e >= MEM_ELEMENTS) e = mem_read_pool[e - MEM_ELEMENTS][(a >> 1) & 0xff];
+  return e;
+}
+
+// Whether the opcode base selected for element e points at its host memory
+// (a bank's only while opcodes and operands share one image).
+bool host_memory(unsigned e) {
+  if (e == MEM_ELEMENT_RAM) return mem_opcode_base != nullptr;
+  if (e <= 8) return mem_bank_base[e] != nullptr && mem_ram_base == mem_rom_base;
+  return e < MEM_ELEMENTS && mem_read_host[e] != nullptr;
+}
+
+// Builds the window around pc for the current opcode base: the words of pc's
+// page under pc's element, clipped to the region for the region's own memory.
+void build_window(uint32_t pc) {
+  using namespace m68k;
+  const unsigned e = read_element(pc);
+  const uint32_t page = pc & 0xff0000;
+  fetch_element = e;
+  fetch_page = page >> 16;
+  fetch_first = fetch_limit = 0;
+  if (!host_memory(e)) return;
+  uint32_t first = pc & ~1u, end = first + 2;  // [first, end)
+  while (first > page) {
+    const uint32_t a = first - 2;
+    const unsigned t = mem_read_lookup[a >> 9];
+    if (t < MEM_ELEMENTS) {
+      if (t != e) break;
+      first = a & ~0x1ffu;  // the whole 512-byte block
+    } else if (mem_read_pool[t - MEM_ELEMENTS][(a >> 1) & 0xff] == e) {
+      first = a;
+    } else {
+      break;
+    }
+  }
+  while (end < page + 0x10000) {
+    const unsigned t = mem_read_lookup[end >> 9];
+    if (t < MEM_ELEMENTS) {
+      if (t != e) break;
+      end = (end | 0x1ffu) + 1;
+    } else if (mem_read_pool[t - MEM_ELEMENTS][(end >> 1) & 0xff] == e) {
+      end += 2;
+    } else {
+      break;
+    }
+  }
+  if (e == MEM_ELEMENT_RAM) end = std::min<uint32_t>(end, uint32_t(std::max(mem_ram_size, 0)) & ~1u);
+  if (end >= first + 2) {
+    fetch_first = first;
+    fetch_limit = end - first - 1;  // a word at pc needs pc + 1 inside
+  }
+}
+
+// The opcode-base refresh: selects the base for pc when pc left the element
+// or the page of the last selection, then rebuilds the window. At the entry
+// of a run the base stands as the emulation core selected it for the PC,
+// unless it was selected for another element since.
+void refresh_fetch(uint32_t pc, bool entry = false) {
+  const unsigned e = read_element(pc);
+  const uint32_t page = pc >> 16;
+  // Code under a handler is read through the bus, word by word, so the base
+  // is not selected for it (that would read the handler's whole range).
+  const bool moved = e != mem_opcode_element || (!entry && (e != fetch_element || page != fetch_page));
+  if (moved && host_memory(e)) {
+    m68000.pc_page = page;
+    bus24_set_opcode_base(int(pc));
+  }
+  build_window(pc);
+}
+
+}  // namespace
+
+namespace m68k {
+
+unsigned fetch_outside(uint32_t pc) {
+  if (read_element(pc) != fetch_element || (pc >> 16) != fetch_page) {
+    refresh_fetch(pc);
+    if (pc - fetch_first < fetch_limit) {
+      uint16_t w;
+      std::memcpy(&w, mem_opcode_base + pc, 2);
+      return w;
+    }
+  }
+  return unsigned(bus24_read_word(int(pc & ~1u))) & 0xffff;
+}
+
+}  // namespace m68k
 
 void m68000_load_pc(uint32_t pc) {
   m68000.pc = pc & 0xffffff;
-  const uint32_t page = m68000.pc >> 16;
-  if (page != m68000.pc_page) {
-    m68000.pc_page = page;
-    bus24_set_opcode_base(int(m68000.pc));
-  }
+  if (m68000.pc - m68k::fetch_first >= m68k::fetch_limit) refresh_fetch(m68000.pc);
+}
+
+void m68000_reload_fetch() {
+  fetch_element = 0xffff;
+  refresh_fetch(m68000.pc & 0xffffff);
 }
 
 // --- reset and run ---
 
 void m68000_reset_core(const void*) {
   std::memset(&m68000, 0, sizeof m68000);
+  m68000_reload_fetch();  // the base the memory-context switch selected for address 0
   const auto word = [](unsigned a) { return m68k::peek16(a); };
   const uint32_t sp = (word(0) << 16) | word(2);
   const uint32_t pc = (word(4) << 16) | word(6);
@@ -83,21 +200,45 @@ void m68000_reset_core(const void*) {
 
 void m68000_shutdown() {}
 
+namespace {
+// An interrupt the check would take now.
+bool interrupt_due() {
+  const int level = m68000_pending_level();
+  return level == 7 || level > int(m68000.status_byte & 7);
+}
+}  // namespace
+
 int m68000_run(int cycles) {
-  if (m68000.pending == M68000_PENDING_STOPPED) return cycles;
+  if ((m68000.pending & M68000_PENDING_STOPPED) && !interrupt_due()) return cycles;
   m68000_cycles_left = cycles;
   m68000_run_threaded();
   return cycles - m68000_cycles_left;
 }
 
+unsigned m68k::prefetched_opcode;
+
 void m68000_run_threaded() {
+  // The emulation core or a debugger may have selected the opcode base anew.
+  refresh_fetch(m68000.pc & 0xffffff, true);
   m68000_check_interrupts();
-  while (m68000_cycles_left >= 0) {
-    const unsigned op = m68k::fetch16();
-    const int next = m68000_dispatch_table[op](op);
-    if (next == M68000_NEXT) continue;
-    if (next == M68000_LEAVE) break;
-    if (m68000_cycles_left >= 0 && m68000_pending_level()) m68000_check_interrupts();
+  if (m68000_cycles_left >= 0 && !(m68000.pending & M68000_PENDING_STOPPED)) {
+    unsigned op = m68k::fetch16();
+    for (;;) {
+      const int next = m68000_dispatch_table[op](op);
+      if (next == M68000_NEXT) [[likely]] {
+        if (m68000_cycles_left < 0) break;
+        op = m68k::fetch16();
+        continue;
+      }
+      if (next == M68000_LEAVE) break;
+      if (next == M68000_AGAIN) {  // RESET: the word it fetched runs whatever the counter
+        op = m68k::prefetched_opcode;
+        continue;
+      }
+      if (m68000_cycles_left >= 0 && m68000_pending_level()) m68000_check_interrupts();
+      if (m68000_cycles_left < 0) break;
+      op = m68k::fetch16();
+    }
   }
   if (m68000.status_byte & 0x20)
     m68000.isp = m68000.a[7];
@@ -124,20 +265,21 @@ void m68000_raise_exception(int vector) {
 
 void m68000_check_interrupts() {
   const int level = m68000_pending_level();
-  if (level == 0) return;
-  if (level != 7 && level <= int(m68000.status_byte & 7)) return;
-  m68000.pending &= ~uint32_t(0x87);
+  if (level == 0 || !interrupt_due()) return;
+  m68000.pending &= ~(M68000_PENDING_STOPPED | (0x100u << level));
   const int answer = m68000.irq_ack ? m68000.irq_ack(level) : -1;
   m68k::exception(answer < 0 ? 24 + level : answer);
   m68000.status_byte = (m68000.status_byte & ~7u) | uint32_t(level);
 }
 
 void m68000_drive_irq(int line, int state) {
+  if (line < 1 || line > 7) return;  // level 0 is no request; there are no others
+  const int level = line;
   if (state == LINE_STATE_CLEAR) {
-    m68000.pending = 0;
+    m68000.pending &= ~(0x100u << level);
     return;
   }
-  m68000.pending = uint32_t(line) & 7;
+  m68000.pending |= 0x100u << level;
   m68000_cycles_left = -1;
   m68000_run_threaded();
 }
@@ -145,12 +287,12 @@ void m68000_drive_irq(int line, int state) {
 void m68000_drive_nmi(int state) { m68000_drive_irq(7, state); }
 
 void m68000_raise_irq(int level) { m68000_drive_irq(level, LINE_STATE_ASSERT); }
-void m68000_clear_irq() { m68000.pending = 0; }
+void m68000_clear_irq() { m68000.pending &= M68000_PENDING_STOPPED; }
 void m68000_set_reset_hook(M68000ResetHook* hook) { m68000.reset_hook = hook; }
 void m68000_install_irq_ack(IrqAckCallback callback) { m68000.irq_ack = callback; }
 
 int m68000_illegal_opcode(unsigned) {
-  m68000.pc -= 2;
+  m68k::set_pc_relative(m68000.pc - 2);
   m68k::exception(4);
   return m68000_cycles_left > 0 ? M68000_NEXT : M68000_LEAVE;
 }
@@ -167,7 +309,7 @@ void m68000_write_context(const void* buffer) {
 }
 
 unsigned m68000_read_pc() { return m68000.pc; }
-void m68000_write_pc(unsigned value) { m68000.pc = value; }
+void m68000_write_pc(unsigned value) { m68000.pc = value & 0xffffff; }
 unsigned m68000_read_sp() { return m68000.isp; }
 void m68000_write_sp(unsigned value) { m68000.isp = value; }
 
@@ -213,7 +355,7 @@ void m68000_write_register(int n, unsigned value) {
     return;
   }
   switch (n) {
-    case M68000_REG_PC: m68000.pc = value; return;
+    case M68000_REG_PC: m68000.pc = value & 0xffffff; return;
     case M68000_REG_ISP: m68000.isp = value; return;
     case M68000_REG_USP: m68000.usp = value; return;
     case M68000_REG_SR: m68000_set_sr(value); return;

@@ -5,8 +5,10 @@
 // Execution is table driven: 65,536 handlers, one per opcode word, each
 // serving one opcode pattern (operation, size and addressing modes fixed in
 // the handler, register numbers taken from the opcode word when it runs).
-// Opcode and extension words come straight from mem_opcode_base + PC; the
-// memory is held as 16-bit words in host order on the 24-bit word bus.
+// Opcode and extension words come straight from mem_opcode_base + PC while
+// the PC lies in host memory of the element the base was selected for, and
+// through bus24_read_word elsewhere; the memory is held as 16-bit words in
+// host order on the 24-bit word bus. The PC is kept to 24 bits.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -27,7 +29,8 @@ enum : int {
   M68000_REG_LAST = M68000_REG_A0 + 7,
 };
 
-// Bit 7 of the pending word: STOP has stopped the CPU.
+// Bit 7 of the pending word: STOP has stopped the CPU. Bits 9-15: the
+// asserted interrupt levels 1-7 (bit 8 + level).
 inline constexpr uint32_t M68000_PENDING_STOPPED = 0x80;
 
 // Internal condition codes: N, Z, V and C in the 68000's own bit positions.
@@ -43,7 +46,7 @@ struct M68000Context {
   uint32_t ccr_flags;      // N Z V C as M68000_N..M68000_C
   uint32_t x_flag;         // X in bit 0
   uint32_t pc;             // next opcode word outside a run
-  uint32_t pending;        // bits 2-0 the pending level, bit 7 stopped
+  uint32_t pending;        // bit 8 + n: level n asserted; bit 7 stopped
   IrqAckCallback irq_ack;  // vector for a level; negative: autovector
   uint32_t prev_pc;        // opcode of the last instruction that recorded it
   M68000ResetHook* reset_hook;  // called by RESET in supervisor mode; null: none
@@ -57,12 +60,14 @@ extern M68000Context m68000;
 extern int m68000_cycles_left;
 
 // What a handler tells the run loop: go on (the loop itself checks the
-// counter), leave the run, or run the interrupt check first (SR written).
-enum M68000Next : int { M68000_NEXT = 0, M68000_LEAVE = 1, M68000_CHECK_IRQ = 2 };
+// counter), leave the run, run the interrupt check first (SR written), or run
+// the opcode RESET fetched whatever the counter.
+enum M68000Next : int { M68000_NEXT = 0, M68000_LEAVE = 1, M68000_CHECK_IRQ = 2, M68000_AGAIN = 3 };
 using M68000Handler = int (*)(unsigned opcode);
 extern std::array<M68000Handler, 0x10000> m68000_dispatch_table;
 
-// Cycles of exception processing by vector (4 above the published times).
+// Cycles of exception processing by vector (4 above the published times;
+// vectors 48-255, reached through an acknowledge answer, cost an interrupt).
 extern const std::array<uint8_t, 256> m68000_exception_cycles;
 
 extern const CpuCore m68000_core;
@@ -97,8 +102,12 @@ void m68000_check_interrupts();
 // The level the interrupt check looks at (0: none).
 int m68000_pending_level();
 // The one place a computed or loaded PC enters: masks it to 24 bits and
-// refreshes the opcode base when it left the page of the last refresh.
+// refreshes the opcode base when it left the fetch window (the part of the
+// page of the last refresh under one memory element).
 void m68000_load_pc(uint32_t pc);
+// Selects the opcode base for the PC anew (after a call out of the core that
+// may have changed the memory map).
+void m68000_reload_fetch();
 
 // SR as a 68000 program sees it, and the SR write of the SR-moving
 // instructions (stack pointers exchanged when S changes).

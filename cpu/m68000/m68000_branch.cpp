@@ -1,7 +1,8 @@
 // Opcode lines 5, 6 and 7: ADDQ and SUBQ, Scc, DBcc, the branches Bcc, BRA
-// and BSR, and MOVEQ. Relative branches add to the PC without masking it or
-// refreshing the opcode base. Differences from the published times: an
-// expired DBcc costs 12 (not 14), a Bcc.W not taken 8 (not 12).
+// and BSR, and MOVEQ. Relative branches keep the PC to 24 bits; the fetch
+// window (m68000_ops.h) follows a PC that leaves it. Differences from the
+// published times: an expired DBcc costs 12 (not 14), a Bcc.W not taken 8
+// (not 12).
 //
 // ADDQ.B #q,An (undefined on the 68000) acts like the word and long forms;
 // MOVEQ ignores bit 8, so 0x7100-0x71FF and the like run as MOVEQ.
@@ -54,17 +55,17 @@ struct Scc {
 template <int CC>
 int dbcc(unsigned op) {
   if (condition(CC)) {
-    m68000.pc += 2;
+    set_pc_relative(m68000.pc + 2);
     return charge(12);
   }
   uint32_t& r = dreg(op);
   const uint32_t count = (r - 1) & 0xffff;
   set_low<2>(r, count);
   if (count == 0xffff) {
-    m68000.pc += 2;
+    set_pc_relative(m68000.pc + 2);
     return charge(12);
   }
-  m68000.pc += sext16(peek16(m68000.pc));
+  set_pc_relative(m68000.pc + sext16(peek16(m68000.pc)));
   return charge(10);
 }
 
@@ -76,16 +77,16 @@ int branch(unsigned op) {
   if constexpr (Form == 8) disp = sext8(op);
   else if constexpr (Form == 16) disp = sext16(peek16(base));
   else disp = (uint32_t(peek16(base)) << 16) | peek16(base + 2);
-  const uint32_t next = base + (Form == 8 ? 0 : Form / 8);
+  const uint32_t next = (base + (Form == 8 ? 0 : Form / 8)) & 0xffffff;
   if constexpr (CC == 1) {  // BSR
     m68000.pc = next;
     m68000.a[7] -= 4;
     write_mem<4>(m68000.a[7], next);
-    m68000.pc = base + disp;
+    set_pc_relative(base + disp);
     return charge(18);
   } else {
     if (CC == 0 || condition(CC)) {
-      m68000.pc = base + disp;
+      set_pc_relative(base + disp);
       return charge(10);
     }
     m68000.pc = next;

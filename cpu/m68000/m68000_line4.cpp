@@ -7,23 +7,15 @@
 namespace m68k {
 namespace {
 
-// Control-mode charges by kind: LEA and PEA.
-constexpr int lea_time(Ea m) {
-  switch (m) {
-    case AI: return 12;
-    case DI: case AW: case PCDI: return 20;
-    case IX: return 26;
-    case AL: return 24;
-    case PCIX: return 22;
-    default: return 0;
-  }
-}
+// Control-mode charges of LEA (PEA 8 more).
+//                                 Dn An (An) (An)+ -(An) d16 d8  abs.W abs.L d16PC d8PC
+constexpr ChargeByEa lea_time = {0, 0, 12,  0,    0,    20, 26, 20,   24,   20,   22};
 
 struct Lea {
   template <Ea M>
   static int run(unsigned op) {
     areg(op >> 9) = ea_address<4, M>(op & 7);
-    return charge(lea_time(M));
+    return charge(lea_time[M]);
   }
 };
 
@@ -34,7 +26,7 @@ struct Pea {
     const uint32_t ea = ea_address<4, M>(op & 7);
     m68000.a[7] -= 4;
     write_mem<4>(m68000.a[7], ea);
-    return charge(lea_time(M) + 8);
+    return charge(lea_time[M] + 8);
   }
 };
 

@@ -58,44 +58,6 @@ struct Divide {
   }
 };
 
-// ABCD and SBCD: the byte sum with X, then the decimal adjust; N follows C.
-template <bool Sub>
-uint32_t decimal(uint32_t d, uint32_t s) {
-  const int x = int(m68000.x_flag & 1);
-  int sum, r;
-  bool c;
-  if constexpr (!Sub) {
-    sum = int(d) + int(s) + x;
-    const bool h = (int(d & 15) + int(s & 15) + x) > 15;
-    const int s8 = sum & 0xff;
-    r = s8;
-    if ((s8 & 15) > 9 || h) r += 6;
-    c = s8 > 0x99 || sum > 0xff;
-    if (c) r += 0x60;
-  } else {
-    sum = int(d) - int(s) - x;
-    const bool h = (int(d & 15) - int(s & 15) - x) < 0;
-    const int s8 = sum & 0xff;
-    r = s8;
-    c = false;
-    if ((s8 & 15) > 9 || h) {
-      c = sum < 0 || r < 6;
-      r -= 6;
-    }
-    if (s8 > 0x99 || sum < 0) {
-      r -= 0x60;
-      c = true;
-    }
-  }
-  r &= 0xff;
-  uint32_t f = m68000.ccr_flags & (M68000_Z | M68000_V);
-  if (r) f &= ~M68000_Z;
-  if (c) f |= M68000_C | M68000_N;
-  m68000.ccr_flags = f;
-  m68000.x_flag = c;
-  return uint32_t(r);
-}
-
 template <bool Sub, bool Memory>
 int bcd(unsigned op) {
   if constexpr (Memory) {

@@ -49,6 +49,10 @@ constexpr int ea_kind(unsigned field, int size) {
 
 constexpr bool in_memory(Ea e) { return e != DN && e != AN && e != IMM; }
 
+// A charge per kind, for instructions that cost their own figure in each
+// mode (LEA, PEA, JMP, JSR, the MOVEM bases); 0 for kinds they do not take.
+using ChargeByEa = std::array<int, EA_KINDS>;
+
 // Effective-address time of an operand: byte and word, long.
 constexpr int ea_time(int size, Ea e) {
   constexpr std::array<int, EA_KINDS> word = {0, 0, 4, 4, 6, 8, 10, 8, 12, 8, 10, 0, 4, 6};
@@ -73,20 +77,39 @@ constexpr uint32_t sext8(uint32_t v) { return uint32_t(int32_t(int8_t(v))); }
 constexpr uint32_t sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v))); }
 
 // --- instruction stream ---
+// Opcode and extension words come straight from host memory while the PC
+// lies in the fetch window: the part of its 64 KB page under the memory
+// element the opcode base was selected for, where host memory lies behind
+// it. Anywhere else fetch_outside re-selects the base, or reads the word
+// through the bus when no host memory lies behind the PC. The base itself is
+// read at every fetch, so a bank re-pointed under the PC during a run
+// (mem_set_bank_base selects the base anew) is followed at once.
+extern uint32_t fetch_first, fetch_limit;  // direct while pc - fetch_first < fetch_limit
+unsigned fetch_outside(uint32_t pc);
+
 inline unsigned peek16(uint32_t pc) {
-  uint16_t w;
-  std::memcpy(&w, mem_opcode_base + (pc & 0xffffff), 2);
-  return w;
+  pc &= 0xffffff;
+  if (pc - fetch_first < fetch_limit) [[likely]] {
+    uint16_t w;
+    std::memcpy(&w, mem_opcode_base + pc, 2);
+    return w;
+  }
+  return fetch_outside(pc);
 }
 inline unsigned fetch16() {
-  const unsigned w = peek16(m68000.pc);
-  m68000.pc += 2;
+  const uint32_t pc = m68000.pc;
+  const unsigned w = peek16(pc);
+  m68000.pc = (pc + 2) & 0xffffff;
   return w;
 }
 inline uint32_t fetch32() {
   const uint32_t high = fetch16();
   return (high << 16) | fetch16();
 }
+// The opcode RESET fetched before calling its hook (M68000_AGAIN).
+extern unsigned prefetched_opcode;
+// A relative branch or skip: the PC stays within the 24-bit bus.
+inline void set_pc_relative(uint32_t pc) { m68000.pc = pc & 0xffffff; }
 inline void record_prev_pc() { m68000.prev_pc = m68000.pc - 2; }
 
 // --- memory (addresses reduced to 24 bits, registers keep 32) ---
@@ -169,6 +192,45 @@ inline uint32_t sub_flags(uint32_t d, uint32_t s, uint32_t x = 0) {
 }
 inline void x_from_c() { m68000.x_flag = m68000.ccr_flags & M68000_C; }
 
+// ABCD, SBCD and NBCD: the byte sum or difference with X, then the decimal
+// adjust; C and X take the decimal carry, Z is only ever cleared, N follows C.
+template <bool Sub>
+inline uint32_t decimal(uint32_t d, uint32_t s) {
+  const int x = int(m68000.x_flag & 1);
+  int sum, r;
+  bool c;
+  if constexpr (!Sub) {
+    sum = int(d) + int(s) + x;
+    const bool h = (int(d & 15) + int(s & 15) + x) > 15;
+    const int s8 = sum & 0xff;
+    r = s8;
+    if ((s8 & 15) > 9 || h) r += 6;
+    c = s8 > 0x99 || sum > 0xff;
+    if (c) r += 0x60;
+  } else {
+    sum = int(d) - int(s) - x;
+    const bool h = (int(d & 15) - int(s & 15) - x) < 0;
+    const int s8 = sum & 0xff;
+    r = s8;
+    c = false;
+    if ((s8 & 15) > 9 || h) {
+      c = sum < 0 || r < 6;
+      r -= 6;
+    }
+    if (s8 > 0x99 || sum < 0) {
+      r -= 0x60;
+      c = true;
+    }
+  }
+  r &= 0xff;
+  uint32_t f = m68000.ccr_flags & (M68000_Z | M68000_V);
+  if (r) f &= ~M68000_Z;
+  if (c) f |= M68000_C | M68000_N;
+  m68000.ccr_flags = f;
+  m68000.x_flag = c;
+  return uint32_t(r);
+}
+
 // The sixteen conditions, as a bit mask over the 16 values of N Z V C.
 inline constexpr std::array<uint16_t, 16> condition_masks = [] {
   std::array<uint16_t, 16> t{};
@@ -196,7 +258,7 @@ inline void exception(int vector) {
 }
 // A privileged instruction in user mode: stacks its own opcode address.
 inline int privilege_violation(int own_cycles) {
-  m68000.pc -= 2;
+  set_pc_relative(m68000.pc - 2);
   exception(8);
   return charge(own_cycles);
 }
@@ -253,5 +315,9 @@ void m68000_claim_quick_branch(Claims& c);
 void m68000_claim_arith(Claims& c);
 void m68000_claim_logic(Claims& c);
 void m68000_claim_muldiv(Claims& c);
+void m68000_claim_single(Claims& c);
+void m68000_claim_movem(Claims& c);
+void m68000_claim_control(Claims& c);
+void m68000_claim_shift(Claims& c);
 
 }  // namespace m68k

@@ -16,6 +16,10 @@ const char* const m68000_family_names[] = {
     "add, subtract, compare",
     "logical, EXG",
     "multiply, divide, BCD",
+    "single-operand, CHK",
+    "MOVEM",
+    "program control, system, line A/F",
+    "shifts, rotates",
 };
 
 namespace {
@@ -25,7 +29,8 @@ using ClaimFn = void (*)(m68k::Claims&);
 constexpr ClaimFn families[] = {
     m68k::m68000_claim_move,  m68k::m68000_claim_line0, m68k::m68000_claim_line4,
     m68k::m68000_claim_quick_branch, m68k::m68000_claim_arith, m68k::m68000_claim_logic,
-    m68k::m68000_claim_muldiv,
+    m68k::m68000_claim_muldiv, m68k::m68000_claim_single, m68k::m68000_claim_movem,
+    m68k::m68000_claim_control, m68k::m68000_claim_shift,
 };
 static_assert(std::size(families) + 1 == std::size(m68000_family_names));
 

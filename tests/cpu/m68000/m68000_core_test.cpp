@@ -36,6 +36,12 @@ TEST_F(Dispatch, EachLineClaimsTheWordsOfItsParts) {
   const Line lines[] = {
       {0x0, 908 + 424 + 1200 + 52 + 150 + 256, "immediates, dynamic and static bit forms, MOVEP"},
       {0x4, 224 + 28 + 50 + 50 + 53 + 53, "LEA, PEA, MOVE from SR/CCR, MOVE to CCR/SR"},
+      {0x4, 4 * 3 * 50 + 3 * 50 + 50 + 50 + 8 + 16 + 8 * 53, "NEGX CLR NEG NOT TST, TAS, NBCD, SWAP, EXT, CHK"},
+      {0x4, 2 * 34 + 2 * 36, "MOVEM to and from memory"},
+      {0x4, 16 + 8 + 8 + 16 + 8 + 2 + 2 * 28, "TRAP LINK UNLK MOVE USP, the 4E7x words, MOVEC, JSR, JMP"},
+      {0xa, 4096, "line A"},
+      {0xe, 8 * 3 * 128 + 8 * 42, "shifts and rotates, register and memory forms"},
+      {0xf, 4096, "line F"},
       {0x5, 2784 + 928, "ADDQ, SUBQ, Scc, DBcc"},
       {0x6, 4096, "Bcc, BRA, BSR"},
       {0x7, 4096, "MOVEQ, bit 8 ignored"},
@@ -46,18 +52,15 @@ TEST_F(Dispatch, EachLineClaimsTheWordsOfItsParts) {
       {0xd, 1400 + 1008 + 976 + 384, "ADD, ADDA, ADDX"},
   };
   EXPECT_EQ(m68000_claim_conflicts(), 0);
-  for (const Line& l : lines) {
-    int n = 0;
-    for (unsigned low = 0; low < 0x1000; ++low)
-      if (m68000_word_family[l.line << 12 | low] != 0) ++n;
-    EXPECT_EQ(n, l.claimed) << "line " << l.line << ": " << l.from;
-  }
+  int per_line[16] = {}, claimed[16] = {};
+  for (const Line& l : lines) per_line[l.line] += l.claimed;
+  for (unsigned w = 0; w < 0x10000; ++w) claimed[w >> 12] += m68000_word_family[w] != 0;
+  for (const Line& l : lines)
+    EXPECT_EQ(claimed[l.line], per_line[l.line]) << "line " << l.line << ": " << l.from;
   // MOVE and MOVEA: 10,126 words in lines 1-3, the other 2,162 illegal.
   int move = 0;
   for (unsigned w = 0x1000; w < 0x4000; ++w) move += m68000_word_family[w] != 0;
   EXPECT_EQ(move, 10126);
-  for (unsigned line : {0xa, 0xe, 0xf})
-    for (unsigned low = 0; low < 0x1000; ++low) ASSERT_EQ(m68000_word_family[line << 12 | low], 0);
 }
 
 // Every word no family claims takes vector 4 and stacks its own address;
@@ -65,11 +68,13 @@ TEST_F(Dispatch, EachLineClaimsTheWordsOfItsParts) {
 TEST_F(Dispatch, UnclaimedWordsTakeTheIllegalInstructionVector) {
   const unsigned named[] = {0x1040, 0x15c0, 0x103d, 0x0088, 0x043c, 0x047c, 0x063c, 0x067c, 0x0e00, 0x0eff,
                             0x00c0, 0x50fa, 0xd008, 0xc180, 0x8148, 0x41c0, 0x4848, 0x40c8, 0x44c8, 0x083c,
-                            0x017a, 0x087a, 0x4afc};
+                            0x017a, 0x087a, 0x4afc, 0x4e78, 0x4e79, 0x4e7c, 0x4e7f, 0x4c00, 0x4100,
+                            0xe8c0, 0xe0c0, 0xe0c8, 0xe0fa, 0xe0fc, 0x4ec0, 0x4e98, 0x4898, 0x4ce0,
+                            0x48fa, 0x4a48, 0x4a7a, 0x4a7c, 0x4808, 0x4188, 0x4ac8};
   for (unsigned w : named) EXPECT_EQ(m68000_word_family[w], 0) << std::hex << w;
   int checked = 0;
   for (unsigned w = 0; w < 0x10000; w += 7) {
-    if (m68000_word_family[w] != 0 || (w >> 12) == 0x4 || (w >> 12) == 0xe) continue;
+    if (m68000_word_family[w] != 0) continue;
     m.start(CODE);
     m.set_word(CODE, w);
     const int used = m68000_run(0);
@@ -507,32 +512,6 @@ TEST_F(Frame, InterruptsAgainstTheMask) {
   m68000_drive_irq(5, LINE_STATE_ASSERT);
   EXPECT_EQ(m68000.pc, 0x5000u);
   answer = -1;
-  // Clearing any line clears the pending level.
-  m.start(CODE, 0x2700);
-  m68000_drive_irq(4, LINE_STATE_ASSERT);
-  EXPECT_EQ(m68000_pending_level(), 4);
-  m68000_drive_irq(2, LINE_STATE_CLEAR);
-  EXPECT_EQ(m68000_pending_level(), 0);
-}
-
-// The stopped state: runs return at once until a line changes.
-TEST_F(Frame, StoppedUntilALineChanges) {
-  m.start(CODE, 0x2000);
-  m68000_install_irq_ack(ack);
-  answer = -1;
-  m.words(CODE, {0x7001});
-  m68000.pending = M68000_PENDING_STOPPED;
-  EXPECT_EQ(m68000_run(100), 100);
-  EXPECT_EQ(m68000.pc, CODE);
-  m68000_drive_irq(2, LINE_STATE_ASSERT);  // admitted by mask 0: taken at once
-  EXPECT_EQ(m68000.pc, vector_entry(26));
-  EXPECT_EQ(m68000.pending, 0u);
-  // A level the mask holds back ends the stop too: execution resumes.
-  m.start(CODE, 0x2700);
-  m68000.pending = M68000_PENDING_STOPPED;
-  m68000_drive_irq(3, LINE_STATE_ASSERT);
-  EXPECT_EQ(m68000_run(0), 4);
-  EXPECT_EQ(m68000.d[0], 1u);  // the MOVEQ ran
 }
 
 int base_selections = 0;

@@ -1,7 +1,8 @@
-// A machine of one 68000 with the whole 16 MB address space as RAM, built
-// through the memory system's own set-up, for the core's tests and the
-// benchmark. Memory is held as the 24-bit bus keeps it: 16-bit words in host
-// order, so the byte at 68000 address a is host byte a ^ 1.
+// A machine of one 68000 with the whole 16 MB address space as RAM (or the
+// maps a test gives over the 16 MB region), built through the memory
+// system's own set-up, for the core's tests and the benchmark. Memory is
+// held as the 24-bit bus keeps it: 16-bit words in host order, so the byte
+// at 68000 address a is host byte a ^ 1.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -17,11 +18,12 @@ class M68000TestMachine {
  public:
   static constexpr uint32_t SIZE = 0x1000000;
 
-  M68000TestMachine() : ram_(SIZE, 0), saved_(Machine) {
+  explicit M68000TestMachine(const MemReadRange* reads = read_map, const MemWriteRange* writes = write_map)
+      : ram_(SIZE, 0), saved_(Machine) {
     cpu_set_core_table(cpu_cores);
     setup_.cpus[0].type = CPU_68000;
-    setup_.cpus[0].read_map = read_map;
-    setup_.cpus[0].write_map = write_map;
+    setup_.cpus[0].read_map = reads;
+    setup_.cpus[0].write_map = writes;
     driver_.name = "m68000test";
     driver_.setup = &setup_;
     machine_.game = &driver_;
