@@ -166,27 +166,24 @@ static_assert(ports_valid(raaspec_input_ports));
 
 // --- VIA configurations (attached by the video start) ---
 
-const Via6522Config vectrex_via_config = {
-    .in_a = vectrex_via_port_a_r,
-    .in_b = vectrex_via_port_b_r,
-    .out_a = vectrex_via_port_a_w,
-    .out_b = vectrex_via_port_b_w,
-    .out_ca2 = vectrex_via_ca2_w,
-    .irq = vectrex_via_irq,
-    .out_shift = vectrex_via_shift_w,
-    .t2_hook = vectrex_via_t2_hook,
-};
-
-const Via6522Config raaspec_via_config = {
-    .in_a = vectrex_via_port_a_r,
-    .in_b = raaspec_via_port_b_r,
-    .out_a = vectrex_via_port_a_w,
-    .out_b = vectrex_via_port_b_w,
-    .out_ca2 = vectrex_via_ca2_w,
-    .irq = vectrex_via_irq,
-    .out_shift = vectrex_via_shift_w,
-    .t2_hook = vectrex_via_t2_hook,
-};
+// The two differ in port B's inputs only: the Spectrum I+ has its coin switch
+// where the Vectrex has the joystick comparator.
+namespace {
+constexpr Via6522Config vectrex_via(MemReadFn in_b) {
+  return {
+      .in_a = vectrex_via_port_a_r,
+      .in_b = in_b,
+      .out_a = vectrex_via_port_a_w,
+      .out_b = vectrex_via_port_b_w,
+      .out_ca2 = vectrex_via_ca2_w,
+      .irq = vectrex_via_irq,
+      .out_shift = vectrex_via_shift_w,
+      .t2_hook = vectrex_via_t2_hook,
+  };
+}
+}  // namespace
+constexpr Via6522Config vectrex_via_config = vectrex_via(vectrex_via_port_b_r);
+constexpr Via6522Config raaspec_via_config = vectrex_via(raaspec_via_port_b_r);
 
 namespace {
 

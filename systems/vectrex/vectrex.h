@@ -95,8 +95,6 @@ inline constexpr int VECTREX_BEAM_LIMIT = 1 << 30;
 
 // Tests: called with every point the beam emits (before vectrex_point_fn).
 extern VectrexPointFn vectrex_point_tap;
-// Tests: the clock the beam integrates against (timer_now by default).
-extern double (*vectrex_clock)();
 
 // The overlay file for an image name: its base name up to the first '.'
 // (the whole base name when it has none) plus ".png"; "mine.png" for none.

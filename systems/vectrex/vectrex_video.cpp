@@ -43,7 +43,6 @@ float vectrex_z_scale = 2.0f;
 int vectrex_refresh_hold = 0;
 int raaspec_led_state = 0;
 VectrexPointFn vectrex_point_tap = nullptr;
-double (*vectrex_clock)() = timer_now;
 
 namespace {
 
@@ -82,7 +81,7 @@ void move_beam(int64_t dx, int64_t dy) {
 }
 
 void emit_dot() {
-  const double v = (vectrex_clock() - vectrex_dot_time) * kDotRate * vectrex_dot_z;
+  const double v = (timer_now() - vectrex_dot_time) * kDotRate * vectrex_dot_z;
   emit(vectrex_dot_x, vectrex_dot_y, v < 255 ? int(v) : 255);
 }
 
@@ -310,7 +309,7 @@ void raaspec_vh_draw(PixelBitmap* bitmap, int) {
 
 void vectrex_via_port_b_w(int, int data) {
   const int old = vectrex_port_b;
-  const double now = vectrex_clock();
+  const double now = timer_now();
   if (!(data & 0x80)) {
     if (old & 0x80) vectrex_last_time = now + kRampDelay;  // the ramp starts
     if (!(data & 1) && (old & 1)) {  // the multiplexer is being enabled
@@ -332,7 +331,7 @@ void vectrex_via_port_b_w(int, int data) {
 
 void vectrex_via_port_a_w(int, int data) {
   if (!(vectrex_port_b & 0x80)) {
-    const double t = vectrex_clock() + kRampDelay;
+    const double t = timer_now() + kRampDelay;
     integrate_to(t);
     vectrex_last_time = t;
   }
@@ -342,7 +341,7 @@ void vectrex_via_port_a_w(int, int data) {
 }
 
 void vectrex_via_shift_w(int value) {
-  const double now = vectrex_clock();
+  const double now = timer_now();
   if (vectrex_port_b & 0x80) {
     // Not ramping: an unblanked beam stands still and burns a dot.
     if (value & 1) {

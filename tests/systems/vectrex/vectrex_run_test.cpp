@@ -235,14 +235,19 @@ TEST(VectrexImages, IdentifierAndLoaderRefusals) {
   EXPECT_TRUE(bare.run(5)) << bare.output();
 }
 
-// The Spectrum I+ on the stand-in BIOS and a program ROM that is the test
-// cartridge: the coin switch is port B bit 6, 1 while held.
-TEST(Raaspec, CoinSwitchIsPortBBit6) {
-  SystemRun run("raaspec");
+// The Spectrum I+ runs on the stand-in BIOS and a program ROM that is the
+// test cartridge filled out to 32 KB.
+void write_raaspec_roms(SystemRun& run) {
   std::vector<uint8_t> program = vectrex_test_cart();
   program.resize(0x8000, 0x01);
   run.dir().write("roms/raaspec/system.img", vectrex_test_bios());
   run.dir().write("roms/raaspec/spectrum.bin", program);
+}
+
+// The coin switch is port B bit 6, 1 while held.
+TEST(Raaspec, CoinSwitchIsPortBBit6) {
+  SystemRun run("raaspec");
+  write_raaspec_roms(run);
   run.press("3", 5, 5);  // coin A
   int held = -1, released = -1;
   run.each_frame([&](int n) {
@@ -313,10 +318,7 @@ TEST_F(VectrexRun, BeamShowsThroughTheCartridgesOverlay) {
 // black left out) is lit while its bit is 0.
 TEST(Raaspec, LedWriteRedrawsOnlyTheCellsThatChanged) {
   SystemRun run("raaspec");
-  std::vector<uint8_t> program = vectrex_test_cart();
-  program.resize(0x8000, 0x01);
-  run.dir().write("roms/raaspec/system.img", vectrex_test_bios());
-  run.dir().write("roms/raaspec/spectrum.bin", program);
+  write_raaspec_roms(run);
   PngMaker panel;
   panel.width = 8, panel.height = 1;
   panel.palette = {90, 90, 90};

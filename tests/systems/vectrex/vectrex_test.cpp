@@ -31,7 +31,6 @@ class Beam : public ::testing::Test {
   void SetUp() override {
     vectrex_point_tap = tap;
     vectrex_point_fn = no_point;
-    vectrex_clock = timer_now;
     vectrex_z_scale = 2.0f;
     vectrex_port_b = 0x81;
     vectrex_port_a = 0;
