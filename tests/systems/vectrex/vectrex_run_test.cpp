@@ -202,6 +202,33 @@ TEST_F(VectrexRun, ImagerSettingsColourTheWheelAndOffMakesItWhite) {
   EXPECT_EQ(vectrex_beam_color, 7);
 }
 
+// With "Timer 2 refresh" on, each timer 2 event draws the list and holds the
+// 20 ms timer off for three ticks; off, the 20 ms timer alone draws it. The
+// square drawn white before the switch is drawn red after it (the imager on,
+// both eyes red), so the red shows that the list is still drawn.
+TEST_F(VectrexRun, TwentyMillisecondRefreshDrawsWhenTimer2DoesNot) {
+  int hold_on = -1, hold_off = -1;
+  uint32_t white = 0;
+  run.each_frame([&](int n) {
+    if (n == 10) {
+      hold_on = vectrex_refresh_hold;
+      white = screen_frame().at(266, 192);
+      set_setting("Timer 2 refresh", 0x00);
+      set_setting("3D Imager", 0x01);
+      set_setting("Left eye", 0x04);
+      set_setting("Right eye", 0x20);
+    }
+    if (n == 20) hold_off = vectrex_refresh_hold;
+  });
+  ASSERT_TRUE(run.run(40)) << run.output();
+  EXPECT_GT(hold_on, 0);
+  EXPECT_EQ(hold_off, 0);
+  EXPECT_EQ(vectrex_t2_refresh, 0);
+  EXPECT_TRUE(white > 0 && white % 0x10101 == 0) << "grey " << std::hex << white;
+  const uint32_t red = run.frame().at(266, 192);
+  EXPECT_TRUE(red > 0xffff && (red & 0xffff) == 0) << std::hex << red;
+}
+
 TEST(VectrexImages, IdentifierAndLoaderRefusals) {
   SystemRun run("vectrex");
   run.dir().write("roms/vectrex/system.img", vectrex_test_bios());
