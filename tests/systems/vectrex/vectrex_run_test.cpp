@@ -360,7 +360,10 @@ TEST(Raaspec, LedWriteRedrawsOnlyTheCellsThatChanged) {
   // 380 pixels wide: the panel 380 x 43, each cell 47 wide from row 436.
   constexpr int kCellW = 47, kTop = 436;
   RunFrame before, lit, unlit;
+  std::vector<uint32_t> colours;
   run.each_frame([&](int n) {
+    if (n == 1)
+      for (int entry : {8, 35, 63, 64, 65, 66}) colours.push_back(palette_rgb(entry));
     if (n == 10) {
       before = screen_frame();
       raaspec_led_w(0, 0xfe);
@@ -372,6 +375,8 @@ TEST(Raaspec, LedWriteRedrawsOnlyTheCellsThatChanged) {
     if (n == 12) unlit = screen_frame();
   });
   ASSERT_TRUE(run.run(12)) << run.output();
+  // A grey ramp over 8-63, then the panel's colour and the LED's two.
+  EXPECT_EQ(colours, (std::vector<uint32_t>{0x000000, 0x7d7d7d, 0xffffff, 0x5a5a5a, 0x000000, 0xff0000}));
   ASSERT_EQ(before.width, 380);
   const uint32_t grey = 0x5a5a5a;
   for (int cell = 0; cell < 8; ++cell)
