@@ -34,6 +34,17 @@ void tap(int x, int y, int colour, int intensity) { points.push_back({x, y, colo
 
 constexpr uint64_t GOLDEN = 0x6789af4761135911;  // FNV-1a of the frame after 40 frames
 
+// The 3D imager as at program start: never switched on, every colour white.
+// The machine keeps it from one run to the next, as one program run does; the
+// tests start each run from the beginning (a turning wheel would show its
+// index pulse in the buttons byte).
+void imager_as_at_start() {
+  vectrex_imager_state = 0;
+  vectrex_imager_sync_flag = 0;
+  vectrex_beam_color = 7;
+  for (int& c : vectrex_imager_colors) c = 7;
+}
+
 // A run of the test cartridge on the stand-in BIOS, the beam's points captured.
 class VectrexRun : public ::testing::Test {
  protected:
@@ -43,6 +54,7 @@ class VectrexRun : public ::testing::Test {
     run.image("test.bin");
     points.clear();
     vectrex_point_tap = tap;
+    imager_as_at_start();
   }
   void TearDown() override { vectrex_point_tap = nullptr; }
   SystemRun run{"vectrex"};
@@ -202,6 +214,29 @@ TEST_F(VectrexRun, ImagerSettingsColourTheWheelAndOffMakesItWhite) {
   EXPECT_EQ(vectrex_beam_color, 7);
 }
 
+// The wheel is chosen by the cartridge's name; "mine3.bin" has its own, on
+// which "Color" puts red before green.
+TEST(VectrexImager, Mine3WheelSwapsTheColourSegments) {
+  imager_as_at_start();
+  SystemRun run("vectrex");
+  run.dir().write("roms/vectrex/system.img", vectrex_test_bios());
+  run.dir().write("roms/mine3.bin", vectrex_test_cart());
+  run.image("mine3.bin");
+  const ImagerWheel* wheel = nullptr;
+  std::vector<int> on;
+  run.each_frame([&](int n) {
+    if (n == 1) {
+      wheel = vectrex_imager_wheel;
+      set_setting("3D Imager", 0x01);
+    }
+    if (n == 3) on.assign(vectrex_imager_colors, vectrex_imager_colors + 6);
+    if (n == 4) set_setting("3D Imager", 0x00);
+  });
+  ASSERT_TRUE(run.run(5)) << run.output();
+  EXPECT_EQ(wheel, &vectrex_wheels[1]);
+  EXPECT_EQ(on, (std::vector<int>{4, 2, 1, 4, 2, 1}));
+}
+
 // With "Timer 2 refresh" on, each timer 2 event draws the list and holds the
 // 20 ms timer off for three ticks; off, the 20 ms timer alone draws it. The
 // square drawn white before the switch is drawn red after it (the imager on,
@@ -230,6 +265,7 @@ TEST_F(VectrexRun, TwentyMillisecondRefreshDrawsWhenTimer2DoesNot) {
 }
 
 TEST(VectrexImages, IdentifierAndLoaderRefusals) {
+  imager_as_at_start();
   SystemRun run("vectrex");
   run.dir().write("roms/vectrex/system.img", vectrex_test_bios());
   run.dir().write("roms/game.bin", vectrex_test_cart());
@@ -273,6 +309,7 @@ void write_raaspec_roms(SystemRun& run) {
 
 // The coin switch is port B bit 6, 1 while held.
 TEST(Raaspec, CoinSwitchIsPortBBit6) {
+  imager_as_at_start();
   SystemRun run("raaspec");
   write_raaspec_roms(run);
   run.press("3", 5, 5);  // coin A
@@ -344,6 +381,7 @@ TEST_F(VectrexRun, BeamShowsThroughTheCartridgesOverlay) {
 // bottom of the screen, eight LED cells over it; an LED (red on black, the
 // black left out) is lit while its bit is 0.
 TEST(Raaspec, LedWriteRedrawsOnlyTheCellsThatChanged) {
+  imager_as_at_start();
   SystemRun run("raaspec");
   write_raaspec_roms(run);
   PngMaker panel;
@@ -398,6 +436,7 @@ TEST(Raaspec, LedWriteRedrawsOnlyTheCellsThatChanged) {
 TEST(VectrexWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the vectrex_window_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
+  imager_as_at_start();
   ProgramRun window;
   window.dir().write("roms/vectrex/system.img", vectrex_test_bios());
   window.dir().write("roms/test.bin", vectrex_test_cart());

@@ -11,6 +11,7 @@
 
 #include "chips/manual_clock.h"
 #include "systems/vectrex/vectrex.h"
+#include "video/vector.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ class Beam : public ::testing::Test {
     vectrex_dot_pending = 0;
     points.clear();
   }
-  void TearDown() override { vectrex_point_tap = nullptr; }
+  void TearDown() override {
+    vectrex_point_tap = nullptr;
+    vectrex_point_fn = vector_point_add;
+  }
 
   // Loads a sample-and-hold channel through the multiplexer, as a program does.
   void hold(int channel, int value) {
