@@ -76,7 +76,11 @@ RunFrame screen_frame() {
   // the display, where no colour of the machine took them.
   rgb_of_pen.emplace(ui_font_colortable[0], 0x000000);
   rgb_of_pen.emplace(ui_font_colortable[1], 0xffffff);
-  const PixelRect v = Machine->setup->visible_rect;
+  // A vector display scales its whole visible area to the screen bitmap, so
+  // the picture is the whole bitmap; a raster one shows its visible area.
+  const PixelRect v = (Machine->setup->video_flags & VIDEO_IS_VECTOR)
+                          ? PixelRect{0, s->width - 1, 0, s->height - 1}
+                          : Machine->setup->visible_rect;
   f.width = v.max_x - v.min_x + 1;
   f.height = v.max_y - v.min_y + 1;
   f.rgb.reserve(size_t(f.width) * size_t(f.height) * 3);

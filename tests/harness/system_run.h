@@ -146,6 +146,7 @@ class SystemRun {
 
 };
 
-// A Machine->screen's visible part through the palette's pens as RGB (the
-// frame capture; also for tests that run a window of their own).
+// A Machine->screen's visible part (a vector display's whole bitmap) through
+// the palette's pens as RGB (the frame capture; also for tests that run a
+// window of their own).
 RunFrame screen_frame();
