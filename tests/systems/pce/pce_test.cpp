@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/driver.h"
+#include "file_size_limit.h"
 #include "harness/system_run.h"
 #include "systems/pce/pce.h"
 #include "systems/pce/pce_video.h"
@@ -167,6 +168,28 @@ TEST(PceBackupRam, KeptFromOneRunToTheNext) {
   EXPECT_EQ(run.watched(boots)[0], 6);
   EXPECT_EQ(run.watched(kept), (std::vector<uint8_t>{0xaa, 0x00}));
   EXPECT_EQ(fs::file_size(file), size_t(PCE_BRAM_SIZE));
+}
+
+// A save cut short (a file-size limit stands in for a full disk) keeps the
+// last whole backup RAM file.
+TEST(PceBackupRam, FailedSaveKeepsTheLastFile) {
+  SystemRun run("pce");
+  run.image(card()).sound_device(-1);
+  const size_t boots = run.watch(VARS + BOOTS, 1);
+  ASSERT_TRUE(run.run(3)) << run.output();
+  const fs::path file = run.dir() / "HI/pce.hi";
+  const std::string saved = read_file(file);
+  {
+    FileSizeLimit limit(PCE_BRAM_SIZE / 2);
+    ASSERT_TRUE(run.run(3)) << run.output();
+  }
+  EXPECT_EQ(run.watched(boots)[0], 2);
+  EXPECT_EQ(read_file(file), saved);
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(file.parent_path())) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1) << "a temporary file was left";
+  ASSERT_TRUE(run.run(3)) << run.output();
+  EXPECT_EQ(run.watched(boots)[0], 2);
 }
 
 // The header rule: a size with bit 200h set begins with a 512-byte header.
@@ -324,6 +347,70 @@ TEST_F(PceVideoPorts, EntryZeroIsCopiedIntoEverySixteenthButOnlyItsColourChanges
     pce_vce_port_w(5, 0);
     EXPECT_EQ(pce_video.vce_index, 0);
   });
+}
+
+// The line routine's interrupts and the sprite-table copy, by register
+// settings: the result of the call that reaches the line, the status after
+// it, and whether the table was copied from register 19's address.
+TEST_F(PceVideoPorts, LineRoutineRaisesItsInterruptsAndCopiesTheSpriteTable) {
+  in_machine([] {
+    const struct {
+      const char* what;
+      int control, copy_control;
+      bool request;
+      int line, result, status;
+      bool copied;
+    } cases[] = {
+        {"nothing enabled", 0x0000, 0x00, false, 256, 0, PCE_STATUS_VBLANK, false},
+        {"vertical-blank interrupt", 0x0008, 0x00, false, 256, PCE_VIDEO_IRQ, PCE_STATUS_VBLANK, false},
+        {"copy every frame", 0x0000, 0x10, false, 256, 0, PCE_STATUS_VBLANK | PCE_STATUS_SATB, true},
+        {"copy with its interrupt", 0x0000, 0x11, false, 256, PCE_VIDEO_IRQ, PCE_STATUS_VBLANK | PCE_STATUS_SATB, true},
+        {"copy on request", 0x0000, 0x00, true, 256, 0, PCE_STATUS_VBLANK | PCE_STATUS_SATB, true},
+        {"raster at line 100", 0x0004, 0x00, false, 100, PCE_VIDEO_IRQ, PCE_STATUS_RASTER, false},
+        {"raster not enabled", 0x0000, 0x00, false, 100, 0, 0, false},
+        {"raster on another line", 0x0004, 0x00, false, 101, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+      reg(5, c.control);
+      reg(6, 64 + 100);
+      reg(15, c.copy_control);
+      pce_video.vdc_regs[19] = 0x4000;
+      pce_video.satb_request = c.request;
+      pce_video.vram[0x4000] = 0x1234;
+      pce_video.sprite_table[0][0] = 0;
+      pce_video.vdc_status = 0;
+      pce_video.line = c.line - 1;
+      EXPECT_EQ(pce_scanline_interrupt(), c.result) << c.what;
+      EXPECT_EQ(pce_video.vdc_status, c.status) << c.what;
+      EXPECT_EQ(pce_video.sprite_table[0][0] == 0x1234, c.copied) << c.what;
+      EXPECT_FALSE(pce_video.satb_request) << c.what;
+    }
+    // The line counter wraps after 262 calls.
+    pce_video.line = PCE_LINES - 1;
+    pce_scanline_interrupt();
+    EXPECT_EQ(pce_video.line, 0);
+  });
+}
+
+// The select line's rises step the pad number; bit 1 clears it.
+TEST(PceJoypad, SelectLineStepsThePadNumber) {
+  const struct {
+    std::vector<int> writes;
+    int pad, select;
+  } cases[] = {
+      {{1}, 1, 1},
+      {{1, 1, 1}, 1, 1},  // no rise while it stays 1
+      {{1, 0, 1, 0, 1}, 3, 1},
+      {{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, 1, 1},  // modulo 8
+      {{1, 0, 1, 2}, 0, 0},
+      {{1, 0, 3}, 0, 1},  // the rise, then the clear
+  };
+  for (const auto& c : cases) {
+    pce_joypad = PceJoypad{};
+    for (int w : c.writes) pce_joypad_w(0, w);
+    EXPECT_EQ(pce_joypad.pad, c.pad) << c.writes.size();
+    EXPECT_EQ(pce_joypad.select, c.select) << c.writes.size();
+  }
 }
 
 // Tile numbers, map sizes and sprite cells past the video RAM's words are
