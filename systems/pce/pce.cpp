@@ -197,6 +197,7 @@ int pce_load_rom() {
   for (int i = 0; i < MAX_REGIONS; ++i) {
     std::free(Machine->region_base[i]);
     Machine->region_base[i] = nullptr;
+    Machine->region_size[i] = 0;
   }
   // The region records the block's own size: the memory set-up checks it.
   Machine->region_base[0] = block;

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "cpu/h6280/h6280.h"
+
 struct PixelBitmap;
 
 inline constexpr int PCE_LINES = 262;
@@ -24,7 +26,7 @@ inline constexpr uint8_t PCE_STATUS_SATB = 0x08;
 inline constexpr uint8_t PCE_STATUS_VBLANK = 0x20;
 
 // The HuC6280 interrupt code of every video interrupt (its IRQ1).
-inline constexpr int PCE_VIDEO_IRQ = 3;
+inline constexpr int PCE_VIDEO_IRQ = H6280_INT_IRQ1;
 
 struct PceVideo {
   uint8_t vdc_select = 0;  // 0-31

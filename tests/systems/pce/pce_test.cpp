@@ -5,18 +5,23 @@
 // vertical-blank interrupts, reads the pad and counts its runs in backup RAM.
 // Its frame is compared with a golden picture and by meaning; its variables
 // are read from work RAM. The VDC and VCE protocols are driven through their
-// handlers inside a running machine; the loader's header rule and bad images
-// are tables of cases.
+// handlers inside a running machine, and the line renderer's map addressing
+// and sprite shapes are drawn from prepared video RAM; the loader's header
+// rule and bad images are tables of cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/bitmap.h"
 #include "core/driver.h"
 #include "file_size_limit.h"
 #include "harness/system_run.h"
@@ -216,8 +221,11 @@ TEST(PceImages, HeaderIsSkippedByTheSizeRule) {
     const size_t frames = run.watch(VARS + FRAMES, 1);
     const size_t past = run.watch(uint32_t(c.total - c.header), 1);
     const size_t end = run.watch(uint32_t(c.total - c.header - 1), 1);
+    int region_size = -1;
+    run.each_frame([&](int) { region_size = Machine->region_size[0]; });
     ASSERT_TRUE(run.run(10)) << c.name << "\n" << run.output();
     EXPECT_EQ(run.watched(frames)[0], 10) << c.name;
+    EXPECT_EQ(region_size, PCE_BLOCK_SIZE) << c.name;  // the block as allocated
     if (c.total - c.header < PCE_BRAM_START) {
       EXPECT_EQ(run.watched(end)[0], uint8_t(image.back())) << c.name;  // the image's last byte
       EXPECT_EQ(run.watched(past)[0], 0x00) << c.name;  // past it: 0
@@ -257,11 +265,24 @@ class PceVideoPorts : public ::testing::Test {
       if (n == 3) check();
     });
     ASSERT_TRUE(run.run(3)) << run.output();
+    // The checks' own messages were printed while the run's output was caught.
+    if (HasFailure()) std::fputs(run.output().c_str(), stdout);
   }
   static void reg(int n, int value) {
     pce_vdc_port_w(0, n);
     pce_vdc_port_w(2, value & 0xff);
     pce_vdc_port_w(3, value >> 8);
+  }
+  // The pen drawn at (x, line) of the picture in the line bitmap, when it is
+  // pen 0 or one of `count` pens from `first` (whose colours differ); else -1.
+  static int pen_at(int line, int x, int first, int count) {
+    const PixelBitmap* b = pce_video.bitmap;
+    const int row = line + pce_picture_clip().top, col = x + pce_picture_clip().left;
+    const int pixel = b->depth == 16 ? b->row16(row)[col] : b->row8(row)[col];
+    if (pixel == Machine->pens[0]) return 0;
+    for (int pen = first; pen < first + count; ++pen)
+      if (pixel == Machine->pens[pen]) return pen;
+    return -1;
   }
 };
 
@@ -433,6 +454,138 @@ TEST_F(PceVideoPorts, OutOfRangeTilesAndSpritesStayInVideoRam) {
     reg(19, 0x7fff);  // the copy's source runs past the end and wraps
     for (int i = 0; i < PCE_LINES; ++i) pce_scanline_interrupt();
     EXPECT_EQ(pce_video.sprite_table[0][0], 0xffff);
+  });
+}
+
+// The background's map addressing by map size and scroll: the map is tile
+// 700h (blank) everywhere but one entry, tile 600h in palette 2, whose row r
+// is value 8 + r; that entry must show as 8 pixels at the expected column
+// with the expected tile row.
+TEST_F(PceVideoPorts, BackgroundMapByScrollAndMapSize) {
+  in_machine([] {
+    constexpr int MARK_PEN = 2 * 16 + 8;
+    for (int row = 0; row < 8; ++row) {
+      pce_vce_port_w(2, (MARK_PEN + row) & 0xff);
+      pce_vce_port_w(3, 0);
+      pce_vce_port_w(4, (row + 1) << 4);
+      pce_vce_port_w(5, 0);
+    }
+    palette_update_pens();
+    auto mark_at = [](int line, int x) { return pen_at(line, x, MARK_PEN, 8); };
+    const struct {
+      const char* what;
+      int control, map_size, x_scroll, y_scroll, line;
+      unsigned address;  // of the map entry shown
+      int x, tile_row;   // -1: the line is blank
+    } cases[] = {
+        {"no scroll", 0x80, 0x00, 0, 0, 11, 1 * 32 + 2, 16, 3},
+        {"fine x scroll", 0x80, 0x00, 3, 0, 0, 2, 13, 0},
+        {"a 32-wide map wraps", 0x80, 0x00, 8 * 40, 0, 0, 20, 96, 0},
+        {"64-wide map", 0x80, 0x10, 8 * 40, 0, 9, 1 * 64 + 60, 160, 1},
+        {"a 64-wide map wraps", 0x80, 0x10, 8 * 60, 0, 9, 1 * 64 + 2, 48, 1},
+        {"128-wide map", 0x80, 0x20, 8 * 100, 0, 8, 1 * 128 + 110, 80, 0},
+        {"width bits 3: 128 as well", 0x80, 0x30, 8 * 120, 0, 8, 1 * 128 + 5, 104, 0},
+        {"y scroll", 0x80, 0x00, 0, 5, 3, 1 * 32 + 4, 32, 0},
+        {"a 32-high map wraps at 256", 0x80, 0x00, 0, 250, 7, 4, 32, 1},
+        {"a 64-high map runs on past 256", 0x80, 0x40, 0, 250, 7, 32 * 32 + 4, 32, 1},
+        {"a 64-high map wraps at 512", 0x80, 0x40, 0, 0x1fa, 7, 4, 32, 1},
+        {"64 x 64 map", 0x80, 0x50, 8 * 3, 300, 4, 38 * 64 + 10, 56, 0},
+        {"background off: the line is blank", 0x40, 0x00, 0, 0, 11, 1 * 32 + 2, 16, -1},
+    };
+    for (const auto& c : cases) {
+      std::fill_n(pce_video.vram, PCE_VRAM_WORDS, uint16_t(0));
+      std::fill_n(pce_video.vram, 0x2000, uint16_t(0x0700));  // every map size's entries
+      for (int row = 0; row < 8; ++row) {  // planes 0 and 1, then 2 and 3, a byte each
+        pce_video.vram[0x6000 + row] = uint16_t((row & 1 ? 0x00ff : 0) | (row & 2 ? 0xff00 : 0));
+        pce_video.vram[0x6008 + row] = uint16_t((row & 4 ? 0x00ff : 0) | 0xff00);
+      }
+      pce_video.vram[c.address] = 0x2600;
+      reg(5, c.control);
+      reg(7, c.x_scroll);
+      reg(8, c.y_scroll);
+      reg(9, c.map_size);
+      pce_draw_line(c.line);
+      const int mark = c.tile_row < 0 ? 0 : MARK_PEN + c.tile_row;
+      for (int x = c.x; x < c.x + 8; ++x) EXPECT_EQ(mark_at(c.line, x), mark) << c.what << ", x " << x;
+      if (c.x > 0) {
+        EXPECT_EQ(mark_at(c.line, c.x - 1), 0) << c.what;
+      }
+      EXPECT_EQ(mark_at(c.line, c.x + 8), 0) << c.what;
+    }
+  });
+}
+
+// Sprite sizes, flips, cell order and priority on one drawn line. Cell k of
+// the eight from cell 100h on is value k + 1, except its column 0 (15) and
+// its line 0 (14), so each pixel tells which cell, line and column it came
+// from; 0 is the background (all zero video RAM: pen 0).
+TEST_F(PceVideoPorts, SpritesBySizeAndFlip) {
+  in_machine([] {
+    constexpr unsigned CELL = 0x100;
+    constexpr int X = 40, Y = 20;  // the sprite's left pixel and top line
+    auto value_at = [](int k, int line, int column) { return column == 0 ? 15 : line == 0 ? 14 : k + 1; };
+    std::fill_n(pce_video.vram, PCE_VRAM_WORDS, uint16_t(0));
+    for (int k = 0; k < 8; ++k)
+      for (int line = 0; line < 16; ++line)
+        for (int column = 0; column < 16; ++column)
+          for (int plane = 0; plane < 4; ++plane)
+            if ((value_at(k, line, column) >> plane) & 1)
+              pce_video.vram[(CELL + k) * 64 + plane * 16 + line] |= uint16_t(0x8000 >> column);
+    // Sprite palette 0's colours 1-15 made distinct, so that pens tell them apart.
+    for (int value = 1; value < 16; ++value) {
+      pce_vce_port_w(2, value);
+      pce_vce_port_w(3, 1);
+      pce_vce_port_w(4, value << 4 & 0xff);
+      pce_vce_port_w(5, value >> 4);
+    }
+    palette_update_pens();
+    reg(5, 0x00c0);  // background and sprites, no interrupts
+    reg(7, 0);
+    reg(8, 0);
+    // Sprite palette 0's value, 0 for the background's pen 0.
+    auto pixel_value = [](int line, int x) {
+      const int pen = pen_at(line, x, 257, 15);
+      return pen > 0 ? pen - 256 : pen;
+    };
+    struct Sprite {
+      int y, x, attr;
+      unsigned cell = CELL;
+    };
+    const struct {
+      const char* what;
+      std::vector<Sprite> sprites;  // sprite 0 first
+      int line;                     // within the sprite
+      std::vector<std::pair<int, int>> pixels;  // column from X, value
+    } cases[] = {
+        {"16 x 16", {{Y, X, 0x0000}}, 0, {{0, 15}, {1, 14}, {15, 14}, {16, 0}, {-1, 0}}},
+        {"16 x 16, second line", {{Y, X, 0x0000}}, 1, {{0, 15}, {1, 1}, {15, 1}}},
+        {"horizontal flip", {{Y, X, 0x0800}}, 1, {{0, 1}, {14, 1}, {15, 15}, {16, 0}}},
+        {"vertical flip: the last line shows line 0", {{Y, X, 0x8000}}, 15, {{0, 15}, {1, 14}}},
+        {"32 wide: cells 0 and 1", {{Y, X, 0x0100}}, 1, {{0, 15}, {1, 1}, {16, 15}, {17, 2}, {31, 2}, {32, 0}}},
+        {"32 wide, flipped: cell 1 on the left", {{Y, X, 0x0900}}, 1, {{0, 2}, {15, 15}, {16, 1}, {31, 15}}},
+        {"32 high: the second cell row is cell 2", {{Y, X, 0x1000}}, 17, {{0, 15}, {1, 3}}},
+        {"64 high: the fourth cell row is cell 6", {{Y, X, 0x2000}}, 49, {{1, 7}}},
+        {"64 high, flipped: line 1 shows cell 6's line 14", {{Y, X, 0xa000}}, 1, {{1, 7}}},
+        {"32 x 64 flipped both ways: line 0 shows cell 7's line 15", {{Y, X, 0xb900}}, 0, {{0, 8}, {15, 15}, {16, 7}}},
+        {"below the sprite", {{Y, X, 0x0000}}, 16, {{0, 0}, {1, 0}}},
+        {"sprite 0 covers sprite 1", {{Y, X, 0x0000}, {Y, X + 8, 0x0100}}, 1,
+         {{7, 1}, {8, 1}, {15, 1}, {24, 15}, {25, 2}}},
+        {"a blank sprite 0 lets sprite 1 show", {{Y, X, 0x0000, CELL + 8}, {Y, X, 0x0000}}, 1, {{0, 15}, {1, 1}}},
+        {"left of the picture: the rest shows", {{Y, -8, 0x0000}}, 1, {{-X, 1}, {-X + 7, 1}, {-X + 8, 0}}},
+    };
+    for (const auto& c : cases) {
+      for (auto& s : pce_video.sprite_table) s[0] = s[1] = s[2] = s[3] = 0;
+      for (size_t i = 0; i < c.sprites.size(); ++i) {
+        const Sprite& s = c.sprites[i];
+        pce_video.sprite_table[i][0] = uint16_t(s.y + 64);
+        pce_video.sprite_table[i][1] = uint16_t(s.x + 32);
+        pce_video.sprite_table[i][2] = uint16_t(s.cell * 2);
+        pce_video.sprite_table[i][3] = uint16_t(s.attr);
+      }
+      pce_draw_line(Y + c.line);
+      for (const auto& [column, value] : c.pixels)
+        EXPECT_EQ(pixel_value(Y + c.line, X + column), value) << c.what << ", column " << column;
+    }
   });
 }
 
