@@ -25,6 +25,7 @@
 #include "core/host/files.h"
 #include "core/host/options.h"
 #include "core/image_problem.h"
+#include "core/machine_services.h"
 #include "core/memory.h"
 #include "core/romload.h"
 #include "input/inptport.h"
@@ -233,7 +234,9 @@ void pce_stop_machine() {
   if (OsdFile* f = osd_fopen(Machine->game->name, nullptr, FILEKIND_HISCORE, 1)) {
     logerror("*** pce_stop_machine - BRAM saved\n");
     const int written = osd_fputbytes(f, bram, PCE_BRAM_SIZE);
-    if (osd_frelease(f) != 0 || written != PCE_BRAM_SIZE) logerror("pce: the backup RAM could not be saved\n");
+    if (osd_frelease(f) != 0 || written != PCE_BRAM_SIZE)
+      machine_report_save_failure("The backup RAM of %s could not be written; any previous file is kept",
+                                  Machine->game->name);
   }
 }
 

@@ -176,7 +176,7 @@ TEST(PceBackupRam, KeptFromOneRunToTheNext) {
 }
 
 // A save cut short (a file-size limit stands in for a full disk) keeps the
-// last whole backup RAM file.
+// last whole backup RAM file; the run says so and ends with a failing status.
 TEST(PceBackupRam, FailedSaveKeepsTheLastFile) {
   SystemRun run("pce");
   run.image(card()).sound_device(-1);
@@ -186,8 +186,12 @@ TEST(PceBackupRam, FailedSaveKeepsTheLastFile) {
   const std::string saved = read_file(file);
   {
     FileSizeLimit limit(PCE_BRAM_SIZE / 2);
-    ASSERT_TRUE(run.run(3)) << run.output();
+    EXPECT_FALSE(run.run(3)) << run.output();
   }
+  EXPECT_EQ(run.frames_run(), 3);
+  EXPECT_NE(run.output().find("The backup RAM of pce could not be written; any previous file is kept\n"),
+            std::string::npos)
+      << run.output();
   EXPECT_EQ(run.watched(boots)[0], 2);
   EXPECT_EQ(read_file(file), saved);
   int entries = 0;
