@@ -1,6 +1,7 @@
 #include "core/driver.h"
 #include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
+#include "systems/pce/pce.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/vectrex/vectrex.h"
@@ -17,5 +18,6 @@ const SystemDriver* const drivers[] = {
     &driver_a7800,
     &driver_vectrex,
     &driver_raaspec,
+    &driver_pce,
     nullptr,
 };

@@ -290,6 +290,17 @@ void SystemRun::hold_keys() {
     if (p.from <= frames_run_ && frames_run_ < p.to) keys.held.insert(p.raw);
 }
 
+SystemRun& SystemRun::start_keys(std::vector<std::string> keys) {
+  start_keys_ = std::move(keys);
+  return *this;
+}
+
+void SystemRun::hold_start_key() {
+  keys.held.clear();
+  const size_t i = start_presents_++;
+  if (i < start_keys_.size() && !start_keys_[i].empty()) keys.held.insert(key_code(start_keys_[i]));
+}
+
 void SystemRun::end_of_frame() {
   const int n = ++frames_run_;
   hold_keys();
@@ -309,6 +320,7 @@ bool SystemRun::run(int frames) {
   frame_ = RunFrame{};
   sound_ = RunSound{};
   start_frames_.clear();
+  start_presents_ = 0;
   output_.clear();
   for (const Press& p : presses_)
     if (p.raw < 0) output_ += "no key is named \"" + p.key + "\"\n";
@@ -355,6 +367,7 @@ bool SystemRun::run(int frames) {
       if (current && current->frames_run_ == 0 && current->start_frames_.size() < 64)
         current->start_frames_.push_back(screen_frame());
       osd_present_frame();
+      if (current && current->frames_run_ == 0) current->hold_start_key();
     };
   } else {
     s.open_display = [](int w, int h, int depth, int) { return osd_make_bitmap(w, h, depth); };

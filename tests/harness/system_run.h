@@ -90,6 +90,11 @@ class SystemRun {
   // directory, read and written). The frames the start screens present are
   // kept (start_frames).
   SystemRun& as_user();
+  // Keys typed on the start screens of an as_user run: key i (a key name, or
+  // "" for none) is held while the user interface presents its start frame i
+  // and answers it (the problem list's O and K, a key for each information
+  // screen); nothing is held after the list.
+  SystemRun& start_keys(std::vector<std::string> keys);
 
   // Runs `frames` frames; true when the program ran them all and exited 0.
   bool run(int frames);
@@ -125,6 +130,7 @@ class SystemRun {
     std::vector<uint8_t> bytes;
   };
   void hold_keys();
+  void hold_start_key();
   void end_of_frame();
   void capture_frame();
   std::vector<std::string> words() const;
@@ -138,6 +144,8 @@ class SystemRun {
   bool as_user_ = false;
   bool keep_settings_ = false;
   std::vector<RunFrame> start_frames_;
+  std::vector<std::string> start_keys_;
+  size_t start_presents_ = 0;
   int frames_ = 0, frames_run_ = 0, status_ = -1, key_waits_ = 0;
   std::string output_;
   RunFrame frame_;

@@ -17,6 +17,7 @@
 
 #include "core/host/files.h"
 #include "corruptions.h"
+#include "file_size_limit.h"
 #include "formats/zipfile.h"
 #include "platform/config_file.h"
 #include "temp_dir.h"
@@ -140,26 +141,6 @@ TEST_F(FileIoRobustness, SnapshotNamesSkipAnythingInTheWay) {
   EXPECT_EQ(osd_frelease(h), 0);
   EXPECT_EQ(osd_fexists("free", FILEKIND_SNAPSHOT), 1);
 }
-
-// Writes beyond a file-size limit fail for real (EFBIG), as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(FileIoRobustness, FailedWriteKeepsThePreviousFile) {
   dir.write("inside/CFG/sys.cfg", std::string("old settings"));
