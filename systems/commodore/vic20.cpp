@@ -79,19 +79,21 @@ constexpr MemWriteRange vc20_writemem[] = {
 };
 static_assert(map_rows_valid(vc20_writemem));
 
-// The RAM expansion blocks: range, the sizes that fill it, the "Custom" bit.
+// The RAM expansion blocks: range, the sizes that fill it (by setting: None,
+// 3k, 8k, 16k, 32k), the "Custom" bit, the write handler when present.
 struct ExpansionBlock {
   int start, end;
-  bool with[VC20_RAM_CUSTOM];  // by setting: None, 3k, 8k, 16k, 32k
+  bool with[VC20_RAM_CUSTOM];
   int custom_bit;
   MapHandler<MemWriteFn> write;
 };
+constexpr bool N = false, Y = true;
 constexpr ExpansionBlock kExpansions[] = {
-    {.start = 0x0400, .end = 0x0fff, .with = {false, true,  false, false, false}, .custom_bit = 0x08, .write = vc20_write_0400},
-    {.start = 0x2000, .end = 0x3fff, .with = {false, false, true,  true,  true},  .custom_bit = 0x10, .write = MAP_RAM},
-    {.start = 0x4000, .end = 0x5fff, .with = {false, false, false, true,  true},  .custom_bit = 0x20, .write = MAP_RAM},
-    {.start = 0x6000, .end = 0x7fff, .with = {false, false, false, false, true},  .custom_bit = 0x40, .write = MAP_RAM},
-    {.start = 0xa000, .end = 0xbfff, .with = {false, false, false, false, true},  .custom_bit = 0x80, .write = MAP_RAM},
+    {.start = 0x0400, .end = 0x0fff, .with = {N, Y, N, N, N}, .custom_bit = 0x08, .write = vc20_write_0400},
+    {.start = 0x2000, .end = 0x3fff, .with = {N, N, Y, Y, Y}, .custom_bit = 0x10, .write = MAP_RAM},
+    {.start = 0x4000, .end = 0x5fff, .with = {N, N, N, Y, Y}, .custom_bit = 0x20, .write = MAP_RAM},
+    {.start = 0x6000, .end = 0x7fff, .with = {N, N, N, N, Y}, .custom_bit = 0x40, .write = MAP_RAM},
+    {.start = 0xa000, .end = 0xbfff, .with = {N, N, N, N, Y}, .custom_bit = 0x80, .write = MAP_RAM},
 };
 
 // --- ROMs ---
@@ -122,7 +124,9 @@ constexpr InputPort key(uint16_t mask, const char* name, uint16_t code) {
   return port_bit(mask, mask, IPT_OTHER, name, code, KEYSEL_NONE);
 }
 constexpr InputPort unused(uint16_t mask) { return port_bit(mask, mask, IPT_OTHER | IPF_DISABLED); }
-constexpr InputPort stick(uint16_t mask, uint32_t type, uint16_t code) { return port_bit(mask, mask, type, IP_NAME_DEFAULT, code); }
+constexpr InputPort stick(uint16_t mask, uint32_t type, uint16_t code) {
+  return port_bit(mask, mask, type, IP_NAME_DEFAULT, code);
+}
 
 }  // namespace
 
@@ -180,11 +184,16 @@ constexpr InputPort vc20_input_ports[] = {
     port_dip_setting(VC20_RAM_NONE, "None"), port_dip_setting(VC20_RAM_3K, "3k"), port_dip_setting(VC20_RAM_8K, "8k"),
     port_dip_setting(VC20_RAM_16K, "16k"), port_dip_setting(VC20_RAM_32K, "32k"),
     port_dip_setting(VC20_RAM_CUSTOM, "Custom"),
-    port_dip_name(0x08, 0x00, " Ram at 0x0400 till 0x0fff"), port_dip_setting(0x08, "Yes"), port_dip_setting(0x00, "No"),
-    port_dip_name(0x10, 0x00, " Ram at 0x2000 till 0x3fff"), port_dip_setting(0x10, "Yes"), port_dip_setting(0x00, "No"),
-    port_dip_name(0x20, 0x00, " Ram at 0x4000 till 0x5fff"), port_dip_setting(0x20, "Yes"), port_dip_setting(0x00, "No"),
-    port_dip_name(0x40, 0x00, " Ram at 0x6000 till 0x7fff"), port_dip_setting(0x40, "Yes"), port_dip_setting(0x00, "No"),
-    port_dip_name(0x80, 0x00, " Ram at 0xa000 till 0xbfff"), port_dip_setting(0x80, "Yes"), port_dip_setting(0x00, "No"),
+    port_dip_name(0x08, 0x00, " Ram at 0x0400 till 0x0fff"),
+    port_dip_setting(0x08, "Yes"), port_dip_setting(0x00, "No"),
+    port_dip_name(0x10, 0x00, " Ram at 0x2000 till 0x3fff"),
+    port_dip_setting(0x10, "Yes"), port_dip_setting(0x00, "No"),
+    port_dip_name(0x20, 0x00, " Ram at 0x4000 till 0x5fff"),
+    port_dip_setting(0x20, "Yes"), port_dip_setting(0x00, "No"),
+    port_dip_name(0x40, 0x00, " Ram at 0x6000 till 0x7fff"),
+    port_dip_setting(0x40, "Yes"), port_dip_setting(0x00, "No"),
+    port_dip_name(0x80, 0x00, " Ram at 0xa000 till 0xbfff"),
+    port_dip_setting(0x80, "Yes"), port_dip_setting(0x00, "No"),
     port_start(),  // 14: devices
     port_dip_name(VC20_JOYSTICK_ON, VC20_JOYSTICK_ON, "Joystick"),
     port_dip_setting(VC20_JOYSTICK_ON, "Yes"), port_dip_setting(0x00, "No"),

@@ -35,7 +35,9 @@ class Vic6560Test : public Vic20Fixture {
     osd_discard_bitmap(bitmap_);
     Vic20Fixture::TearDown();
   }
-  int marked() const { return int(std::count_if(dirtybuffer, dirtybuffer + videoram_size, [](uint8_t d) { return d; })); }
+  int marked() const {
+    return int(std::count_if(dirtybuffer, dirtybuffer + videoram_size, [](uint8_t d) { return d != 0; }));
+  }
   void clear_marks() {
     std::fill(dirtybuffer, dirtybuffer + videoram_size, 0);
     vic6560.char_changed.fill(0);
