@@ -2,6 +2,7 @@
 #include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
 #include "systems/pce/pce.h"
+#include "systems/commodore/vic20.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/vectrex/vectrex.h"
@@ -19,5 +20,7 @@ const SystemDriver* const drivers[] = {
     &driver_vectrex,
     &driver_raaspec,
     &driver_pce,
+    &driver_vic20,
+    &driver_vc20,
     nullptr,
 };

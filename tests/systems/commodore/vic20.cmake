@@ -1,0 +1,61 @@
+# The VIC-20 stand-in ROMs and the test cartridge, assembled from our own 6502
+# sources with ca65 and ld65 into a ROM directory laid out as the file layer
+# searches it:
+#   vic20_roms/vic20/kernal, basic, chargen   (under the names the ROM list asks for)
+#   vic20_roms/vc20/kernal.pal                (the same KERNAL for the PAL machine)
+#   vic20_roms/vic20/test.a0                  (the cartridge)
+#   vic20_roms/vic20/big.a0                   (24 KB + 1: does not fit above 0xA000)
+find_program(CA65 ca65 REQUIRED)
+find_program(LD65 ld65 REQUIRED)
+set(VIC20_ROM_DIR "${CMAKE_BINARY_DIR}/tests/vic20_roms" CACHE INTERNAL "Assembled VIC-20 ROMs and cartridge")
+set(vic20_src "${CMAKE_CURRENT_LIST_DIR}")
+set(vic20_roms "")
+# output;source;linker configuration
+foreach(build "vic20/kernal;vic20_kernal.s;vic20_kernal.cfg" "vc20/kernal.pal;vic20_kernal.s;vic20_kernal.cfg"
+              "vic20/basic;vic20_basic.s;vic20_data.cfg" "vic20/chargen;vic20_chargen.s;vic20_chargen.cfg"
+              "vic20/test.a0;vic20_cart.s;vic20_cart.cfg")
+  list(GET build 0 out)
+  list(GET build 1 src)
+  list(GET build 2 cfg)
+  get_filename_component(out_dir "${VIC20_ROM_DIR}/${out}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${VIC20_ROM_DIR}/${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
+    COMMAND ${CA65} -o "${VIC20_ROM_DIR}/${out}.o" "${vic20_src}/${src}"
+    COMMAND ${LD65} -C "${vic20_src}/${cfg}" -o "${VIC20_ROM_DIR}/${out}" "${VIC20_ROM_DIR}/${out}.o"
+    COMMAND ${CMAKE_COMMAND} -E remove "${VIC20_ROM_DIR}/${out}.o"
+    DEPENDS "${vic20_src}/${src}" "${vic20_src}/${cfg}"
+    COMMENT "Assembling ${out}")
+  list(APPEND vic20_roms "${VIC20_ROM_DIR}/${out}")
+endforeach()
+string(REPEAT "x" 24577 vic20_big)
+file(WRITE "${VIC20_ROM_DIR}/vic20/big.a0" "${vic20_big}")
+add_custom_target(vic20_test_roms DEPENDS ${vic20_roms})
+add_dependencies(test_systems_commodore vic20_test_roms)
+target_compile_definitions(test_systems_commodore PRIVATE ORVO_VIC20_ROMS="${VIC20_ROM_DIR}"
+                           ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
+target_link_libraries(test_systems_commodore PRIVATE orvo_test_harness)
+
+# The VIC-20 in a real X11 window under Xvfb (skipped when there is none); the
+# window's screenshot stays as build/tests/vic20_window.ppm.
+add_test(NAME vic20_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh
+                                 $<TARGET_FILE:test_systems_commodore> Vic20Window.X11WindowUnderXvfb)
+set_tests_properties(vic20_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# sysrun on the stand-in ROMs and the test cartridge, NTSC and PAL: the golden
+# frame, the keyboard result on row 6 ("F FF": no key) and the cartridge's
+# start word.
+foreach(run "vic20;44457DE4" "vc20;74465EDA")
+  list(GET run 0 system)
+  list(GET run 1 golden)
+  add_test(NAME sysrun_${system}
+           COMMAND sysrun ${system} ${VIC20_ROM_DIR}/vic20/test.a0 --rompath ${VIC20_ROM_DIR} --frames 60
+                   --png ${CMAKE_BINARY_DIR}/tests/sysrun_${system}.png --peek 1E84:4 --peek A000:2)
+  set_tests_properties(sysrun_${system} PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                       "^frames 60\nframe crc32 ${golden}\npeek 1e84: 06 20 06 06\npeek a000: 09 a0\n$")
+endforeach()
+# A cartridge too long for its place is refused with the loader's reason.
+add_test(NAME sysrun_vic20_oversized
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/harness/sysrun_fails.sh 1 "big.a0: 0x6001 bytes at 0xA000 pass the end"
+                 $<TARGET_FILE:sysrun> vic20 big.a0 --rompath ${VIC20_ROM_DIR} --frames 5)
+set_tests_properties(sysrun_vic20_oversized PROPERTIES TIMEOUT 60)
