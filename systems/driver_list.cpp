@@ -3,6 +3,7 @@
 #include "systems/coleco/coleco.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
+#include "systems/ti99/ti99_4x.h"
 #include "systems/vtech/vz.h"
 
 // Every system that can be chosen, in listing order; null-ended.
@@ -14,5 +15,7 @@ const SystemDriver* const drivers[] = {
     &driver_vz200,
     &driver_vz300,
     &driver_a7800,
+    &driver_ti99,
+    &driver_ti994a,
     nullptr,
 };
