@@ -215,11 +215,10 @@ void ti99_init_machine() {
   ti99_tms9901_reset();
 }
 
-void ti99_stop_machine() {
-  free_banks();
-  cartridge = nullptr;
-  ti99_disk_stop();
-}
+// A reset stops the machine and starts it again without loading the
+// cartridge: the bank buffers and the selected bank stay for it, and the
+// next load frees them.
+void ti99_stop_machine() { ti99_disk_stop(); }
 
 int ti99_frame_callback() {
   tms9928a_frame_interrupt();

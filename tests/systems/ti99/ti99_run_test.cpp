@@ -16,6 +16,7 @@
 
 #include "chips/tms9928a.h"
 #include "chips/wd179x.h"
+#include "core/interrupts.h"
 #include "harness/frame_check.h"
 #include "harness/program_run.h"
 #include "harness/system_run.h"
@@ -104,6 +105,24 @@ TEST_F(Ti99Run, AHeldKeyClearsItsLineOfTheScannedColumn) {
   ASSERT_TRUE(run.run(FRAMES)) << run.output();
   EXPECT_EQ(held_r, 0xbf);  // "r R [": column 3, line 6 (CRU bit 9)
   EXPECT_EQ(run.watched(column)[0], 0x7f);  // "v V": line 7
+}
+
+TEST_F(Ti99Run, AResetKeepsTheCartridgeAndItsSecondBank) {
+  int frames_at_reset = -1;
+  run.each_frame([&](int n) {
+    if (n == 30) {
+      frames_at_reset = SystemRun::peek(TI99_RESULTS + 1);
+      machine_request_reset();
+    }
+  });
+  const size_t results = run.watch(TI99_RESULTS, TI99_RESULTS_LENGTH);
+  ASSERT_TRUE(run.run(60)) << run.output();
+  const std::vector<uint8_t>& r = run.watched(results);
+  EXPECT_GT(frames_at_reset, 20);
+  EXPECT_LT(word(r, 0), 30) << "the program started again";
+  EXPECT_EQ(word(r, 12), 0xaa01);  // bank 0
+  EXPECT_EQ(word(r, 14), 0xbb02);  // bank 1
+  EXPECT_EQ(r[4], 0xb1) << "the GROM bytes again";
 }
 
 TEST_F(Ti99Run, ADiskImageThatCannotBeOpenedLeavesTheDriveEmpty) {
