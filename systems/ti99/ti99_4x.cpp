@@ -122,7 +122,9 @@ constexpr uint16_t kReleased = 0xff;
 constexpr InputPort key(uint16_t mask, const char* name, uint16_t code) {
   return port_bit(mask, kReleased, IPT_TILT_SWITCH, name, code, KEYSEL_NONE);
 }
-constexpr InputPort none(uint16_t mask) { return port_bit(mask, kReleased, IPT_OTHER, IP_NAME_DEFAULT, KEYSEL_NONE, KEYSEL_NONE); }
+constexpr InputPort none(uint16_t mask) {
+  return port_bit(mask, kReleased, IPT_OTHER, IP_NAME_DEFAULT, KEYSEL_NONE, KEYSEL_NONE);
+}
 constexpr InputPort stick(uint16_t mask, uint32_t type) { return port_bit(mask, kReleased, type); }
 
 }  // namespace

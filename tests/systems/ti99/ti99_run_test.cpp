@@ -22,6 +22,7 @@
 #include "harness/system_run.h"
 #include "platform/audio_kit.h"
 #include "sound/tms5220.h"
+#include "systems/ti99/ti99_tms9901.h"
 #include "ti99_stub_roms.h"
 
 namespace {
@@ -105,6 +106,26 @@ TEST_F(Ti99Run, AHeldKeyClearsItsLineOfTheScannedColumn) {
   ASSERT_TRUE(run.run(FRAMES)) << run.output();
   EXPECT_EQ(held_r, 0xbf);  // "r R [": column 3, line 6 (CRU bit 9)
   EXPECT_EQ(run.watched(column)[0], 0x7f);  // "v V": line 7
+}
+
+TEST_F(Ti99Run, TheTwoDacBitsRaiseTheOutput) {
+  // CRU 24 (DAC 1) from frame 40, CRU 25 (DAC 0) as well from frame 70.
+  run.each_frame([](int n) {
+    if (n == 40) ti99_cru_dac1_w(0, 1);
+    if (n == 70) ti99_cru_dac0_w(0, 1);
+  });
+  ASSERT_TRUE(run.run(100)) << run.output();
+  const RunSound& s = run.sound();
+  ASSERT_GT(s.samples.size(), size_t(s.rate));
+  const auto mean = [&](int first_frame, int last_frame) {
+    const size_t from = size_t(first_frame) * size_t(s.rate) / 60, to = size_t(last_frame) * size_t(s.rate) / 60;
+    double sum = 0;
+    for (size_t i = from; i < to; i++) sum += s.samples[i];
+    return sum / double(to - from);
+  };
+  const double none = mean(15, 35), one = mean(45, 65), both = mean(75, 95);
+  EXPECT_GT(one - none, 500);
+  EXPECT_NEAR(both - one, one - none, (one - none) * 0.1);
 }
 
 TEST_F(Ti99Run, AResetKeepsTheCartridgeAndItsSecondBank) {

@@ -14,16 +14,16 @@ const Ti99StubImage console_rom = {
         {0x0000, {
             0x8300, 0x0008,          // 0000  reset: WP >8300, PC START
             0x83C0, 0x0164,          // 0004  level 1: WP >83C0, PC ISR
-            0x0300, 0x0000,          // 0008  LIMI 0
+            0x0300, 0x0000,          // 0008  START: LIMI 0
             0x02E0, 0x8300,          // 000C  LWPI >8300
             0x0201, 0x8340,          // 0010  LI R1,>8340  ; clear the results >8340->835F
             0x0202, 0x0010,          // 0014  LI R2,16
-            0x04F1,                  // 0018  CLR *R1+
+            0x04F1,                  // 0018  CLRRES: CLR *R1+
             0x0602,                  // 001A  DEC R2
             0x16FD,                  // 001C  JNE CLRRES
             0x0201, 0x0182,          // 001E  LI R1,VDPREGS  ; eight register writes: value, >80 + number
             0x0202, 0x0010,          // 0022  LI R2,16
-            0xD831, 0x8C02,          // 0026  MOVB *R1+,@>8C02
+            0xD831, 0x8C02,          // 0026  VREG: MOVB *R1+,@>8C02
             0x0602,                  // 002A  DEC R2
             0x16FC,                  // 002C  JNE VREG
             0x04C0,                  // 002E  CLR R0
@@ -32,11 +32,11 @@ const Ti99StubImage console_rom = {
             0xD800, 0x8C02,          // 0038  MOVB R0,@>8C02
             0x04C0,                  // 003C  CLR R0
             0x0202, 0x1000,          // 003E  LI R2,>1000
-            0xD800, 0x8C00,          // 0042  MOVB R0,@>8C00
+            0xD800, 0x8C00,          // 0042  VCLR: MOVB R0,@>8C00
             0x0602,                  // 0046  DEC R2
             0x16FC,                  // 0048  JNE VCLR
             0x0203, 0x0198,          // 004A  LI R3,VBLOCKS  ; copy the VRAM blocks: address, length, data
-            0xC033,                  // 004E  MOV *R3+,R0
+            0xC033,                  // 004E  VBLK: MOV *R3+,R0
             0x130F,                  // 0050  JEQ VDONE
             0x06C0,                  // 0052  SWPB R0
             0xD800, 0x8C02,          // 0054  MOVB R0,@>8C02  ; low address byte
@@ -45,14 +45,14 @@ const Ti99StubImage console_rom = {
             0xC0B3,                  // 005E  MOV *R3+,R2  ; length
             0xC073,                  // 0060  MOV *R3+,R1  ; data
             0xC133,                  // 0062  MOV *R3+,R4  ; step: 0 repeats one byte, 1 copies
-            0xD811, 0x8C00,          // 0064  MOVB *R1,@>8C00
+            0xD811, 0x8C00,          // 0064  VCPY: MOVB *R1,@>8C00
             0xA044,                  // 0068  A R4,R1
             0x0602,                  // 006A  DEC R2
             0x16FB,                  // 006C  JNE VCPY
             0x10EF,                  // 006E  JMP VBLK
-            0x0201, 0x0192,          // 0070  LI R1,SNDTAB  ; tone 0: N = >0FE at full volume, others off
+            0x0201, 0x0192,          // 0070  VDONE: LI R1,SNDTAB  ; tone 0: N = >0FE at full volume, others off
             0x0202, 0x0006,          // 0074  LI R2,6
-            0xD831, 0x8400,          // 0078  MOVB *R1+,@>8400
+            0xD831, 0x8400,          // 0078  SND: MOVB *R1+,@>8400
             0x0602,                  // 007C  DEC R2
             0x16FC,                  // 007E  JNE SND
             0x04CC,                  // 0080  CLR R12
@@ -75,7 +75,7 @@ const Ti99StubImage console_rom = {
             0xD800, 0x9400,          // 00BA  MOVB R0,@>9400
             0x0202, 0x000C,          // 00BE  LI R2,12  ; nine or more in the FIFO start the speech
             0x04C0,                  // 00C2  CLR R0
-            0xD800, 0x9400,          // 00C4  MOVB R0,@>9400
+            0xD800, 0x9400,          // 00C4  SPK: MOVB R0,@>9400
             0x0602,                  // 00C8  DEC R2
             0x16FC,                  // 00CA  JNE SPK
             0xDC60, 0x9000,          // 00CC  MOVB @>9000,*R1+  ; speech status to >8349
@@ -95,12 +95,12 @@ const Ti99StubImage console_rom = {
             0xD800, 0x5FF8,          // 0102  MOVB R0,@>5FF8
             0x0201, 0x8354,          // 0106  LI R1,>8354
             0x0202, 0x0100,          // 010A  LI R2,256
-            0xD020, 0x5FF6,          // 010E  MOVB @>5FF6,R0
+            0xD020, 0x5FF6,          // 010E  SEC: MOVB @>5FF6,R0
             0x0540,                  // 0112  INV R0
             0x0282, 0x00FD,          // 0114  CI R2,253  ; keep bytes 0-3
             0x1A01,                  // 0118  JL SECN
             0xDC40,                  // 011A  MOVB R0,*R1+
-            0x0602,                  // 011C  DEC R2
+            0x0602,                  // 011C  SECN: DEC R2
             0x16F7,                  // 011E  JNE SEC
             0xDC40,                  // 0120  MOVB R0,*R1+  ; byte 255
             0x06A0, 0x0148,          // 0122  BL @WAIT
@@ -109,37 +109,39 @@ const Ti99StubImage console_rom = {
             0x0201, 0x0B00,          // 012C  LI R1,>0B00  ; column 3, alpha lock not selected
             0x3101,                  // 0130  LDCR R1,4
             0x0300, 0x0002,          // 0132  LIMI 2
-            0x020C, 0x0006,          // 0136  LI R12,>0006  ; CRU >0003: the eight key lines
+            0x020C, 0x0006,          // 0136  LOOP: LI R12,>0006  ; CRU >0003: the eight key lines
             0x3602,                  // 013A  STCR R2,8
             0xD802, 0x834A,          // 013C  MOVB R2,@>834A
             0x020C, 0x0024,          // 0140  LI R12,>0024
             0x3101,                  // 0144  LDCR R1,4  ; column again (leaves clock mode)
             0x10F7,                  // 0146  JMP LOOP
-            0x0202, 0x03E8,          // 0148  LI R2,1000
-            0xD0E0, 0x5FF0,          // 014C  MOVB @>5FF0,R3
+            0x0202, 0x03E8,          // 0148  WAIT: LI R2,1000
+            0xD0E0, 0x5FF0,          // 014C  WAITL: MOVB @>5FF0,R3
             0x0543,                  // 0150  INV R3
             0x0243, 0xFF00,          // 0152  ANDI R3,>FF00
             0x20E0, 0x0162,          // 0156  COC @BUSY,R3
             0x1602,                  // 015A  JNE WAITX
             0x0602,                  // 015C  DEC R2
             0x16F6,                  // 015E  JNE WAITL
-            0x045B,                  // 0160  B *R11
-            0x0100,                  // 0162  the busy bit in the high byte
-            0x04CC,                  // 0164  CLR R12
+            0x045B,                  // 0160  WAITX: B *R11
+            0x0100,                  // 0162  BUSY: the busy bit in the high byte
+            0x04CC,                  // 0164  ISR: CLR R12
             0x1F02,                  // 0166  TB 2  ; video line: 0 while pending
             0x1304,                  // 0168  JEQ NOVDP
             0xD060, 0x8802,          // 016A  MOVB @>8802,R1  ; reading the status clears it
             0x05A0, 0x8340,          // 016E  INC @>8340
-            0x1D00,                  // 0172  SBO 0  ; clock mode: bit 15 reads 1 while the output is off
+            0x1D00,                  // 0172  NOVDP: SBO 0  ; clock mode: bit 15 reads 1 while the output is off
             0x1F0F,                  // 0174  TB 15
             0x1E00,                  // 0176  SBZ 0
             0x1303,                  // 0178  JEQ ISRX
             0x1D03,                  // 017A  SBO 3  ; writing the timer mask clears the timer interrupt
             0x05A0, 0x8342,          // 017C  INC @>8342
-            0x0380,                  // 0180  RTWP
-            0x0080, 0xE081, 0x0082, 0x0E83, 0x0184, 0x0685, 0x0086, 0xF487, // 0182  graphics I, 16 KB, on, interrupt; tables >0000 >0380 >0800 >0300; white on dark blue
-            0x8E0F, 0x90BF, 0xDFFF,  // 0192  tone 0 >0FE, volume 0, channels 1-3 off
-            0x4300, 0x0001, 0x01DA, 0x0000, // 0198  >0300: sprite list end
+            0x0380,                  // 0180  ISRX: RTWP
+            0x0080, 0xE081, 0x0082, 0x0E83, 0x0184, 0x0685, 0x0086, 0xF487, // 0182  VDPREGS: graphics I, 16 KB,
+                                                                                    // on, interrupt; tables >0000 >0380
+                                                                                    // >0800 >0300; white on dark blue
+            0x8E0F, 0x90BF, 0xDFFF,  // 0192  SNDTAB: tone 0 >0FE, volume 0, channels 1-3 off
+            0x4300, 0x0001, 0x01DA, 0x0000, // 0198  VBLOCKS: >0300: sprite list end
             0x4381, 0x0001, 0x01DC, 0x0000, // 01A0  >0381: characters 8-15 white on dark red
             0x4840, 0x0008, 0x01DE, 0x0000, // 01A8  >0840: character 8 solid
             0x4848, 0x0008, 0x01E4, 0x0001, // 01B0  >0848: character 9 checked
@@ -148,12 +150,12 @@ const Ti99StubImage console_rom = {
             0x42E0, 0x0020, 0x01E0, 0x0000, // 01C8  row 23: character 8
             0x40A4, 0x0018, 0x01E0, 0x0000, // 01D0  row 5, columns 4-27: character 8
             0x0000,                  // 01D8  end
-            0xD000,                  // 01DA  DATA
-            0xF600,                  // 01DC  DATA
-            0xFF00,                  // 01DE  DATA
-            0x0800,                  // 01E0  DATA
-            0x0900,                  // 01E2  DATA
-            0xAA55, 0xAA55, 0xAA55, 0xAA55, // 01E4  DATA
+            0xD000,                  // 01DA  D0: DATA
+            0xF600,                  // 01DC  F6: DATA
+            0xFF00,                  // 01DE  FF: DATA
+            0x0800,                  // 01E0  C8: DATA
+            0x0900,                  // 01E2  C9: DATA
+            0xAA55, 0xAA55, 0xAA55, 0xAA55, // 01E4  CHK: DATA
         }},
     }};
 
