@@ -330,6 +330,10 @@ TEST_F(Ti99DiskTest, ReadsASectorThroughTheInvertedWindow) {
   }
   EXPECT_EQ(ti99_disk.drq, 0);
   EXPECT_EQ(ti99_disk.irq, 1);
+  // The side picks the selected drive again with its head.
+  cru(0x887, 1);
+  EXPECT_EQ(wd179x_drive(0)->head, 1);
+  EXPECT_EQ(ti99_disk.side, 1);
   // Deselecting another drive's bit changes nothing; its own bit does.
   cru(0x885, 0);
   EXPECT_EQ(ti99_disk.drive, 0);
