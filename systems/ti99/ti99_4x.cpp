@@ -113,6 +113,14 @@ constexpr RomModule ti99_roms[] = {
 };
 static_assert(rom_list_valid(ti99_roms));
 
+// Each cartridge file's slot lies inside its region (both are 64 KB).
+consteval bool cartridge_slots_fit(const Ti99CartridgeFiles& files) {
+  for (const auto& slot : files.slots)
+    if (slot.offset < 0 || slot.size <= 0 || slot.offset + slot.size > 0x10000) return false;
+  return true;
+}
+static_assert(cartridge_slots_fit(ti99_cartridge_files));
+
 constexpr const char* ti99_extensions[] = {nullptr};
 
 // --- keyboard and joysticks: a pressed key or direction reads 0 ---

@@ -27,6 +27,7 @@ namespace {
 constexpr int kCartridge = 0x6000;
 constexpr int kBankSize = 0x2000;
 constexpr int kScratchPad = 0x8300;
+constexpr int kGromRegion = 1;
 
 // The two cartridge banks when a second bank is loaded (host word order).
 std::vector<uint8_t> banks[2];
@@ -81,7 +82,7 @@ void read_slot(OsdFile* f, const std::string& name, const Ti99CartridgeFiles::Sl
                   slot.size);
     tell(name, text);
   }
-  if (slot.region != 1)
+  if (slot.region != kGromRegion)
     for (int i = 0; i + 1 < slot.size; i += 2) std::swap(dest[i], dest[i + 1]);
 }
 
@@ -103,6 +104,7 @@ int ti99_rom_load() {
     if (!f) {
       logerror("TI99 - Unable to locate cartridge: %s\n", name.c_str());
       free_banks();
+      select_bank(0);
       return image_refused(Machine->game->name, name, "cannot be opened");
     }
     const Ti99CartridgeFiles::Slot& slot = files.slots[i];
@@ -192,7 +194,7 @@ int ti99_grom_r(int offset) {
     g = uint16_t((t & 0xff) << 8);
     return t & 0xff00;
   }
-  const int value = Machine->region_base[1][g] << 8;
+  const int value = Machine->region_base[kGromRegion][g] << 8;
   g = grom_advanced(g);
   return value;
 }
