@@ -6,6 +6,7 @@
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/vectrex/vectrex.h"
+#include "systems/ti99/ti99_4x.h"
 #include "systems/vtech/vz.h"
 
 // Every system that can be chosen, in listing order; null-ended.
@@ -22,5 +23,7 @@ const SystemDriver* const drivers[] = {
     &driver_pce,
     &driver_vic20,
     &driver_vc20,
+    &driver_ti99,
+    &driver_ti994a,
     nullptr,
 };

@@ -59,6 +59,9 @@ void tms9900_reset_core(const void*) {
   r.wp = uint16_t(rd(0x0000));
   r.pc = uint16_t(rd(0x0002));
   r.idle = 0;
+  // A clear line has no level: the record of a machine's first start is all
+  // zeros, and level 0 would be taken as a request at once.
+  if (r.irq_state == LINE_STATE_CLEAR) r.irq_level = TMS9900_NO_LEVEL;
   tms9900_check_interrupt();
   charge(26);
 }

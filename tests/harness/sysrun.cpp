@@ -1,13 +1,14 @@
 // sysrun: one headless run of a system from the command line, through the
 // system harness, for looking at a system's output and for the tests.
 //
-//   sysrun SYSTEM [IMAGE] [--frames N] [--rompath DIR] [--png FILE]
+//   sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE]
 //          [--wav FILE] [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...
 //
 // prints "frames N", "frame crc32 XXXXXXXX" (the last frame's RGB) and one
 // "peek ADDR: bb bb ..." line per peek (the main CPU's address space, hex).
-// Without --rompath the ROMs are searched where orvo looks (. and ROMS); an
-// image given as a path also has its own directory searched. A run that fails
+// Without --rompath the ROMs are searched where orvo looks (. and ROMS); the
+// images go to the system in their order, and one given as a path also has
+// its own directory searched. A run that fails
 // prints what the program said and exits 1; a bad command line exits 2.
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: sysrun SYSTEM [IMAGE] [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
+               "usage: sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
                "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...\n");
   return 2;
 }
@@ -51,14 +52,14 @@ int main(int argc, char** argv) {
   if (args.empty() || args[0].starts_with("-")) return usage();
   SystemRun run(args[0]);
   long frames = 60;
-  std::string png, wav, image;
+  std::string png, wav;
+  std::vector<std::string> images;
   std::vector<std::string> rompaths;
   std::vector<Peek> peeks;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!a.starts_with("--")) {
-      if (!image.empty()) return usage();
-      image = a;
+      images.push_back(a);
       continue;
     }
     if (i + 1 >= args.size()) return usage();
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
 
   if (rompaths.empty()) rompaths = {".", "ROMS"};
   for (const std::string& d : rompaths) run.rompath(d);
-  if (!image.empty()) {
+  for (const std::string& image : images) {
     const std::filesystem::path dir = std::filesystem::path(image).parent_path();
     if (!dir.empty()) run.rompath(dir.string());
     run.image(image);

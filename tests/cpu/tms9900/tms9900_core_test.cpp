@@ -67,6 +67,22 @@ TEST(Tms9900Core, ResetLoadsWpAndPcAndComputesOp) {
   EXPECT_EQ(tms9900.st, 0);
 }
 
+TEST(Tms9900Core, ResetOfAZeroedRecordTakesNoInterrupt) {
+  // A machine with one TMS9900 never writes the record before its first
+  // reset: every field is 0, the line clear.
+  Tms9900TestMachine tm;
+  tm.set_word(0, WP);
+  tm.set_word(2, START);
+  tm.set_word(START, NOP);
+  tms9900 = Tms9900Context{};
+  tms9900_reset_core(nullptr);
+  EXPECT_EQ(tms9900.irq_level, TMS9900_NO_LEVEL);
+  EXPECT_EQ(tms9900.interrupt_pending, 0);
+  tms9900_run(1);
+  EXPECT_EQ(tms9900.pc, START + 2);
+  EXPECT_EQ(tms9900.wp, WP);
+}
+
 TEST(Tms9900Core, OpBitIsTheParityOfTheLastByteResultWhenObserved) {
   Fixture f;
   f.program({0xD081, 0x02C3, 0xD0C1, 0x1C01, 0x0201, 0x0000, 0x1C01});  // MOVB R1,R2; STST R3; MOVB R1,R3; JOP +1; ...
