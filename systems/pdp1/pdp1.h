@@ -45,8 +45,9 @@ void pdp1_vh_stop();
 void pdp1_vh_draw(PixelBitmap* bitmap, int full_refresh);
 // Adds a point at display coordinates 0-0x3FFFF (0x20000 is the centre).
 void pdp1_plot(uint32_t x, uint32_t y);
-// The list being filled (tests).
+// The list being filled and the count of the one on the screen (tests).
 int pdp1_points_filled();
+int pdp1_points_shown();
 const Pdp1Point* pdp1_filled_points();
 
 // --- typewriter (pdp1_typewriter.cpp) ---

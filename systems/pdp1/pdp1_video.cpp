@@ -109,6 +109,7 @@ void pdp1_plot(uint32_t x, uint32_t y) {
 }
 
 int pdp1_points_filled() { return filled().count; }
+int pdp1_points_shown() { return shown().count; }
 const Pdp1Point* pdp1_filled_points() { return filled().points.get(); }
 
 void pdp1_vh_draw(PixelBitmap* bitmap, int) {
