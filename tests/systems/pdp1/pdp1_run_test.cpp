@@ -108,22 +108,11 @@ TEST(Pdp1Window, RunsInAWindowUnderXvfb) {
   const fs::path roms = fs::path(window.dir().path()) / "roms";
   pdp1_fixture::write_file(roms / "spacewar.bin",
                            pdp1_fixture::image(pdp1_fixture::memory(pdp1_fixture::figure_program)));
-  std::vector<uint8_t> picture;
-  bool open = false;
-  program_run.at_last_frame = [&] {
-    picture = screen_frame().rgb;
-    open = sdl_window_is_open();
-  };
-  testing::internal::CaptureStdout();
-  const int status = window.run({"pdp1", "-rompath", roms.string(), "-ignorecfg", "-frameskip", "0",
-                                 "-soundcard", "0"},
-                                30);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_TRUE(open);
-  RunFrame f;
-  f.width = 512, f.height = 512, f.rgb = picture;
-  EXPECT_EQ(f.crc32(), FIGURE_CRC);
+  const ProgramRun::Shown shown = window.run_shown(
+      {"pdp1", "-rompath", roms.string(), "-ignorecfg", "-frameskip", "0", "-soundcard", "0"}, 30);
+  EXPECT_EQ(shown.status, 0) << shown.out;
+  EXPECT_TRUE(shown.window_open);
+  EXPECT_EQ(shown.frame(512, 512).crc32(), FIGURE_CRC);
   const std::vector<uint32_t>& px = program_run.window_pixels;
   if (px.empty()) GTEST_SKIP() << "no X server";
   int white = 0;
