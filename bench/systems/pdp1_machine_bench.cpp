@@ -5,10 +5,11 @@
 //           sense switches, the typewriter), a few hundred points a frame.
 //   Sweep:  a program that does nothing but plot and step AC, as many
 //           points as the CPU can give (a DPY every two instructions).
-//   Dense:  the figure program with 50,000 more points a frame put into the
-//           display between frames: at 2 MHz and 10 cycles a DPY the PDP-1
-//           itself cannot plot more than about 3,300 a frame, so the
-//           display's load of tens of thousands of points comes from here.
+//   Dense:  the figure program with 20,000 or 50,000 more points a frame
+//           (strokes of 250) put into the display between frames: at 2 MHz
+//           and 10 cycles a DPY the PDP-1 itself cannot plot more than about
+//           3,300 a frame, so the display's load of tens of thousands comes
+//           from here.
 #include <benchmark/benchmark.h>
 
 #include "systems/pdp1/pdp1.h"
@@ -30,7 +31,14 @@ pdp1_fixture::Words sweep_program() {
   return w;
 }
 
-constexpr int DENSE_POINTS = 50000;
+// Point i of the dense load: strokes of 250 points a pixel apart, as a
+// display program draws its lines, one after another over the screen.
+void stroke_point(int i) {
+  const uint32_t stroke = uint32_t(i / 250), along = uint32_t(i % 250);
+  const uint32_t x = (stroke * 7919 + along * 512) & PDP1_DISPLAY_FULL;
+  const uint32_t y = (stroke * 1237 + along * 256) & PDP1_DISPLAY_FULL;
+  pdp1_plot(x, y);
+}
 
 void run_pdp1(benchmark::State& state, const pdp1_fixture::Words& program, int extra_points) {
   constexpr int frames = 1000;
@@ -41,8 +49,7 @@ void run_pdp1(benchmark::State& state, const pdp1_fixture::Words& program, int e
     run.sound_device(-1);
     run.each_frame([&](int) {
       points += pdp1_points_shown();
-      for (int i = 0; i < extra_points; ++i)
-        pdp1_plot(uint32_t(i * 5) & PDP1_DISPLAY_FULL, uint32_t(i * 709) & PDP1_DISPLAY_FULL);
+      for (int i = 0; i < extra_points; ++i) stroke_point(i);
     });
     if (!run.run(frames)) {
       state.SkipWithError("the PDP-1 did not run");
@@ -57,10 +64,10 @@ void run_pdp1(benchmark::State& state, const pdp1_fixture::Words& program, int e
 
 void BM_Pdp1Figure(benchmark::State& state) { run_pdp1(state, pdp1_fixture::figure_program, 0); }
 void BM_Pdp1Sweep(benchmark::State& state) { run_pdp1(state, sweep_program(), 0); }
-void BM_Pdp1Dense(benchmark::State& state) { run_pdp1(state, pdp1_fixture::figure_program, DENSE_POINTS); }
+void BM_Pdp1Dense(benchmark::State& state) { run_pdp1(state, pdp1_fixture::figure_program, int(state.range(0))); }
 BENCHMARK(BM_Pdp1Figure)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Pdp1Sweep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Pdp1Dense)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Pdp1Dense)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

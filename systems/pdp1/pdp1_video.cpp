@@ -45,10 +45,28 @@ void free_lists() {
   for (PointList& l : display.lists) l = PointList{};
 }
 
+// Tens of thousands of points a frame: on an unturned screen the pixels are
+// written in place, else through the orientation's plotter.
+template <typename Pixel>
+void draw_upright(PixelBitmap* bitmap, const Pdp1Point* points, int count, int pen) {
+  for (int i = 0; i < count; ++i) {
+    const Pdp1Point p = points[i];
+    static_cast<Pixel*>(bitmap->line[p.y])[p.x] = static_cast<Pixel>(pen);
+    osd_flag_dirty_area(p.x, p.y, p.x, p.y);
+  }
+}
+
 void draw(PixelBitmap* bitmap, const PointList& list, int pen) {
+  const Pdp1Point* points = list.points.get();
+  if (Machine->orientation == 0) {
+    if (bitmap->depth == 16) draw_upright<uint16_t>(bitmap, points, list.count, pen);
+    else draw_upright<uint8_t>(bitmap, points, list.count, pen);
+    return;
+  }
+  const PlotPixelFn plot = plot_pixel_fn;
   for (int i = 0; i < list.count; ++i) {
-    const Pdp1Point p = list.points[i];
-    plot_pixel_fn(bitmap, p.x, p.y, pen);
+    const Pdp1Point p = points[i];
+    plot(bitmap, p.x, p.y, pen);
     osd_flag_dirty_area(p.x, p.y, p.x, p.y);
   }
 }
@@ -91,10 +109,11 @@ void pdp1_vh_stop() {
 }
 
 void pdp1_plot(uint32_t x, uint32_t y) {
-  const int w = display.width, h = display.height;
-  const int px = int(std::max<int64_t>(0, int64_t(x) * w / PDP1_DISPLAY_FULL));
-  const int py = int(std::max<int64_t>(0, int64_t(y) * h / PDP1_DISPLAY_FULL));
-  if (px > w - 1 || py > h - 1) return;
+  // Unsigned throughout: no result is negative.
+  const uint32_t w = uint32_t(display.width), h = uint32_t(display.height);
+  const uint32_t px = uint32_t(uint64_t(x) * w / PDP1_DISPLAY_FULL);
+  const uint32_t py = uint32_t(uint64_t(y) * h / PDP1_DISPLAY_FULL);
+  if (px >= w || py >= h) return;
   PointList& l = filled();
   if (!l.points) return;
   const Pdp1Point p = {uint16_t(px), uint16_t(h - 1 - py)};
