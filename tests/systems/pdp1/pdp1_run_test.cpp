@@ -52,6 +52,16 @@ TEST(Pdp1Run, TheFigureFromTheSecondFrameOn) {
   EXPECT_EQ(run.frame().crc32(), FIGURE_CRC);
 }
 
+TEST(Pdp1Run, AMirroredScreenShowsTheFigureMirrored) {
+  SystemRun run("pdp1");
+  pdp1_fixture::give(run, pdp1_fixture::figure_program);
+  run.option("-flipx");
+  ASSERT_TRUE(run.run(3)) << run.output();
+  std::vector<std::pair<int, int>> mirrored;
+  for (auto [x, y] : figure) mirrored.emplace_back(511 - x, y);
+  EXPECT_EQ(lit(run.frame()), sorted(mirrored));
+}
+
 TEST(Pdp1Run, TheNextFrameErasesAllButTheNewPoints) {
   SystemRun run("pdp1");
   pdp1_fixture::give(run, pdp1_fixture::figure_program);
