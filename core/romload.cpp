@@ -269,6 +269,16 @@ void region_free_all() {
   }
 }
 
+uint8_t* region_create(int n, size_t size, uint32_t type) {
+  if (!Machine || n < 0 || n >= MAX_REGIONS || size > size_t(INT32_MAX)) return nullptr;
+  std::free(Machine->region_base[n]);
+  uint8_t* base = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+  Machine->region_base[n] = base;
+  Machine->region_size[n] = base ? int(size) : 0;
+  Machine->region_type[n] = base ? type : 0;
+  return base;
+}
+
 int readroms_for(const RomModule* roms, const SystemDriver* driver) {
   if (!roms) return 0;
   return RomLoader(roms, driver).run();

@@ -123,6 +123,11 @@ int readroms_for(const RomModule* roms, const SystemDriver* driver);
 // install their own regions can use malloc and free as well).
 uint8_t* region_allocate(size_t size);
 void region_free_all();
+// Gives the running machine a fresh zero-filled region n (0-9) of `size`
+// bytes, for a driver that makes its memory itself instead of listing ROMs;
+// whatever region n held is freed first. Its base, or null when n is out of
+// range or memory ran out (region n is then empty).
+uint8_t* region_create(int n, size_t size, uint32_t type);
 
 // Prints a system's ROM list for the listing command.
 void rom_print_list(const RomModule* roms, const char* name);

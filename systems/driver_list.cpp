@@ -3,6 +3,7 @@
 #include "systems/coleco/coleco.h"
 #include "systems/pce/pce.h"
 #include "systems/commodore/vic20.h"
+#include "systems/pdp1/pdp1.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/vectrex/vectrex.h"
@@ -25,5 +26,6 @@ const SystemDriver* const drivers[] = {
     &driver_vc20,
     &driver_ti99,
     &driver_ti994a,
+    &driver_pdp1,
     nullptr,
 };

@@ -71,6 +71,8 @@ void decompose_rom_sample_path(const char* rompath, const char* samplepath);
 const std::vector<std::string>& fileio_rom_path();
 const std::vector<std::string>& fileio_sample_path();
 
+// A software image (FILEKIND_IMAGE_READ) named by a plain file name is found
+// in a directory by that name in any case when there is none in its own.
 OsdFile* osd_fopen(const char* system, const char* file, int kind, int write);
 // The most bytes a zip member may hold in the opens that follow: the space
 // its data is loaded into. A larger member is refused before it is inflated;

@@ -104,9 +104,9 @@ void undefined(uint32_t word) {
 }
 
 // Skip group: skip when any selected condition holds (i inverts), then
-// SZO clears OV. Deviations from the machine, kept from this core's design:
-// a flag or switch field of 7 always holds (the machine tests all six), and
-// the sense-switch field 1 always holds as well.
+// SZO clears OV. Deviation from the machine, kept from this core's design:
+// a flag or switch field of 7 always holds (the machine tests all six).
+// Field 1 tests sense switch 1 as 2-6 test theirs (Spacewar! reads it).
 void skip_group() {
   const uint32_t y = r.y;
   bool skip = false;
@@ -116,7 +116,7 @@ void skip_group() {
   if (y & 01000) skip |= r.ov == 0;            // SZO
   if (y & 02000) skip |= !(r.io & SIGN);       // SPI
   if (const uint32_t n = y & 7) skip |= n == 7 || r.*flag_fields[n] == 0;                       // SZF n
-  if (const uint32_t s = (y >> 3) & 7) skip |= s == 7 || s == 1 || r.*sense_fields[s] == 0;     // SZS s
+  if (const uint32_t s = (y >> 3) & 7) skip |= s == 7 || r.*sense_fields[s] == 0;               // SZS s
   if (r.ib) skip = !skip;
   if (skip) r.pc += 1;
   if (y & 01000) r.ov = 0;

@@ -35,6 +35,11 @@ enum : int {
   PDP1_REG_S5,
   PDP1_REG_S6,
 };
+// The same by the names the machine's console gives them.
+inline constexpr int PDP1_REG_FLAG1 = PDP1_REG_F1, PDP1_REG_FLAG2 = PDP1_REG_F2, PDP1_REG_FLAG3 = PDP1_REG_F3,
+                     PDP1_REG_FLAG4 = PDP1_REG_F4, PDP1_REG_FLAG5 = PDP1_REG_F5, PDP1_REG_FLAG6 = PDP1_REG_F6;
+inline constexpr int PDP1_REG_SENSE1 = PDP1_REG_S1, PDP1_REG_SENSE2 = PDP1_REG_S2, PDP1_REG_SENSE3 = PDP1_REG_S3,
+                     PDP1_REG_SENSE4 = PDP1_REG_S4, PDP1_REG_SENSE5 = PDP1_REG_S5, PDP1_REG_SENSE6 = PDP1_REG_S6;
 
 inline constexpr uint32_t PDP1_WORD_MASK = 0777777;
 inline constexpr uint32_t PDP1_SIGN = 0400000;

@@ -1,6 +1,8 @@
 #include "core/host/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -250,14 +252,40 @@ void establish_image_crc(OsdFile* h, const std::string& s) {
   if (h->crc != 0) fileio_describe_image_crc(h->crc, h->length, s.c_str());
 }
 
+// The entry of directory `dir` whose name equals `name` without regard to
+// ASCII case (program files made on case-blind systems come as
+// "SPACEWAR.BIN" as often as "spacewar.bin"); empty when there is none or
+// `name` is not a plain file name.
+std::string name_any_case(const std::string& dir, const std::string& name) {
+  if (!fileio_plain_name(name.c_str())) return "";
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return "";
+  std::string found;
+  while (const dirent* e = readdir(listing)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+// An image in `dir`: by its own name, else by that name in another case.
+OsdFile* open_image_in(const std::string& dir, const std::string& f) {
+  if (OsdFile* h = new_stream(join_image(dir, f), "rb")) return h;
+  const std::string other = name_any_case(dir, f);
+  return other.empty() || other == f ? nullptr : new_stream(join(dir, other), "rb");
+}
+
 OsdFile* open_image_read(const std::string& s, const std::string& f) {
   for (const std::string& d : rom_path_list) {
     OsdFile* h = nullptr;
     std::string last = join(d, s);
-    if (is_dir(d)) h = new_stream(join_image(d, f), "rb");
+    if (is_dir(d)) h = open_image_in(d, f);
     if (!h && is_dir(join(d, s))) {
       last = join_image(join(d, s), f);
-      h = new_stream(last, "rb");
+      h = open_image_in(join(d, s), f);
     }
     if (!h) {
       const std::string zip = archive_name(last);

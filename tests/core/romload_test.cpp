@@ -265,6 +265,20 @@ TEST_F(RomLoadTest, TableErrorsFailAndFreeRegions) {
   }
 }
 
+TEST_F(RomLoadTest, CreatedRegionReplacesTheOldOneZeroFilled) {
+  uint8_t* first = region_create(0, 0x100, 0);
+  ASSERT_NE(first, nullptr);
+  first[0x10] = 0x5a;
+  uint8_t* second = region_create(0, 0x40000, 7);  // the first is freed, not leaked
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Machine->region_base[0], second);
+  EXPECT_EQ(Machine->region_size[0], 0x40000);
+  EXPECT_EQ(Machine->region_type[0], 7u);
+  EXPECT_EQ(region(0, 0, 0x40000), std::string(0x40000, '\0'));
+  EXPECT_EQ(region_create(MAX_REGIONS, 0x10, 0), nullptr);
+  EXPECT_EQ(region_create(-1, 0x10, 0), nullptr);
+}
+
 TEST_F(RomLoadTest, SoundOnlyRegionSkippedWithoutAudio) {
   Machine->audio_rate = 0;
   const RomModule roms[] = {

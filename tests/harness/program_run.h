@@ -7,8 +7,11 @@
 // The window's pixels are read back before the last frame. Headless runs go
 // through the system harness (system_run.h).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/bitmap.h"
@@ -17,6 +20,7 @@
 #include "core/host/options.h"
 #include "core/romload.h"
 #include "harness/held_keys.h"
+#include "harness/system_run.h"
 #include "machine/machine.h"
 #include "platform/audio_kit.h"
 #include "platform/display.h"
@@ -90,6 +94,33 @@ class ProgramRun {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return frontend_main(int(words.size()), argv.data());
+  }
+
+  // What a run in the window gave: the exit status, what the program
+  // printed, and at its last frame the picture (screen_frame's RGB) and
+  // whether the window was open.
+  struct Shown {
+    int status = -1;
+    std::string out;
+    std::vector<uint8_t> picture;
+    bool window_open = false;
+    RunFrame frame(int width, int height) const {
+      RunFrame f;
+      f.width = width, f.height = height, f.rgb = picture;
+      return f;
+    }
+  };
+  Shown run_shown(std::vector<std::string> words, int frames) {
+    Shown shown;
+    program_run.at_last_frame = [&] {
+      shown.picture = screen_frame().rgb;
+      shown.window_open = sdl_window_is_open();
+    };
+    testing::internal::CaptureStdout();
+    shown.status = run(std::move(words), frames);
+    shown.out = testing::internal::GetCapturedStdout();
+    program_run.at_last_frame = nullptr;
+    return shown;
   }
 
   // The run's directory, and a file the run left there.

@@ -161,6 +161,21 @@ TEST_F(FileIoTest, ImageReadForms) {
   EXPECT_EQ(osd_fopen("coleco", "game.rom", FILEKIND_IMAGE_READ, 1), nullptr);
 }
 
+TEST_F(FileIoTest, ImageNamesMatchInAnyCaseWhenTheirOwnIsMissing) {
+  dir.write("ROMS/pdp1/SPACEWAR.BIN", std::string("upper"));
+  EXPECT_EQ(open_read("pdp1", "spacewar.bin", FILEKIND_IMAGE_READ), "upper");
+  EXPECT_EQ(open_read("pdp1", "SpaceWar.Bin", FILEKIND_IMAGE_READ), "upper");
+  // The name as given comes first, in every directory of the search list.
+  dir.write("ROMS/pdp1/spacewar.bin", std::string("lower"));
+  EXPECT_EQ(open_read("pdp1", "spacewar.bin", FILEKIND_IMAGE_READ), "lower");
+  dir.write("a/Loose.Bin", std::string("first entry"));
+  EXPECT_EQ(open_read("pdp1", "loose.bin", FILEKIND_IMAGE_READ), "first entry");
+  // Only plain names are looked up so; paths stay exact.
+  dir.write("elsewhere/X.ROM", std::string("abs"));
+  EXPECT_EQ(open_read("pdp1", (dir / "elsewhere/x.rom").c_str(), FILEKIND_IMAGE_READ), "<none>");
+  EXPECT_EQ(open_read("pdp1", "nothing.bin", FILEKIND_IMAGE_READ), "<none>");
+}
+
 TEST_F(FileIoTest, ArchiveNameReplacesTheLastComponentsExtension) {
   // With the entry "." and no directory ./S the archive form is ./S.zip.
   ChangeDir cd(dir.path());

@@ -38,6 +38,19 @@ TEST(Pdp1Core, ResetClearsEverythingStartsAtFourWithSwitchFive) {
   EXPECT_EQ(pdp1.ac + pdp1.io + pdp1.ov + pdp1.flag3 + pdp1.sense2 + pdp1.halted, 0u);
 }
 
+// SZS n skips while switch n is off; every switch, 1 included, is its own.
+TEST(Pdp1Core, EachSenseSwitchFieldTestsItsSwitch) {
+  for (int n = 1; n <= 6; ++n)
+    for (unsigned on : {0u, 1u}) {
+      Pdp1TestMachine tm;
+      pdp1_write_register(PDP1_REG_SENSE1 + n - 1, on);
+      tm[0100] = 0640000 | uint32_t(n) << 3;  // SZS n
+      pdp1.pc = 0100;
+      pdp1_run(1);
+      EXPECT_EQ(pdp1.pc, on ? 0101u : 0102u) << "switch " << n << (on ? " on" : " off");
+    }
+}
+
 TEST(Pdp1Core, ASelfXctOnlySpendsTheSliceAndStaysAtTheXct) {
   for (uint32_t xct : {0100100u, 0110200u}) {  // XCT 100 at 100; XCT i 200 with 200 -> 100
     Pdp1TestMachine tm;

@@ -182,22 +182,11 @@ TEST(SpectrumWindow, BootsInAWindowUnderXvfb) {
   const fs::path roms = fs::path(window.dir().path()) / "roms";
   fs::create_directories(roms / "spectrum");
   fs::create_symlink(OPENSE_ROM, roms / "spectrum" / "spectrum.rom");
-  std::vector<uint8_t> picture;
-  bool open = false;
-  program_run.at_last_frame = [&] {
-    picture = screen_frame().rgb;
-    open = sdl_window_is_open();
-  };
-  testing::internal::CaptureStdout();
-  const int status = window.run({"spectrum", "-rompath", roms.string(), "-ignorecfg", "-frameskip", "0",
-                                 "-soundcard", "0"},
-                                150);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_TRUE(open);
-  RunFrame f;
-  f.width = 256, f.height = 192, f.rgb = picture;
-  EXPECT_EQ(f.crc32(), 0x19062b2bu);
+  const ProgramRun::Shown shown = window.run_shown(
+      {"spectrum", "-rompath", roms.string(), "-ignorecfg", "-frameskip", "0", "-soundcard", "0"}, 150);
+  EXPECT_EQ(shown.status, 0) << shown.out;
+  EXPECT_TRUE(shown.window_open);
+  EXPECT_EQ(shown.frame(256, 192).crc32(), 0x19062b2bu);
 }
 
 }  // namespace
