@@ -1,6 +1,7 @@
 #include "core/driver.h"
 #include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
+#include "systems/dragon/dragon.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/vtech/vz.h"
@@ -14,5 +15,8 @@ const SystemDriver* const drivers[] = {
     &driver_vz200,
     &driver_vz300,
     &driver_a7800,
+    &driver_dragon32,
+    &driver_coco,
+    &driver_coco3,
     nullptr,
 };
