@@ -245,8 +245,8 @@ inline std::vector<uint8_t> cassette() {
   return {0x03, 0x01, 0x13, 0x13, 0x05, 0x14, 0x14, 0x05, 0x20, 0x0c, 0x0f, 0x01, 0x04, 0x05, 0x04, 0x2e};
 }
 
-// Two tracks; byte k of track t, sector s is (t * 18 + s + k) & 0xFF.
-inline constexpr int DISK_TRACKS = 2;
+// Three tracks; byte k of track t, sector s is (t * 18 + s + k) & 0xFF.
+inline constexpr int DISK_TRACKS = 3;
 inline uint8_t disk_byte(int track, int sector, int k) { return uint8_t(track * 18 + sector + k); }
 inline std::vector<uint8_t> disk() {
   std::vector<uint8_t> d;
