@@ -1,7 +1,7 @@
 // sysrun: one headless run of a system from the command line, through the
 // system harness, for looking at a system's output and for the tests.
 //
-//   sysrun SYSTEM [IMAGE] [--frames N] [--rompath DIR] [--png FILE]
+//   sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE]
 //          [--wav FILE] [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...
 //
 // prints "frames N", "frame crc32 XXXXXXXX" (the last frame's RGB) and one
@@ -21,7 +21,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: sysrun SYSTEM [IMAGE] [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
+               "usage: sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
                "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...\n");
   return 2;
 }
@@ -51,14 +51,14 @@ int main(int argc, char** argv) {
   if (args.empty() || args[0].starts_with("-")) return usage();
   SystemRun run(args[0]);
   long frames = 60;
-  std::string png, wav, image;
+  std::string png, wav;
+  std::vector<std::string> images;  // a cartridge and a floppy, say
   std::vector<std::string> rompaths;
   std::vector<Peek> peeks;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!a.starts_with("--")) {
-      if (!image.empty()) return usage();
-      image = a;
+      images.push_back(a);
       continue;
     }
     if (i + 1 >= args.size()) return usage();
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
   if (rompaths.empty()) rompaths = {".", "ROMS"};
   for (const std::string& d : rompaths) run.rompath(d);
-  if (!image.empty()) {
+  for (const std::string& image : images) {
     const std::filesystem::path dir = std::filesystem::path(image).parent_path();
     if (!dir.empty()) run.rompath(dir.string());
     run.image(image);

@@ -22,6 +22,7 @@
 // while ANDing the keyboard row read with column 1 driven into 0x0120; from
 // frame 120 on it plays a square wave on the DAC with interrupts masked.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -233,8 +234,9 @@ inline std::vector<uint8_t> cartridge(bool disk) {
 // A .PAK: length and load address (little-endian), then the bytes.
 inline std::vector<uint8_t> pak(int address, const std::vector<uint8_t>& bytes) {
   const int n = int(bytes.size());
-  std::vector<uint8_t> p = {uint8_t(n), uint8_t(n >> 8), uint8_t(address), uint8_t(address >> 8)};
-  p.insert(p.end(), bytes.begin(), bytes.end());
+  std::vector<uint8_t> p(4 + bytes.size());
+  p[0] = uint8_t(n), p[1] = uint8_t(n >> 8), p[2] = uint8_t(address), p[3] = uint8_t(address >> 8);
+  std::copy(bytes.begin(), bytes.end(), p.begin() + 4);
   return p;
 }
 
