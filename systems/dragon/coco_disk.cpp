@@ -169,7 +169,7 @@ int coco_disk_r(int offset) {
     case 9: return drive < 0 ? 0 : d.drives[drive].track & 0xff;
     case 10: return drive < 0 ? 0 : d.drives[drive].sector & 0xff;
     case 11: return data_r();
-    default: logerror("Bad disk register read: %d\n", offset); return 0;
+    default: logerror("Bad disk register read\n"); return 0;
   }
 }
 
@@ -188,7 +188,7 @@ void coco_disk_w(int offset, int data) {
       return;
     }
     case 11: data_w(data); return;
-    default: logerror("Bad disk register write: %d\n", offset); return;
+    default: logerror("Bad disk register write\n"); return;
   }
 }
 

@@ -167,7 +167,7 @@ constexpr InputPort no_key(uint16_t mask) { return port_bit(mask, 0xff, IPT_TILT
 
 // The key rows both layouts share, in the order of their columns.
 constexpr InputPort digits_0_7[] = {
-    key(0x01, "0\t  ", STDKEY_0), key(0x02, "1\t !", STDKEY_1), key(0x04, "2\t \"", STDKEY_2),
+    key(0x01, "0", STDKEY_0), key(0x02, "1\t !", STDKEY_1), key(0x04, "2\t \"", STDKEY_2),
     key(0x08, "3\t #", STDKEY_3), key(0x10, "4\t $", STDKEY_4), key(0x20, "5\t %", STDKEY_5),
     key(0x40, "6\t &", STDKEY_6), key(0x80, "7\t '", STDKEY_7)};
 constexpr InputPort digits_8_slash[] = {

@@ -286,11 +286,19 @@ TEST_F(DragonMachine, LayoutsUseTheirBytes) {
       EXPECT_NE(log_.take().find(c.log), std::string::npos);
     }
   }
-  // The window wraps at 64 KB: an offset of 0xFE00 reads 0xFE00-0xFFFF, then 0x0000 on.
+  // The window wraps at 64 KB: an offset of 0xFE00 shows 0xFE00-0xFFFF on
+  // rows 0-15 and 0x0000 on from row 16 (pens are colour numbers here:
+  // set bits colour 1, clear bits colour 0).
+  region()[0xfe00] = 0x80, region()[0xffff] = 0x01, region()[0x0000] = 0x80;
   dragon_video.display_offset = 0xfe00;
   dragon_video.vdg_mode = 0x12, dragon_video.sam_mode = 6;
   dragon_vdg_render(bitmap, 1, dragon_colour_map, region(), 0x10000);
   EXPECT_TRUE(guard_intact());
+  EXPECT_EQ(bitmap->row8(0)[0], 1);
+  EXPECT_EQ(bitmap->row8(0)[1], 0);
+  EXPECT_EQ(bitmap->row8(15)[255], 1);
+  EXPECT_EQ(bitmap->row8(16)[0], 1);
+  EXPECT_EQ(bitmap->row8(16)[1], 0);
   osd_discard_bitmap(bitmap);
   dragon_vh_stop();
 }

@@ -110,6 +110,23 @@ TEST(DragonRun, Dragon32Cartridge) {
   EXPECT_EQ(r.frames.at(GRAPHICS4_FRAME).crc32(), GOLDEN_GRAPHICS4);
 }
 
+// The CoCo 3 (listed as not working: no GIME video) runs the cartridge from
+// RAM block 56 on. Its start palette gives the same picture except that
+// semigraphics colours 5 and 6 come out magenta and cyan (the Dragon's
+// colour map has them the other way round).
+TEST(DragonRun, Coco3Cartridge) {
+  const CartridgeRun r = run_cartridge("coco3", true);
+  EXPECT_EQ(var(r, 0x0120), 0x7e);
+  EXPECT_EQ(var(r, 0x0115), 0x00);
+  EXPECT_EQ(var(r, 0x0116), 0x00);
+  EXPECT_EQ(r.sector[0], img::disk_byte(1, 2, 0));
+  const RunFrame& text = r.frames.at(TEXT_FRAME);
+  EXPECT_EQ(text.crc32(), 0x3A909559u);
+  EXPECT_EQ(text.at(8 * 31 + 3, 12 * 4 + 6), YELLOW);  // 0x9F
+  EXPECT_EQ(text.at(8 * 31 + 3, 12 * 6 + 6), 0xff00ffu);  // 0xDF: entry 5
+  EXPECT_EQ(r.frames.at(GRAPHICS4_FRAME).crc32(), GOLDEN_GRAPHICS4);
+}
+
 TEST(DragonRun, StubDecodesTheCassette) {
   DragonRun d("coco");
   d.with_cassette();
