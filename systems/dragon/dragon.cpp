@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 
 #include "chips/pia6821.h"
@@ -191,6 +193,7 @@ constexpr InputPort enter_to_shift[] = {
     key(0x01, "ENTER", STDKEY_ENTER), key(0x02, "CLEAR", STDKEY_HOME), key(0x04, "BREAK", STDKEY_END),
     no_key(0x78), key(0x80, "SHIFT", STDKEY_LSHIFT)};
 
+// A driver's port table put together from rows of keys.
 template <size_t N>
 struct PortTable {
   InputPort rows[N] = {};
@@ -198,10 +201,6 @@ struct PortTable {
   template <size_t M>
   constexpr PortTable& add(const InputPort (&part)[M]) {
     for (const InputPort& p : part) rows[n++] = p;
-    return *this;
-  }
-  constexpr PortTable& add(const InputPort& p) {
-    rows[n++] = p;
     return *this;
   }
 };
@@ -225,20 +224,19 @@ constexpr InputPort joystick_rows[] = {
 
 constexpr size_t layout_rows = 7 + 8 * 6 + 5 + std::size(joystick_rows);
 
-// Ports 0-6 in the order of `rows`, then the joystick.
-template <size_t A, size_t B, size_t C, size_t D, size_t E, size_t F>
-constexpr PortTable<layout_rows> keyboard(const InputPort (&r0)[A], const InputPort (&r1)[B], const InputPort (&r2)[C],
-                                          const InputPort (&r3)[D], const InputPort (&r4)[E],
-                                          const InputPort (&r5)[F]) {
+// Ports 0-5 from `rows` in port order, port 6 and the joystick.
+template <size_t... M>
+constexpr PortTable<layout_rows> keyboard(const InputPort (&... rows)[M]) {
   PortTable<layout_rows> t;
-  t.add(port_start_rows).add(r0).add(port_start_rows).add(r1).add(port_start_rows).add(r2);
-  t.add(port_start_rows).add(r3).add(port_start_rows).add(r4).add(port_start_rows).add(r5);
+  (t.add(port_start_rows).add(rows), ...);
   t.add(port_start_rows).add(enter_to_shift).add(joystick_rows);
   return t;
 }
 
-constexpr PortTable<layout_rows> dragon_keys = keyboard(digits_0_7, digits_8_slash, at_to_g, h_to_o, p_to_w, x_to_space);
-constexpr PortTable<layout_rows> coco_keys = keyboard(at_to_g, h_to_o, p_to_w, x_to_space, digits_0_7, digits_8_slash);
+constexpr PortTable<layout_rows> dragon_keys =
+    keyboard(digits_0_7, digits_8_slash, at_to_g, h_to_o, p_to_w, x_to_space);
+constexpr PortTable<layout_rows> coco_keys =
+    keyboard(at_to_g, h_to_o, p_to_w, x_to_space, digits_0_7, digits_8_slash);
 static_assert(dragon_keys.n == layout_rows && coco_keys.n == layout_rows);
 static_assert(ports_valid(dragon_keys.rows) && ports_valid(coco_keys.rows));
 

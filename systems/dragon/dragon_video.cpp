@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "chips/pia6821.h"
 #include "core/bitmap.h"
@@ -52,7 +53,8 @@ constexpr uint64_t alphanumerics[64] = {
 constexpr std::array<uint8_t, DRAGON_FONT_BYTES> make_font() {
   std::array<uint8_t, DRAGON_FONT_BYTES> f{};
   for (int g = 0; g < 64; ++g)
-    for (int row = 0; row < 7; ++row) f[size_t(g * 12 + 3 + row)] = uint8_t(((alphanumerics[g] >> (8 * (6 - row))) & 0x1f) << 1);
+    for (int row = 0; row < 7; ++row)
+      f[size_t(g * 12 + 3 + row)] = uint8_t(((alphanumerics[g] >> (8 * (6 - row))) & 0x1f) << 1);
   for (int n = 0; n < 64; ++n)
     for (int row = 0; row < 12; ++row) {
       const int pair = (n >> (4 - 2 * (row / 4))) & 3;

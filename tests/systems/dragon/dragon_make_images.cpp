@@ -30,9 +30,10 @@ int main(int argc, char** argv) {
   }
   namespace img = dragon_images;
   const std::filesystem::path dir = argv[1];
-  const bool ok = write(dir / "dragon32" / "d32.rom", img::stub_rom()) && write(dir / "coco" / "coco.rom", img::stub_rom()) &&
-                  write(dir / "test.pak", img::test_pak(true)) && write(dir / "dragon.pak", img::test_pak(false)) &&
-                  write(dir / "disk.dsk", img::disk()) && write(dir / "test.cas", img::cassette());
+  const bool ok = write(dir / "dragon32" / "d32.rom", img::stub_rom()) &&
+                  write(dir / "coco" / "coco.rom", img::stub_rom()) && write(dir / "test.pak", img::test_pak(true)) &&
+                  write(dir / "dragon.pak", img::test_pak(false)) && write(dir / "disk.dsk", img::disk()) &&
+                  write(dir / "test.cas", img::cassette());
   if (!ok) std::fprintf(stderr, "dragon_make_images: cannot write into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -23,18 +23,22 @@ target_compile_definitions(test_systems_dragon PRIVATE ORVO_SCREENSHOT_DIR="${CM
 # At frame 150 the four-colour frame stands; the peeks: the sector statuses,
 # the keyboard row with A held, the comparator at DAC 0x80 and 0x88, and the
 # first bytes read from track 1 sector 2.
-add_test(NAME sysrun_coco_disk COMMAND ${CMAKE_COMMAND} -E copy "${DRAGON_ROM_DIR}/disk.dsk" "${DRAGON_ROM_DIR}/run.dsk")
+add_test(NAME sysrun_coco_disk
+         COMMAND ${CMAKE_COMMAND} -E copy "${DRAGON_ROM_DIR}/disk.dsk" "${DRAGON_ROM_DIR}/run.dsk")
 set_tests_properties(sysrun_coco_disk PROPERTIES FIXTURES_SETUP coco_disk)
 add_test(NAME sysrun_coco
          COMMAND sysrun coco test.pak run.dsk --rompath ${DRAGON_ROM_DIR} --frames 150 --press 5:A:10
                  --png ${CMAKE_BINARY_DIR}/tests/sysrun_coco.png --peek 0115:2 --peek 0120:3 --peek 2000:4)
-set_tests_properties(sysrun_coco PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED coco_disk PASS_REGULAR_EXPRESSION
-                     "^frames 150\nframe crc32 30F08E99\npeek 0115: 00 00\npeek 0120: 7e 80 00\npeek 2000: 14 15 16 17\n$")
+string(CONCAT coco_output "^frames 150\nframe crc32 30F08E99\n"
+              "peek 0115: 00 00\npeek 0120: 7e 80 00\npeek 2000: 14 15 16 17\n$")
+set_tests_properties(sysrun_coco PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED coco_disk FIXTURES_SETUP coco_disk_written
+                     PASS_REGULAR_EXPRESSION "${coco_output}")
 # The written sector: track 1 sector 3 holds the complement of sector 2.
 add_test(NAME sysrun_coco_written
-         COMMAND ${CMAKE_COMMAND} -DIMAGE=${DRAGON_ROM_DIR}/run.dsk -DSHA256=f2297ca718d3434e7881b4e4ee28a92f5c1280b4edb0bf0546918ec1c8d87db3
+         COMMAND ${CMAKE_COMMAND} -DIMAGE=${DRAGON_ROM_DIR}/run.dsk
+                 -DSHA256=f2297ca718d3434e7881b4e4ee28a92f5c1280b4edb0bf0546918ec1c8d87db3
                  -P ${CMAKE_CURRENT_LIST_DIR}/check_hash.cmake)
-set_tests_properties(sysrun_coco_written PROPERTIES DEPENDS sysrun_coco FIXTURES_REQUIRED coco_disk)
+set_tests_properties(sysrun_coco_written PROPERTIES FIXTURES_REQUIRED coco_disk_written)
 # The Dragon 32: the same pictures, its own keyboard row.
 add_test(NAME sysrun_dragon32
          COMMAND sysrun dragon32 dragon.pak --rompath ${DRAGON_ROM_DIR} --frames 80 --press 5:A:10 --peek 0120:3)
