@@ -618,9 +618,8 @@ void coco3_map_type_w(int offset, int) {
 
 namespace {
 
-void start(int rom_offset, int cart_room) {
+void start(int rom_offset) {
   s.rom_base = Machine->region_base[0] + rom_offset;
-  s.cart_room = cart_room;
   // A cartridge holds the FIRQ line active for the whole run. Without one the
   // line is let go at once: the 6809's reset leaves its FIRQ input as it
   // was, and a line held by an earlier run would still be active.
@@ -632,15 +631,15 @@ void start(int rom_offset, int cart_room) {
 
 }  // namespace
 
-void dragon32_init_machine() { start(0x8000, DRAGON32_CART_ROOM); }
+void dragon32_init_machine() { start(0x8000); }
 
 void coco_init_machine() {
-  start(0x10000, COCO_CART_ROOM);
+  start(0x10000);
   coco_map_type_w(0, 0);
 }
 
 void coco3_init_machine() {
-  start(0x80000, COCO3_CART_ROOM);
+  start(0x80000);
   coco3_map_type_w(0, 0);
   for (int n = 0; n < 8; ++n) coco3_mmu_w(n, 56 + n);
 }

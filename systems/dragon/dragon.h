@@ -41,7 +41,6 @@ inline constexpr int COCO3_CART_ROOM = 0x8000;      // 0x80000-0x87FFF
 // The machine state the drivers keep (one instance).
 struct DragonState {
   uint8_t* rom_base = nullptr;  // host address of the ROM byte of CPU 0x8000
-  int cart_room = 0;            // bytes of the region from rom_base on
   int cart_present = 0;         // the .PAK put bytes at or above 0x8000
   // The cassette: a copy of the whole file, the play position in it, the
   // bit being played (7 = bit 0 next) and what is left of its waveform.
@@ -66,7 +65,8 @@ extern DragonState dragon_state;
 
 // Image loading (SystemDriver.load_rom): the first cartridge image as a .PAK
 // ({length, load address} little-endian, then the bytes: below 0x8000 into
-// RAM, the rest into the cartridge area) or a cassette.
+// RAM, the rest into the cartridge area, which holds cart_room bytes from the
+// ROM base on) or a cassette.
 int dragon32_rom_load();
 int coco_rom_load();
 int coco3_rom_load();

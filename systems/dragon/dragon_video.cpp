@@ -211,6 +211,8 @@ void dragon_mark_dirty(int offset, const uint8_t* ram, int data) {
 namespace {
 
 int video_start_common() {
+  // The mode bits start the run at 0; a machine reset keeps them.
+  dragon_video.vdg_mode = dragon_video.sam_mode = 0;
   dragon_video.display_offset = 0;
   dragon_cassette_rewind();
   if (!font_set) font_set = tileset_decode(font.data(), &font_layout);
@@ -218,7 +220,6 @@ int video_start_common() {
   font_set->colortable = font_pens;
   font_set->total_colors = 1;
   dragon_mark_all_dirty();
-  dragon_video.started = true;
   pia6821_attach(0, 0, &dragon_pia0_config);
   return 0;
 }
@@ -260,7 +261,6 @@ int coco3_vh_start() {
 void dragon_vh_stop() {
   if (font_set) tileset_free(font_set);
   font_set = nullptr;
-  dragon_video.started = false;
   dragon_cassette_forget();
   coco_disk_close();
 }

@@ -28,7 +28,6 @@ struct DragonVideo {
   int display_offset = 0;  // a multiple of 512
   uint8_t* ram = nullptr;  // host address of CPU 0x0000 (the write row's base)
   uint8_t dirty[DRAGON_WINDOW] = {};
-  bool started = false;
 };
 extern DragonVideo dragon_video;
 
