@@ -14,6 +14,9 @@
 #include "core/host/files.h"
 #include "core/host/options.h"
 #include "core/memory.h"
+#include "harness/held_keys.h"
+#include "input/inptport.h"
+#include "platform/input_devices.h"
 #include "cpu/m6809/m6809.h"
 #include "log_capture.h"
 #include "systems/dragon/coco_disk.h"
@@ -37,6 +40,7 @@ class DragonMachine : public ::testing::Test {
     saved_options_ = run_options;
   }
   void TearDown() override {
+    input_set_host(nullptr);
     coco_disk_clear();
     mem_release();
     fileio_reset();
@@ -67,6 +71,19 @@ class DragonMachine : public ::testing::Test {
     mem_switch_to_cpu(0);
     init();
   }
+  // The driver's ports copied as the core does, inputs from `keys_`.
+  void use_inputs() {
+    int n = 0;
+    while ((Machine->game->port_rows[n].type & IPT_TYPE_MASK) != IPT_ROWS_END) n++;
+    ports_.assign(Machine->game->port_rows, Machine->game->port_rows + n + 1);
+    Machine->ports = ports_.data();
+    input_set_host(&keys_);
+    inports_reset();
+  }
+  void input_frame() {
+    inports_update();
+    inports_vblank_done();
+  }
   uint8_t* region() { return region_.data(); }
   bool guard_intact() const { return region_.back() == 0xee; }
 
@@ -75,6 +92,8 @@ class DragonMachine : public ::testing::Test {
   MachineInstance* saved_ = nullptr;
   RunOptions saved_options_;
   std::vector<uint8_t> region_;
+  std::vector<InputPort> ports_;
+  HeldKeys keys_;
   LogCapture log_;
 };
 
@@ -167,6 +186,42 @@ TEST_F(DragonMachine, CassetteWaveform) {
   EXPECT_EQ(dragon_state.play_position, 0u);
   EXPECT_EQ(dragon_state.cassette[0], 0x55);
   EXPECT_EQ(dragon_cassette_bit_r(0), 1);
+}
+
+// --- keyboard, joystick comparator, buttons ---
+
+// PIA 0 port A: row n clears when a key of row n lies in a driven (0) column;
+// bit 7 is set while the DAC is at or below the stick's axis; the buttons
+// clear bits 0 and 1.
+TEST_F(DragonMachine, KeyboardRowsAndComparator) {
+  struct Case {
+    const SystemDriver* driver;
+    int key, latch, dac, rows;
+  } cases[] = {
+      {&driver_coco, STDKEY_A, 0xfd, 0x80, 0xfe},      // row 0, column 1
+      {&driver_coco, STDKEY_A, 0xff, 0x80, 0xff},      // no column driven
+      {&driver_coco, STDKEY_A, 0x00, 0x80, 0xfe},
+      {&driver_coco, STDKEY_A, 0xfb, 0x80, 0xff},      // another column
+      {&driver_coco, STDKEY_0, 0xfe, 0x80, 0xef},      // row 4
+      {&driver_coco, STDKEY_LSHIFT, 0x7f, 0x80, 0xbf}, // row 6
+      {&driver_dragon32, STDKEY_A, 0xfd, 0x80, 0xfb},  // row 2 on the Dragon
+      {&driver_dragon32, STDKEY_0, 0xfe, 0x80, 0xfe},  // row 0
+      {&driver_coco, STDKEY_NONE, 0x00, 0x82, 0x7f},   // DAC 0x82 above the centre 0x80
+      {&driver_coco, STDKEY_NONE, 0x00, 0x7c, 0xff},
+      {&driver_coco, STDKEY_ALTGR, 0xff, 0x80, 0xfe},  // the right button
+      {&driver_coco, STDKEY_ALT, 0xff, 0x00, 0xfd},    // the left button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver->name) + " key " + std::to_string(c.key) + " latch " + std::to_string(c.latch));
+    use(*c.driver, c.driver == &driver_dragon32 ? 0x10000 : 0x17f00);
+    use_inputs();
+    keys_.release_all();
+    if (c.key != STDKEY_NONE) keys_.hold(c.key);
+    input_frame();
+    dragon_keyboard_columns_w(0, c.latch);
+    dragon_dac_w(0, c.dac);
+    EXPECT_EQ(dragon_keyboard_rows_r(0), c.rows);
+  }
 }
 
 // --- memory maps ---
