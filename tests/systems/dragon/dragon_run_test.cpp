@@ -127,6 +127,63 @@ TEST(DragonRun, Coco3Cartridge) {
   EXPECT_EQ(r.frames.at(GRAPHICS4_FRAME).crc32(), GOLDEN_GRAPHICS4);
 }
 
+// A map-type switch under the running program: the cartridge copies a
+// routine to 0x1000, which in RAM mode puts a different copy of 0xC100-0xC109
+// into the RAM behind the cartridge, goes back to ROM mode and jumps to
+// 0xC100, where STA $FFDF switches to RAM mode under its own feet: the next
+// instruction must come from RAM (0xAA into 0x0140), not from the ROM (0x55).
+std::vector<uint8_t> map_switch_cartridge() {
+  std::vector<uint8_t> c(0x10a, 0x12);
+  img::place(c, 0x00, {
+      0x10, 0xce, 0x7f, 0x00,  // C000       LDS   #$7F00
+      0x8e, 0xc0, 0x40,        // C004       LDX   #$C040
+      0xce, 0x10, 0x00,        // C007       LDU   #$1000
+      0xc6, 0x30,              // C00A       LDB   #48
+      0xa6, 0x80,              // C00C L     LDA   ,X+
+      0xa7, 0xc0,              // C00E       STA   ,U+
+      0x5a,                    // C010       DECB
+      0x26, 0xf9,              // C011       BNE   L
+      0x7e, 0x10, 0x00,        // C013       JMP   $1000
+  });
+  img::place(c, 0x40, {
+      0xb7, 0xff, 0xdf,        // 1000       STA   $FFDF   RAM mode
+      0x8e, 0x10, 0x20,        // 1003       LDX   #$1020
+      0xce, 0xc1, 0x00,        // 1006       LDU   #$C100
+      0xc6, 0x0a,              // 1009       LDB   #10
+      0xa6, 0x80,              // 100B L2    LDA   ,X+
+      0xa7, 0xc0,              // 100D       STA   ,U+
+      0x5a,                    // 100F       DECB
+      0x26, 0xf9,              // 1010       BNE   L2
+      0xb7, 0xff, 0xde,        // 1012       STA   $FFDE   ROM mode
+      0x7e, 0xc1, 0x00,        // 1015       JMP   $C100
+  });
+  img::place(c, 0x60, {
+      0xb7, 0xff, 0xdf,        // 1020 (RAM C100) STA $FFDF
+      0x86, 0xaa,              // 1023 (RAM C103) LDA #$AA
+      0xb7, 0x01, 0x40,        // 1025 (RAM C105) STA $0140
+      0x20, 0xfe,              // 1028 (RAM C108) BRA *
+  });
+  img::place(c, 0x100, {
+      0xb7, 0xff, 0xdf,        // C100       STA   $FFDF   RAM mode under the PC
+      0x86, 0x55,              // C103       LDA   #$55    (ROM; RAM has #$AA)
+      0xb7, 0x01, 0x40,        // C105       STA   $0140
+      0x20, 0xfe,              // C108       BRA   *
+  });
+  return c;
+}
+
+TEST(DragonRun, MapTypeSwitchUnderTheProgram) {
+  for (const char* system : {"coco", "coco3"}) {
+    SCOPED_TRACE(system);
+    DragonRun d(system);
+    d.run.dir().write("roms/switch.pak", img::pak(0xc000, map_switch_cartridge()));
+    d.run.image("switch.pak");
+    const size_t result = d.run.watch(0x0140, 1);
+    ASSERT_TRUE(d.run.run(10)) << d.run.output();
+    EXPECT_EQ(d.run.watched(result)[0], 0xaa);
+  }
+}
+
 TEST(DragonRun, StubDecodesTheCassette) {
   DragonRun d("coco");
   d.with_cassette();
