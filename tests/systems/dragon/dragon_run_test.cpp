@@ -184,6 +184,30 @@ TEST(DragonRun, MapTypeSwitchUnderTheProgram) {
   }
 }
 
+// CoCo 3 palette register 0 set to 0x3F: colour 0, the ink of semigraphics
+// 4 bytes 0x8n, turns white and the register reads back.
+TEST(DragonRun, Coco3PaletteRegister) {
+  DragonRun d("coco3");
+  const std::vector<uint8_t> program = {
+      0x86, 0x3f,        // C000       LDA   #$3F
+      0xb7, 0xff, 0xb0,  // C002       STA   $FFB0
+      0x8e, 0x04, 0x00,  // C005       LDX   #$0400
+      0x86, 0x8f,        // C008       LDA   #$8F    all four blocks, colour entry 0
+      0xa7, 0x80,        // C00A L     STA   ,X+
+      0x8c, 0x06, 0x00,  // C00C       CMPX  #$0600
+      0x26, 0xf9,        // C00F       BNE   L
+      0x20, 0xfe,        // C011       BRA   *
+  };
+  d.run.dir().write("roms/palette.pak", img::pak(0xc000, program));
+  d.run.image("palette.pak");
+  const size_t reg = d.run.watch(0xffb0, 2);
+  ASSERT_TRUE(d.run.run(10)) << d.run.output();
+  EXPECT_EQ(d.run.watched(reg)[0], 0x3f);
+  EXPECT_EQ(d.run.watched(reg)[1], 54);  // register 1 keeps its start value
+  EXPECT_EQ(d.run.frame().at(0, 0), BUFF);
+  EXPECT_EQ(d.run.frame().at(255, 191), BUFF);
+}
+
 TEST(DragonRun, StubDecodesTheCassette) {
   DragonRun d("coco");
   d.with_cassette();
