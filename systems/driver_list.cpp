@@ -4,6 +4,7 @@
 #include "systems/pce/pce.h"
 #include "systems/commodore/vic20.h"
 #include "systems/pdp1/pdp1.h"
+#include "systems/dragon/dragon.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/vectrex/vectrex.h"
@@ -27,5 +28,8 @@ const SystemDriver* const drivers[] = {
     &driver_ti99,
     &driver_ti994a,
     &driver_pdp1,
+    &driver_dragon32,
+    &driver_coco,
+    &driver_coco3,
     nullptr,
 };
