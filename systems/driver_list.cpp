@@ -1,14 +1,14 @@
 #include "core/driver.h"
 #include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
-#include "systems/pce/pce.h"
 #include "systems/commodore/vic20.h"
-#include "systems/pdp1/pdp1.h"
 #include "systems/dragon/dragon.h"
+#include "systems/pce/pce.h"
+#include "systems/pdp1/pdp1.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
-#include "systems/vectrex/vectrex.h"
 #include "systems/ti99/ti99_4x.h"
+#include "systems/vectrex/vectrex.h"
 #include "systems/vtech/vz.h"
 
 // Every system that can be chosen, in listing order; null-ended.
