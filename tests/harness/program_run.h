@@ -9,6 +9,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "core/host/files.h"
 #include "core/host/options.h"
 #include "core/romload.h"
+#include "harness/frame_check.h"
 #include "harness/held_keys.h"
 #include "harness/system_run.h"
 #include "machine/machine.h"
@@ -40,6 +42,24 @@ struct ProgramRunState {
   int window_width = 0, window_height = 0;
 };
 inline ProgramRunState program_run;
+
+// The window's last picture holds a pixel within 8 of `rgb` (0xRRGGBB) in each
+// component: the display DAC's rounding.
+inline bool window_shows(uint32_t rgb) {
+  for (uint32_t p : program_run.window_pixels) {
+    bool near = true;
+    for (int shift : {0, 8, 16}) near &= std::abs(int(p >> shift & 0xff) - int(rgb >> shift & 0xff)) <= 8;
+    if (near) return true;
+  }
+  return false;
+}
+
+// Writes the window's last picture as a PPM screenshot.
+inline void write_window_ppm(const std::string& path) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t p : program_run.window_pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+  write_ppm(path, rgb, program_run.window_width, program_run.window_height);
+}
 
 class ProgramRun {
  public:

@@ -172,23 +172,11 @@ class A7800Window : public ::testing::Test {
     const std::vector<uint32_t>& px = program_run.window_pixels;
     if (px.empty()) return;
     ASSERT_EQ(px.size(), size_t(w) * size_t(h));
-    if (screenshot) {
-      std::vector<uint8_t> rgb;
-      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-      write_ppm(screenshot, rgb, w, h);
-    }
+    if (screenshot) write_window_ppm(screenshot);
     // The window shows the background's blue and the object's white (within
     // the display DAC's rounding).
-    auto shows = [&](uint32_t rgb) {
-      for (uint32_t p : px) {
-        bool near = true;
-        for (int shift : {0, 8, 16}) near &= std::abs(int(p >> shift & 0xff) - int(rgb >> shift & 0xff)) <= 8;
-        if (near) return true;
-      }
-      return false;
-    };
-    EXPECT_TRUE(shows(colour(0x80)));
-    EXPECT_TRUE(shows(colour(0x0f)));
+    EXPECT_TRUE(window_shows(colour(0x80)));
+    EXPECT_TRUE(window_shows(colour(0x0f)));
   }
   ProgramRun program;
 };
