@@ -8,6 +8,7 @@
 #include "sound/dac.h"
 #include "sound/frame_clock.h"
 #include "sound/mixer.h"
+#include "sound/nes_psg.h"
 #include "sound/pokey.h"
 #include "sound/samples_sound.h"
 #include "sound/sn76496.h"
@@ -48,7 +49,7 @@ constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
   { SOUND_SN76496,   "SN76496",   sn76496_chip_count, sn76496_chip_clock, sn76496_chips_start,     nullptr,           nullptr,             nullptr },
   { SOUND_POKEY,     "Pokey",     pokey_chip_count,   pokey_chip_clock,   pokey_chips_start,       pokey_chips_stop,  nullptr,             nullptr },
   { SOUND_TIA,       "TIA",       nullptr,            tia_chip_clock,     tia_chips_start,         tia_chips_stop,    tia_frame_update,    nullptr },
-  { SOUND_NES,       "NES",       config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
+  { SOUND_NES,       "NES",       config_word<1>,     config_word<2>,     nespsg_chips_start,      nespsg_chips_stop, nespsg_frame_update, nullptr },
   { SOUND_ASTROCADE, "Astrocade", config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
   { SOUND_TMS5520,   "TMS5520",   nullptr,            tms5220_chip_clock, tms5220_chips_start,     tms5220_chips_stop, tms5220_frame_update, nullptr },
 };
