@@ -3,6 +3,7 @@
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
+#include "systems/nintendo/nes.h"
 #include "systems/pce/pce.h"
 #include "systems/pdp1/pdp1.h"
 #include "systems/sega/sms.h"
@@ -31,5 +32,6 @@ const SystemDriver* const drivers[] = {
     &driver_dragon32,
     &driver_coco,
     &driver_coco3,
+    &driver_nes,
     nullptr,
 };

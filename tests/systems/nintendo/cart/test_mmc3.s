@@ -1,0 +1,114 @@
+; MMC3 test cartridge: each 8 KB PRG bank starts with $A0 + its number and
+; each 1 KB of CHR with $D0 + its number. The program switches banks and
+; stores what it then reads:
+;   $0400 $8000 at reset (the second-last bank)
+;   $0401 $8000 after command 6 = 2      $0402 $A000 after command 7 = 3
+;   $0403 $A000 after a second $8001 write (no command: unchanged)
+;   $0404 $8000 after select_high set    $0405 $C000 after command 6 = 1 then
+;   $0406 $8000 then                     $0407 CHR $1000 after command 2 = 5
+;   $0408 CHR $0000 after inverted command 2 = 3
+;   $0409 $AA when done
+; Then every vertical blank it sets the line counter to 3 and enables the
+; IRQ; the IRQ handler counts at $0420 and disables it. $6000: $3C.
+.macro chr_read address, into
+  lda #>address
+  sta $2006
+  lda #<address
+  sta $2006
+  lda $2007
+  lda $2007
+  sta into
+.endmacro
+
+.macro command c, value
+  lda #c
+  sta $8000
+  lda #value
+  sta $8001
+.endmacro
+
+.segment "HEADER"
+  .byte "NES", $1A, 4, 1, $40, $00, 0, 0, 0, 0, 0, 0, 0, 0
+
+.segment "BANK0"
+  .byte $A0
+.segment "BANK1"
+  .byte $A1
+.segment "BANK2"
+  .byte $A2
+.segment "BANK3"
+  .byte $A3
+.segment "BANK4"
+  .byte $A4
+.segment "BANK5"
+  .byte $A5
+.segment "BANK6"
+  .byte $A6
+
+.segment "CODE"
+  .byte $A7
+reset:
+  sei
+  cld
+  ldx #$FF
+  txs
+  lda #0
+  sta $0420
+  lda $8000
+  sta $0400
+  command 6, 2
+  lda $8000
+  sta $0401
+  command 7, 3
+  lda $A000
+  sta $0402
+  lda #5
+  sta $8001
+  lda $A000
+  sta $0403
+  lda #$46
+  sta $8000
+  lda $8000
+  sta $0404
+  lda #1
+  sta $8001
+  lda $C000
+  sta $0405
+  lda $8000
+  sta $0406
+  command 2, 5
+  chr_read $1000, $0407
+  command $82, 3
+  chr_read $0000, $0408
+  lda #$3C
+  sta $6000
+  lda #$AA
+  sta $0409
+  lda #$80
+  sta $2000
+  cli
+: jmp :-
+
+nmi:
+  pha
+  lda #3
+  sta $C000
+  sta $E001
+  pla
+  rti
+
+irq:
+  pha
+  inc $0420
+  sta $E000
+  pla
+  rti
+
+.segment "VECTORS"
+  .word nmi, reset, irq
+
+.segment "CHR"
+  .repeat 8, i
+  .byte $D0 + i
+  .res $03FF, 0
+  .endrepeat

@@ -1,0 +1,45 @@
+# The test cartridges, assembled from tests/systems/nintendo/cart with ca65
+# and linked into iNES images by ld65 (the header is part of each source):
+# test.nes (mapper 0), mmc1.nes and mmc3.nes in <build>/tests/nes_carts.
+find_program(CA65 ca65 REQUIRED)
+find_program(LD65 ld65 REQUIRED)
+set(nes_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
+set(NES_CART_DIR "${CMAKE_BINARY_DIR}/tests/nes_carts" CACHE INTERNAL "Assembled NES test cartridges")
+set(nes_carts "")
+foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc3:mmc3:mmc3")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 src)
+  list(GET pair 1 cfg)
+  list(GET pair 2 out)
+  add_custom_command(
+    OUTPUT "${NES_CART_DIR}/${out}.nes"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${NES_CART_DIR}"
+    COMMAND ${CA65} -o "${NES_CART_DIR}/${src}.o" "${nes_cart_src}/${src}.s"
+    COMMAND ${LD65} -C "${nes_cart_src}/${cfg}.cfg" -o "${NES_CART_DIR}/${out}.nes" "${NES_CART_DIR}/${src}.o"
+    DEPENDS "${nes_cart_src}/${src}.s" "${nes_cart_src}/${cfg}.cfg"
+    COMMENT "Assembling the NES test cartridge ${out}.nes")
+  list(APPEND nes_carts "${NES_CART_DIR}/${out}.nes")
+endforeach()
+add_custom_target(nes_test_carts DEPENDS ${nes_carts})
+add_dependencies(test_systems_nintendo nes_test_carts)
+target_link_libraries(test_systems_nintendo PRIVATE orvo_test_harness)
+target_compile_definitions(test_systems_nintendo PRIVATE NES_CART_DIR="${NES_CART_DIR}"
+                           NESTEST_DIR="${ORVO_TESTDATA}/systems/nes-nestest")
+
+# sysrun on the mapper-0 cartridge: its frame, its variables and the frame
+# count it keeps in cartridge RAM at 0x6000.
+add_test(NAME sysrun_nes
+         COMMAND sysrun nes ${NES_CART_DIR}/test.nes --frames 60 --png ${CMAKE_BINARY_DIR}/tests/sysrun_nes.png
+                 --peek 10:8 --peek 6000:1)
+set_tests_properties(sysrun_nes PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 9F7D1281\npeek 0010: 00 38 c0 80 00 ff 00 01\npeek 6000: 38\n$")
+add_test(NAME sysrun_nes_no_prg
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/harness/sysrun_fails.sh 1 "declares no PRG banks"
+                 $<TARGET_FILE:sysrun> nes ${nes_cart_src}/no_prg.nes)
+set_tests_properties(sysrun_nes_no_prg PROPERTIES TIMEOUT 60)
+
+# The NES in a real X11 window under Xvfb (skipped when there is none).
+add_test(NAME nes_window_xvfb
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_nintendo>
+                 NesWindow.RunsInAWindowUnderXvfb)
+set_tests_properties(nes_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
