@@ -1,0 +1,47 @@
+// The window tests' run of a cartridge: "orvo <words>" through ProgramRun in
+// a real SDL window (the program's own display, presentation and window),
+// with no settings and the sound on the null device, for a number of frames.
+// It keeps the last frame's RGB, whether the window was open then, and what
+// the program printed; window_shows() looks for a colour in the pixels read
+// back from the window, within the display's rounding (its 6-bit DAC).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "harness/program_run.h"
+#include "harness/system_run.h"
+
+struct WindowRun {
+  int status = -1;
+  std::vector<uint8_t> picture;  // the last frame, RGB
+  bool window_open = false;
+  std::string output;
+};
+
+inline WindowRun run_in_window(std::vector<std::string> words, int frames) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  ProgramRun run;
+  WindowRun result;
+  program_run.at_last_frame = [&] {
+    result.picture = screen_frame().rgb;
+    result.window_open = sdl_window_is_open();
+  };
+  for (const char* w : {"-ignorecfg", "-frameskip", "0", "-soundcard"}) words.emplace_back(w);
+  words.push_back(std::to_string(AUDIO_DEVICE_NULL));
+  testing::internal::CaptureStdout();
+  result.status = run.run(words, frames);
+  result.output = testing::internal::GetCapturedStdout();
+  return result;
+}
+
+inline bool window_shows(uint32_t r, uint32_t g, uint32_t b) {
+  for (uint32_t p : program_run.window_pixels) {
+    const int dr = int((p >> 16) & 0xff) - int(r), dg = int((p >> 8) & 0xff) - int(g), db = int(p & 0xff) - int(b);
+    if (std::abs(dr) <= 8 && std::abs(dg) <= 8 && std::abs(db) <= 8) return true;
+  }
+  return false;
+}
