@@ -5,29 +5,15 @@
 // holds a frame, a TIA tone and then a POKEY tone), with every line built,
 // the frame drawn and the sound rendered at 44.1 kHz every frame and played
 // by the audio kit's null device; each iteration is one whole run, start-up
-// included. Reports emulated frames per second and the multiple of real time
-// (60 frames a second).
-#include <benchmark/benchmark.h>
-
-#include "harness/system_run.h"
-#include "platform/audio_kit.h"
+// included (whole_machine.h). Reports emulated frames per second and the
+// multiple of real time (60 frames a second).
+#include "bench/systems/whole_machine.h"
 
 namespace {
 
 void BM_A7800_WholeMachine(benchmark::State& state) {
-  const int frames = int(state.range(0));
-  long long total = 0;
-  for (auto _ : state) {
-    SystemRun run("a7800");
-    run.rompath(ORVO_A7800_ROMS).image("test.a78").sound_device(AUDIO_DEVICE_NULL);
-    if (!run.run(frames)) {
-      state.SkipWithError("the 7800 did not start (test ROMs not built?)");
-      return;
-    }
-    total += run.frames_run();
-  }
-  state.counters["frames/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
-  state.counters["x real time"] = benchmark::Counter(double(total) / 60, benchmark::Counter::kIsRate);
+  bench_whole_machine(state, "a7800", ORVO_A7800_ROMS, "test.a78", int(state.range(0)), 60,
+                      "the 7800 did not start (test ROMs not built?)");
 }
 BENCHMARK(BM_A7800_WholeMachine)->Arg(3600)->Unit(benchmark::kMillisecond);
 

@@ -1,30 +1,14 @@
 // The whole Colecovision, unthrottled on one core, through the system harness
-// (the program's front end and lifecycle): the test BIOS boots the test
-// cartridge (whose Z80 never idles), with the video drawn and the sound
-// rendered at 44.1 kHz every frame and played by the audio kit's null device;
-// each iteration is one whole run, start-up included. Reports emulated frames
-// per second and the multiple of real time (60 frames a second).
-#include <benchmark/benchmark.h>
-
-#include "harness/system_run.h"
-#include "platform/audio_kit.h"
+// (whole_machine.h): the test BIOS boots the test cartridge (whose Z80 never
+// idles). Reports emulated frames per second and the multiple of real time
+// (60 frames a second).
+#include "bench/systems/whole_machine.h"
 
 namespace {
 
 void BM_Coleco_WholeMachine(benchmark::State& state) {
-  const int frames = int(state.range(0));
-  long long total = 0;
-  for (auto _ : state) {
-    SystemRun run("coleco");
-    run.rompath(ORVO_COLECO_ROMS).image("test.rom").sound_device(AUDIO_DEVICE_NULL);
-    if (!run.run(frames)) {
-      state.SkipWithError("the Colecovision did not start (test ROMs not built?)");
-      return;
-    }
-    total += run.frames_run();
-  }
-  state.counters["frames/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
-  state.counters["x real time"] = benchmark::Counter(double(total) / 60, benchmark::Counter::kIsRate);
+  bench_whole_machine(state, "coleco", ORVO_COLECO_ROMS, "test.rom", int(state.range(0)), 60,
+                      "the Colecovision did not start (test ROMs not built?)");
 }
 BENCHMARK(BM_Coleco_WholeMachine)->Arg(3600)->Unit(benchmark::kMillisecond);
 
