@@ -385,6 +385,17 @@ void mapper8_w(int, int data) {
   logerror("* Mapper 8 switch, vrom: %02x, rom: %02x\n", data & 7, data >> 3);
 }
 
+// The high 4 KB bank that latch value `latch` shows: taken (and shown) only
+// while the latch holds that value, dropped otherwise.
+void mmc2_latch_bank(int latch, int& bank, int data) {
+  if (mmc2.latch != latch) {
+    logerror("IGNORED -- ");
+    return;
+  }
+  bank = data & c4();
+  chr4_high(bank);
+}
+
 void mapper9_w(int offset, int data) {
   switch (offset & 0x7000) {
     case 0x2000:
@@ -396,21 +407,11 @@ void mapper9_w(int offset, int data) {
       logerror("MMC2 VROM switch #1 (low): %02x\n", data);
       return;
     case 0x5000:
-      if (mmc2.latch == 0xfd) {
-        chr4_high(data & c4());
-        mmc2.bank_fd = data & c4();
-      } else {
-        logerror("IGNORED -- ");
-      }
+      mmc2_latch_bank(0xfd, mmc2.bank_fd, data);
       logerror("MMC2 VROM switch #1 (high): %02x\n", data);
       return;
     case 0x6000:
-      if (mmc2.latch == 0xfe) {
-        chr4_high(data & c4());
-        mmc2.bank_fe = data & c4();
-      } else {
-        logerror("IGNORED -- ");
-      }
+      mmc2_latch_bank(0xfe, mmc2.bank_fe, data);
       logerror("MMC2 VROM switch #2 (high): %02x\n", data);
       return;
     case 0x7000:

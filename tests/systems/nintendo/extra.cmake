@@ -14,9 +14,9 @@ foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc3:mmc3:mmc3")
   add_custom_command(
     OUTPUT "${NES_CART_DIR}/${out}.nes"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${NES_CART_DIR}"
-    COMMAND ${CA65} -o "${NES_CART_DIR}/${src}.o" "${nes_cart_src}/${src}.s"
+    COMMAND ${CA65} -I "${nes_cart_src}" -o "${NES_CART_DIR}/${src}.o" "${nes_cart_src}/${src}.s"
     COMMAND ${LD65} -C "${nes_cart_src}/${cfg}.cfg" -o "${NES_CART_DIR}/${out}.nes" "${NES_CART_DIR}/${src}.o"
-    DEPENDS "${nes_cart_src}/${src}.s" "${nes_cart_src}/${cfg}.cfg"
+    DEPENDS "${nes_cart_src}/${src}.s" "${nes_cart_src}/${cfg}.cfg" "${nes_cart_src}/nes.inc"
     COMMENT "Assembling the NES test cartridge ${out}.nes")
   list(APPEND nes_carts "${NES_CART_DIR}/${out}.nes")
 endforeach()

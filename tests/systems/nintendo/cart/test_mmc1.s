@@ -6,22 +6,14 @@
 ;   $0403 CHR byte at $0000 after 4 KB bank 3 went low
 ;   $0404 CHR byte at $1000 after 4 KB bank 1 went high
 ;   $0408 $AA when done                  $6000 $5A (cartridge RAM)
+.include "nes.inc"
+
 .macro mmc1_write address, value
   lda #value
   .repeat 5
   sta address
   lsr a
   .endrepeat
-.endmacro
-
-.macro chr_read address, into
-  lda #>address
-  sta $2006
-  lda #<address
-  sta $2006
-  lda $2007
-  lda $2007
-  sta into
 .endmacro
 
 .segment "HEADER"
@@ -37,10 +29,7 @@
 .segment "CODE"
   .byte $B3
 reset:
-  sei
-  cld
-  ldx #$FF
-  txs
+  start
   lda #$80
   sta $8000
   mmc1_write $E000, 1

@@ -10,15 +10,7 @@
 ;   $0409 $AA when done
 ; Then every vertical blank it sets the line counter to 3 and enables the
 ; IRQ; the IRQ handler counts at $0420 and disables it. $6000: $3C.
-.macro chr_read address, into
-  lda #>address
-  sta $2006
-  lda #<address
-  sta $2006
-  lda $2007
-  lda $2007
-  sta into
-.endmacro
+.include "nes.inc"
 
 .macro command c, value
   lda #c
@@ -48,10 +40,7 @@
 .segment "CODE"
   .byte $A7
 reset:
-  sei
-  cld
-  ldx #$FF
-  txs
+  start
   lda #0
   sta $0420
   lda $8000

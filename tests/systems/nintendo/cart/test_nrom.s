@@ -8,12 +8,7 @@
 ;   $18 horizontal scroll                 $0300-$0308 nine raw pad reads
 ;   $6000 the frame count again, in cartridge RAM
 ; The sprite table lies in PRG at $FE00 and is copied by sprite DMA.
-PPUCTRL = $2000
-PPUMASK = $2001
-PPUSTATUS = $2002
-PPUSCROLL = $2005
-PPUADDR = $2006
-PPUDATA = $2007
+.include "nes.inc"
 
 pad = $10
 frames = $11
@@ -24,10 +19,7 @@ scroll = $18
 
 .segment "CODE"
 reset:
-  sei
-  cld
-  ldx #$FF
-  txs
+  start
   lda #0
   sta PPUCTRL
   sta PPUMASK
