@@ -199,9 +199,10 @@ TEST_P(NesBadImages, AreRefusedWithAClearMessage) {
   EXPECT_NE(run.output().find(c.message), std::string::npos) << run.output();
 }
 
-std::vector<uint8_t> truncated_prg() {
-  std::vector<uint8_t> v = ines(2, 0, 0, 0);
-  v.resize(v.size() + 0x4000);
+// A header and `bytes` bytes of zeros after it.
+std::vector<uint8_t> ines_with(int prg, int chr, int flags6, size_t bytes) {
+  std::vector<uint8_t> v = ines(prg, chr, flags6, 0);
+  v.resize(v.size() + bytes);
   return v;
 }
 
@@ -212,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadImage{"header_only", ines(1, 1, 0, 0), "shorter than the PRG"},
                       BadImage{"short_header", {'N', 'E', 'S', 0x1a, 1, 1}, "shorter than an iNES header"},
                       BadImage{"no_prg", ines(0, 1, 0, 0), "declares no PRG banks"},
-                      BadImage{"prg_cut_short", truncated_prg(), "shorter than the PRG"}),
+                      BadImage{"prg_cut_short", ines_with(2, 0, 0, 0x4000), "shorter than the PRG"},
+                      BadImage{"chr_cut_short", ines_with(1, 2, 0, 0x4000 + 0x2000), "shorter than the CHR"},
+                      BadImage{"trainer_cut_short", ines_with(1, 0, 0x04, 100), "shorter than its trainer"},
+                      BadImage{"mmc1_huge_counts", ines_with(255, 255, 0x10, 0x100), "shorter than the PRG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The mapper-0 program's image with other header bytes.
