@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapperCase{"mmc3.nes", {0xa6, 0xa2, 0xa3, 0xa3, 0xa6, 0xa1, 0xa6, 0xd5, 0xd3, 0xaa}, 0x3c}),
     [](const auto& info) { return std::string(info.param.cart).substr(0, 4); });
 
-TEST(NesCart, Mmc3RaisesOneLineIrqAFrame) {
+TEST(NesCart, Mmc3RaisesItsIrqOnTheThirdLineOfEveryFrame) {
   SystemRun run("nes");
   run.rompath(NES_CART_DIR).image("mmc3.nes");
   int at_10 = -1, at_20 = -1;
@@ -167,6 +167,14 @@ TEST(NesCart, Mmc3RaisesOneLineIrqAFrame) {
   });
   ASSERT_TRUE(run.run(20)) << run.output();
   EXPECT_EQ(at_20 - at_10, 10);
+  // The counter of 3 runs out on the third visible line (line 2): lines 0-2
+  // show the columns unscrolled (red at x 0, green at x 8), the lines from 3
+  // on scrolled by the IRQ handler by one tile.
+  const RunFrame& f = run.frame();
+  for (int y : {0, 2, 3, 239}) {
+    EXPECT_EQ(f.at(0, y), y < 3 ? 0xd82800u : 0x4cdc48u) << "line " << y;
+    EXPECT_EQ(f.at(8, y), y < 3 ? 0x4cdc48u : 0xd82800u) << "line " << y;
+  }
 }
 
 // --- images the loader refuses or mends ---

@@ -8,8 +8,11 @@
 ;   $0406 $8000 then                     $0407 CHR $1000 after command 2 = 5
 ;   $0408 CHR $0000 after inverted command 2 = 3
 ;   $0409 $AA when done
-; Then every vertical blank it sets the line counter to 3 and enables the
-; IRQ; the IRQ handler counts at $0420 and disables it. $6000: $3C.
+; Then it draws columns of tiles 1 (red) and 2 (green) and every vertical
+; blank sets the horizontal scroll to 0, the line counter to 3 and enables
+; the IRQ; the IRQ handler counts at $0420, disables it and scrolls by one
+; tile, so that the columns change colour from the line after the IRQ's on.
+; $6000: $3C.
 .include "nes.inc"
 
 .macro command c, value
@@ -73,8 +76,37 @@ reset:
   sta $6000
   lda #$AA
   sta $0409
+  ; palette 0: black, red, black, green
+  lda #$3F
+  sta PPUADDR
+  lda #$00
+  sta PPUADDR
+  ldx #0
+: lda palette,x
+  sta PPUDATA
+  inx
+  cpx #4
+  bne :-
+  ; name table 0: tiles 1 and 2 in turn, every row (attributes stay 0)
+  lda #$20
+  sta PPUADDR
+  lda #$00
+  sta PPUADDR
+  ldy #30
+row:
+  ldx #16
+: lda #1
+  sta PPUDATA
+  lda #2
+  sta PPUDATA
+  dex
+  bne :-
+  dey
+  bne row
+  lda #$08
+  sta PPUMASK
   lda #$80
-  sta $2000
+  sta PPUCTRL
   cli
 : jmp :-
 
@@ -83,6 +115,10 @@ nmi:
   lda #3
   sta $C000
   sta $E001
+  bit PPUSTATUS
+  lda #0
+  sta PPUSCROLL
+  sta PPUSCROLL
   pla
   rti
 
@@ -90,14 +126,25 @@ irq:
   pha
   inc $0420
   sta $E000
+  bit PPUSTATUS
+  lda #8
+  sta PPUSCROLL
   pla
   rti
+
+palette:
+  .byte $0F, $16, $0F, $2A
 
 .segment "VECTORS"
   .word nmi, reset, irq
 
 .segment "CHR"
+  ; every 1 KB: the marker in tile 0, tile 1 pen 1, tile 2 pen 3
   .repeat 8, i
   .byte $D0 + i
-  .res $03FF, 0
+  .res 15, 0
+  .res 8, $FF
+  .res 8, 0
+  .res 16, $FF
+  .res $03D0, 0
   .endrepeat
