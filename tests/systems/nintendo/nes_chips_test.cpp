@@ -40,7 +40,7 @@ class NesCartridge : public ::testing::Test {
     nes_sprite_ram = nullptr;
     for (uint8_t*& d : nes_nt_dirty) d = nullptr;
     nes_mapper_write = nullptr;
-    nes_battery_ram = nullptr;
+    nes_battery_ram = nes_pad_port1 = nes_pad_port2 = nullptr;
     for (int i = 1; i <= 4; ++i) mem_bank_base[i] = nullptr;
     *Machine = saved_;
     inports_update();
@@ -51,6 +51,8 @@ class NesCartridge : public ::testing::Test {
     vram_.assign(0x2000, 0);
     Machine->region_base[0] = main_.data();
     nes_battery_ram = main_.data() + 0x6000;
+    nes_pad_port1 = main_.data() + 0x4016;
+    nes_pad_port2 = main_.data() + 0x4017;
     Machine->region_size[0] = int(main_.size());
     Machine->region_base[1] = vrom_.data();
     Machine->region_size[1] = int(vrom_.size());
