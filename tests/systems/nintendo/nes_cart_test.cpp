@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "core/driver.h"
+#include "core/host/files.h"
 #include "harness/frame_check.h"
 #include "harness/system_run.h"
 #include "input/inptport.h"
+#include "systems/nintendo/nes.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -260,6 +263,25 @@ TEST(NesLoader, UnsupportedMapperRunsAsMapperZeroAndTextHeadersIgnoreByte7) {
     EXPECT_EQ(run.output().find("not yet supported"), std::string::npos) << run.output();
     EXPECT_GT(run.watched(frames)[0], 20);
   }
+}
+
+TEST(NesLoader, IdentifierWantsTheMarkInTheFirstThreeBytes) {
+  TempDir dir;
+  fileio_reset();
+  decompose_rom_sample_path(dir.path().c_str(), "");
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int nes;
+  } cases[] = {{"ines.nes", {'N', 'E', 'S', 0x1a, 1}, 1}, {"mark_only.nes", {'N', 'E', 'S'}, 1},
+               {"two_bytes.nes", {'N', 'E'}, 0},        {"other.nes", {'S', 'N', 'E', 'S'}, 0},
+               {"empty.nes", {}, 0}};
+  for (const auto& c : cases) {
+    dir.write(c.name, c.bytes);
+    EXPECT_EQ(nes_id_rom(c.name, "nes"), c.nes) << c.name;
+  }
+  EXPECT_EQ(nes_id_rom("absent.nes", "nes"), 0);
+  fileio_reset();
 }
 
 TEST(NesLoader, TrainerLandsAt0x7000) {

@@ -79,8 +79,8 @@ class NesCartridge : public ::testing::Test {
   }
   // The "Renderer" (port 2) and "Split-Screen Fix" (port 3) settings.
   void set_ports(int renderer, int split) {
-    ports_[3].default_value = uint16_t(renderer);
-    ports_[5].default_value = uint16_t(split);
+    ports_[5].default_value = uint16_t(renderer);
+    ports_[7].default_value = uint16_t(split);
     inports_update();
   }
   static void ppu_w(int reg, int data) { nes_ppu_register_w(reg, data); }
@@ -91,7 +91,9 @@ class NesCartridge : public ::testing::Test {
   }
 
   static constexpr int NES_COLOURS_FOR_TEST = 73;
-  InputPort ports_[7] = {port_start(), port_start(), port_start(), port_dip_name(1, 0, "Renderer"),
+  // Both pads hold A (bit 0); ports 2 and 3 are the settings.
+  InputPort ports_[9] = {port_start(), port_dip_name(1, 1, "Pad 1 A"),  port_start(),
+                         port_dip_name(1, 1, "Pad 2 A"), port_start(), port_dip_name(1, 0, "Renderer"),
                          port_start(), port_dip_name(1, 0, "Split-Screen Fix"), port_end()};
   std::array<uint16_t, 73> pens_{};
   std::array<uint16_t, 32> colortable_{};
@@ -218,6 +220,46 @@ TEST_F(NesCartridge, Mapper5StatusReadsOnTheIrqLine) {
   const int a = nes_expansion_area_r(0x5204 - 0x4100);
   nes_mapper5_seed(1);
   EXPECT_EQ(nes_expansion_area_r(0x5204 - 0x4100), a);  // the seedable sequence
+}
+
+// --- joypads ---
+
+// Each pad's reads after a strobe: A (held, 0x41), then 0x40 for the seven
+// others. A port byte with bit 0 set followed by exactly 0 restarts a pad,
+// and each port its own pad.
+TEST_F(NesCartridge, JoypadStrobesRestartOnlyTheirOwnPad) {
+  const struct {
+    const char* what;
+    std::vector<int> strobe1, strobe2;  // values written to 0x4016 / 0x4017
+    bool pad1_restarts, pad2_restarts;
+  } cases[] = {
+      {"1 then 0 to 0x4016", {1, 0}, {}, true, false},
+      {"1 then 0 to 0x4017", {}, {1, 0}, false, true},
+      {"0x01 then 0x02 to 0x4016", {1, 2}, {}, false, false},
+      // A read leaves the bit it returned in the port byte: after reading a
+      // held A, a 0 alone restarts the pad.
+      {"0 alone to 0x4016 after A read 1", {0}, {}, true, false},
+  };
+  for (const auto& c : cases) {
+    cart(0, 1, 0);
+    nes_pad1_bit = nes_pad2_bit = 0;
+    main_[0x4016] = main_[0x4017] = 0;
+    EXPECT_EQ(nes_joypad1_r(0), 0x41) << c.what;
+    EXPECT_EQ(nes_joypad2_r(0), 0x41) << c.what;
+    for (int d : c.strobe1) nes_joypad_strobe_w(0, d);
+    for (int d : c.strobe2) nes_joypad2_w(0, d);
+    EXPECT_EQ(nes_joypad1_r(0), c.pad1_restarts ? 0x41 : 0x40) << c.what;
+    EXPECT_EQ(nes_joypad2_r(0), c.pad2_restarts ? 0x41 : 0x40) << c.what;
+  }
+}
+
+TEST_F(NesCartridge, NinthReadAfterAStrobeIsButtonAAgain) {
+  cart(0, 1, 0);
+  nes_joypad_strobe_w(0, 1);
+  nes_joypad_strobe_w(0, 0);
+  std::vector<int> reads;
+  for (int i = 0; i < 9; ++i) reads.push_back(nes_joypad1_r(0));
+  EXPECT_EQ(reads, (std::vector<int>{0x41, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40, 0x41}));
 }
 
 // --- picture processor ---
