@@ -129,6 +129,46 @@ TEST(NesCart, PadReadsComeBitByBitAndRightScrolls) {
   EXPECT_EQ(f.at(3, 0), 0xd82800u);
 }
 
+// The mapper-0 program's image with other header bytes.
+std::vector<uint8_t> test_cart_with(int flags6, int flags7, const char* tail) {
+  std::ifstream in(std::string(NES_CART_DIR) + "/test.nes", std::ios::binary);
+  std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (image.size() < 16) return image;
+  image[6] = uint8_t(flags6);
+  image[7] = uint8_t(flags7);
+  for (int i = 0; i < 8; ++i) image[8 + size_t(i)] = uint8_t(tail[i]);
+  return image;
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Eight frames of DOWN scroll the picture up one tile row, so that the lines
+// from 232 on (y 240 on) come from the name table below, 0x2800. With
+// vertical mirroring it holds the copy of 0x2000 (row 0: tile 1 again); with
+// horizontal mirroring the copy went to 0x2400 and 0x2800 is empty (the
+// background colour).
+TEST(NesCart, VerticalScrollPastTheLastRowContinuesInTheTableBelow) {
+  for (const int flags6 : {0x01, 0x00}) {
+    SystemRun run("nes");
+    write_file(run.rom_dir() + "/cart.nes", test_cart_with(flags6, 0, "\0\0\0\0\0\0\0\0"));
+    run.image("cart.nes").press("DOWN", 9, 8);
+    const size_t scroll = run.watch(0x19, 1);
+    ASSERT_TRUE(run.run(FRAMES)) << run.output();
+    ASSERT_EQ(run.watched(scroll)[0], 8);
+    const RunFrame& f = run.frame();
+    const bool vertical = flags6 & 1;
+    // Line 0 shows row 1 (tile 2, pen 3: white), line 8 row 2 (tile 1: red
+    // left half).
+    EXPECT_EQ(f.at(64, 0), 0xfcfcfcu) << flags6;
+    EXPECT_EQ(f.at(64, 8), 0xd82800u) << flags6;
+    EXPECT_EQ(f.at(64, 232), vertical ? 0xd82800u : 0x3cbcfcu) << flags6;
+    EXPECT_EQ(f.at(64, 236), vertical ? 0x4cdc48u : 0x3cbcfcu) << flags6;
+    EXPECT_EQ(f.at(64, 231), 0xfcfcfcu) << flags6;  // row 29 of 0x2000 (tile 2)
+  }
+}
+
 struct MapperCase {
   const char* cart;
   std::vector<uint8_t> seen;  // the bytes the program stored from 0x0400 on
@@ -188,9 +228,6 @@ std::vector<uint8_t> ines(int prg, int chr, int flags6, int flags7, const char* 
   return image;
 }
 
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 struct BadImage {
   const char* name;
@@ -230,16 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadImage{"mmc1_huge_counts", ines_with(255, 255, 0x10, 0x100), "shorter than the PRG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The mapper-0 program's image with other header bytes.
-std::vector<uint8_t> test_cart_with(int flags6, int flags7, const char* tail) {
-  std::ifstream in(std::string(NES_CART_DIR) + "/test.nes", std::ios::binary);
-  std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (image.size() < 16) return image;
-  image[6] = uint8_t(flags6);
-  image[7] = uint8_t(flags7);
-  for (int i = 0; i < 8; ++i) image[8 + size_t(i)] = uint8_t(tail[i]);
-  return image;
-}
 
 TEST(NesLoader, UnsupportedMapperRunsAsMapperZeroAndTextHeadersIgnoreByte7) {
   // Mapper 0x36 (byte 7's high nibble 3, byte 6's 6) is not in the catalogue.

@@ -5,7 +5,8 @@
 ;   $10 pad 1 (bit 0 A ... bit 7 right)   $11 frame count
 ;   $12/$13 two status reads in the NMI   $14/$15 two reads of $4015
 ;   $16/$17 two $2007 reads after $2006 = $2000 (skipped read, then the tile)
-;   $18 horizontal scroll                 $0300-$0308 nine raw pad reads
+;   $18 horizontal scroll (RIGHT adds 1)  $19 vertical scroll (DOWN adds 1)
+;   $0300-$0308 nine raw pad reads
 ;   $6000 the frame count again, in cartridge RAM
 ; The sprite table lies in PRG at $FE00 and is copied by sprite DMA.
 .include "nes.inc"
@@ -13,6 +14,7 @@
 pad = $10
 frames = $11
 scroll = $18
+yscroll = $19
 
 .segment "HEADER"
   .byte "NES", $1A, 1, 1, $01, $00, 0, 0, 0, 0, 0, 0, 0, 0
@@ -24,6 +26,7 @@ reset:
   sta PPUCTRL
   sta PPUMASK
   sta scroll
+  sta yscroll
   sta frames
   ; four whole frames before drawing: each waits for the vertical-blank
   ; bit to clear (a new frame) and then to set
@@ -104,7 +107,7 @@ nmi:
   sta $15
   lda scroll
   sta PPUSCROLL
-  lda #0
+  lda yscroll
   sta PPUSCROLL
   lda #$80
   sta PPUCTRL
@@ -128,6 +131,10 @@ nmi:
   lda pad
   bpl :+
   inc scroll
+: lda pad
+  and #$20
+  beq :+
+  inc yscroll
 : ; the tone: period 0xFD, length index 31, rewritten every frame
   lda #$FD
   sta $4002
