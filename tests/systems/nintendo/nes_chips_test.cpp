@@ -196,7 +196,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {1024, 1088, 1152, 1216, 1280, 1344, 1408, 1472}},
         MapperCase{"mapper 5 reset and mode 0", 5, 4, 1, {{0x5100, 0}, {0x5117, 2}}, {2, 3, 4, 5}, IDENTITY},
         MapperCase{"mapper 17 in the low area", 17, 4, 2, {{0x4504, 5}, {0x4517, 9}}, {5, 1, 6, 7},
-                   {0, 64, 128, 192, 256, 320, 384, 576}}),
+                   {0, 64, 128, 192, 256, 320, 384, 576}},
+        MapperCase{"mapper 7 on one 16 KB bank (32 KB mask 0)", 7, 1, 0, {{0x8000, 0x03}}, {0, 1, 0, 1}, IDENTITY},
+        MapperCase{"mapper 8: CHR bank and 16 KB bank from d >> 3", 8, 4, 4, {{0x8000, 0x1a}}, {6, 7, 2, 3},
+                   {1024, 1088, 1152, 1216, 1280, 1344, 1408, 1472}},
+        MapperCase{"MMC2: 8 KB at 0x8000, 4 KB low, high only for the latch it names", 9, 8, 2,
+                   {{0xa000, 5}, {0xb000, 3}, {0xd000, 1}, {0xe000, 2}}, {5, 13, 14, 15},
+                   {768, 832, 896, 960, 512, 576, 640, 704}},
+        MapperCase{"MMC4: the last 32 KB, 8 KB at 0x8000", 10, 8, 2, {{0xa000, 2}}, {2, 13, 14, 15}, IDENTITY},
+        MapperCase{"mapper 25: PRG and a nibble-built 1 KB page", 25, 4, 4,
+                   {{0x8000, 3}, {0xa000, 4}, {0xb000, 5}, {0xb002, 1}}, {3, 4, 6, 7},
+                   {1344, 64, 128, 192, 256, 320, 384, 448}},
+        MapperCase{"mapper 26: 16 KB, 2 KB from d >> 1 and 1 KB pages", 26, 4, 4,
+                   {{0x8000, 1}, {0x9000, 6}, {0xe000, 9}}, {2, 3, 6, 7}, {384, 448, 128, 192, 576, 320, 384, 448}},
+        MapperCase{"mapper 33: two 8 KB slots, 2 KB from d, 1 KB pages", 33, 4, 4,
+                   {{0x8000, 5}, {0x8001, 2}, {0x8002, 3}, {0xa003, 7}}, {5, 2, 6, 7},
+                   {384, 448, 128, 192, 256, 320, 384, 448}},
+        MapperCase{"mapper 64: command 6 to 0x8000, command 15 to 0xC000", 64, 4, 1,
+                   {{0x8000, 0x06}, {0x8001, 2}, {0x8000, 0x0f}, {0x8001, 4}}, {2, 7, 4, 7}, IDENTITY},
+        MapperCase{"mapper 65: two 8 KB slots and a 1 KB page", 65, 4, 4, {{0x8000, 3}, {0xa000, 5}, {0xb003, 9}},
+                   {3, 5, 6, 7}, {0, 64, 128, 576, 256, 320, 384, 448}},
+        MapperCase{"mapper 68: 16 KB and 2 KB pages", 68, 4, 4, {{0xf000, 1}, {0x8000, 5}}, {2, 3, 6, 7},
+                   {640, 704, 128, 192, 256, 320, 384, 448}},
+        MapperCase{"mapper 71: 16 KB bank low", 71, 4, 0, {{0xc000, 2}}, {4, 5, 6, 7}, IDENTITY},
+        MapperCase{"mapper 78: CHR from d >> 4, 16 KB from d", 78, 4, 4, {{0x8000, 0x21}}, {2, 3, 6, 7},
+                   {1024, 1088, 1152, 1216, 1280, 1344, 1408, 1472}},
+        MapperCase{"mapper 79: CHR through the cartridge RAM", 79, 2, 4, {{0x6100, 3}}, {0, 1, 2, 3},
+                   {1536, 1600, 1664, 1728, 1792, 1856, 1920, 1984}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(NesCartridge, MapperZeroHintIsPrintedOnce) {
@@ -208,6 +234,25 @@ TEST_F(NesCartridge, MapperZeroHintIsPrintedOnce) {
   const std::string hint = "This game is writing to the mapper area but no mapper is set.";
   ASSERT_NE(out.find(hint), std::string::npos);
   EXPECT_EQ(out.find(hint, out.find(hint) + 1), std::string::npos);
+}
+
+// MMC2: the data bytes 0xFD and 0xFE written through 0x2007 switch the
+// latch, and with it the bank shown at pages 4-7.
+TEST_F(NesCartridge, Mmc2LatchFollowsThePictureDataWritten) {
+  cart(9, 8, 4);
+  nes_mapper_dispatch_w(0x6000, 2);  // the latch-0xFE bank: 4 KB bank 2
+  const struct {
+    int data, latch_bank_page;
+  } writes[] = {{0xfd, 0}, {0x12, 0}, {0xfe, 512}, {0xfd, 0}};
+  address(0x2000);
+  for (const auto& w : writes) {
+    ppu_w(7, w.data);
+    EXPECT_EQ(nes_vrom_page[4], w.latch_bank_page) << std::hex << w.data;
+    EXPECT_EQ(nes_vrom_page[7], w.latch_bank_page + 192) << std::hex << w.data;
+  }
+  // With the latch at 0xFD a write for the 0xFE bank is dropped.
+  nes_mapper_dispatch_w(0x6000, 3);
+  EXPECT_EQ(nes_vrom_page[4], 0);
 }
 
 TEST_F(NesCartridge, Mapper5StatusReadsOnTheIrqLine) {
