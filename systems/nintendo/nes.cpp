@@ -389,7 +389,7 @@ constexpr const char* nes_extensions[] = {"nes", nullptr};
 }  // namespace
 
 const SystemDriver driver_nes = {
-    .source_path = "systems/nes",
+    .source_path = "systems/nintendo/nes.cpp",
     .name = "nes",
     .description = "Nintendo Entertainment System/Famicom",
     .year = "1983",

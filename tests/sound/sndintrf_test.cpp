@@ -90,9 +90,9 @@ TEST_F(SoundInterfaceTest, FailingRowsFailTheStart) {
   EXPECT_EQ(start({{SOUND_CUSTOM, &failing}}), 1);
   {
     LogCapture log;
-    const int nes[] = {1, 1789790};
-    EXPECT_EQ(start({{SOUND_NES, nes}}), 1);
-    EXPECT_EQ(log.text(), "NES sound is not available\n");
+    const int astrocade[] = {1, 1789790};
+    EXPECT_EQ(start({{SOUND_ASTROCADE, astrocade}}), 1);
+    EXPECT_EQ(log.text(), "Astrocade sound is not available\n");
   }
   {
     LogCapture log;
