@@ -3,15 +3,19 @@
 // with no settings and the sound on the null device, for a number of frames.
 // It keeps the last frame's RGB, whether the window was open then, and what
 // the program printed; window_shows() looks for a colour in the pixels read
-// back from the window, within the display's rounding (its 6-bit DAC).
+// back from the window, within the display's rounding (its 6-bit DAC), and
+// expect_window_run() checks a whole run.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "harness/frame_check.h"
 #include "harness/program_run.h"
 #include "harness/system_run.h"
 
@@ -44,4 +48,17 @@ inline bool window_shows(uint32_t r, uint32_t g, uint32_t b) {
     if (std::abs(dr) <= 8 && std::abs(dg) <= 8 && std::abs(db) <= 8) return true;
   }
   return false;
+}
+
+// The run exits 0 after `frames` frames, the last frame is the golden one
+// (fnv1a of its RGB) and the open window shows every colour (0xRRGGBB).
+inline void expect_window_run(std::vector<std::string> words, int frames, uint64_t golden,
+                              std::initializer_list<uint32_t> colours) {
+  const WindowRun r = run_in_window(std::move(words), frames);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(program_run.frames, frames) << r.output;
+  EXPECT_EQ(fnv1a(r.picture), golden) << r.output;
+  EXPECT_TRUE(r.window_open);
+  ASSERT_FALSE(program_run.window_pixels.empty());
+  for (uint32_t c : colours) EXPECT_TRUE(window_shows(c >> 16, (c >> 8) & 0xff, c & 0xff)) << std::hex << c;
 }

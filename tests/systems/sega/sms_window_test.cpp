@@ -7,27 +7,15 @@
 
 #include <cstdlib>
 
-#include "harness/frame_check.h"
 #include "harness/window_run.h"
 
 namespace {
 
-constexpr int FRAMES = 30;
-
 TEST(SmsWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the sms_window_xvfb test";
-  const WindowRun r = run_in_window({"sms", "test.sms", "-rompath", SMS_CART_DIR}, FRAMES);
-
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(program_run.frames, FRAMES) << r.output;
-  EXPECT_EQ(fnv1a(r.picture), 0x44b301a9d2a7caa5u) << r.output;
-  EXPECT_TRUE(r.window_open);
-  ASSERT_FALSE(program_run.window_pixels.empty());
   // The checkerboard's red, green and blue, and the sprite's white.
-  EXPECT_TRUE(window_shows(0xc0, 0, 0));
-  EXPECT_TRUE(window_shows(0, 0xc0, 0));
-  EXPECT_TRUE(window_shows(0, 0, 0xc0));
-  EXPECT_TRUE(window_shows(0xc0, 0xc0, 0xc0));
+  expect_window_run({"sms", "test.sms", "-rompath", SMS_CART_DIR}, 30, 0x44b301a9d2a7caa5u,
+                    {0xc00000, 0x00c000, 0x0000c0, 0xc0c0c0});
 }
 
 }  // namespace

@@ -77,16 +77,7 @@ reset:
   lda #$AA
   sta $0409
   ; palette 0: black, red, black, green
-  lda #$3F
-  sta PPUADDR
-  lda #$00
-  sta PPUADDR
-  ldx #0
-: lda palette,x
-  sta PPUDATA
-  inx
-  cpx #4
-  bne :-
+  load_palette palette, 4
   ; name table 0: tiles 1 and 2 in turn, every row (attributes stay 0)
   lda #$20
   sta PPUADDR

@@ -39,16 +39,7 @@ wait:
   dex
   bne wait
   ; palette
-  lda #$3F
-  sta PPUADDR
-  lda #$00
-  sta PPUADDR
-  ldx #0
-: lda palette,x
-  sta PPUDATA
-  inx
-  cpx #32
-  bne :-
+  load_palette palette, 32
   ; name table 0: even rows tile 1, odd rows tile 2
   lda #$20
   sta PPUADDR
