@@ -1,12 +1,13 @@
 # The test cartridges, assembled from tests/systems/nintendo/cart with ca65
 # and linked into iNES images by ld65 (the header is part of each source):
-# test.nes (mapper 0), mmc1.nes and mmc3.nes in <build>/tests/nes_carts.
+# test.nes (mapper 0), mmc1.nes, mmc3.nes and unrom.nes (mapper 2, pattern
+# RAM) in <build>/tests/nes_carts.
 find_program(CA65 ca65 REQUIRED)
 find_program(LD65 ld65 REQUIRED)
 set(nes_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
 set(NES_CART_DIR "${CMAKE_BINARY_DIR}/tests/nes_carts" CACHE INTERNAL "Assembled NES test cartridges")
 set(nes_carts "")
-foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc3:mmc3:mmc3")
+foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc3:mmc3:mmc3" "test_unrom:unrom:unrom")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 src)
   list(GET pair 1 cfg)

@@ -197,8 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
         // MMC3: reset layout, command 6, command 7, a second data write
         // ignored, select_high moves the second-last bank to 0x8000 and
         // command 6 then goes to 0xC000, 1 KB CHR page, inverted page; done.
-        MapperCase{"mmc3.nes", {0xa6, 0xa2, 0xa3, 0xa3, 0xa6, 0xa1, 0xa6, 0xd5, 0xd3, 0xaa}, 0x3c}),
+        MapperCase{"mmc3.nes", {0xa6, 0xa2, 0xa3, 0xa3, 0xa6, 0xa1, 0xa6, 0xd5, 0xd3, 0xaa}, 0x3c},
+        // Mapper 2: bank 1, bank 2 at 0x8000; the pattern RAM byte read back.
+        MapperCase{"unrom.nes", {0xe1, 0xe2, 0xaa, 0, 0, 0, 0, 0, 0xaa}, 0x00}),
     [](const auto& info) { return std::string(info.param.cart).substr(0, 4); });
+
+// The mapper-2 cartridge has no CHR ROM: the tile it wrote into pattern RAM
+// is decoded at the frame's end and drawn from then on (pens 1 and 0 in turn).
+TEST(NesCart, PatternRamCartridgeDrawsTheTileItWrote) {
+  SystemRun run("nes");
+  run.rompath(NES_CART_DIR).image("unrom.nes");
+  ASSERT_TRUE(run.run(10)) << run.output();
+  const RunFrame& f = run.frame();
+  for (int y : {0, 7, 239}) {
+    EXPECT_EQ(f.at(0, y), 0xd82800u) << y;
+    EXPECT_EQ(f.at(1, y), 0x000000u) << y;
+    EXPECT_EQ(f.at(254, y), 0xd82800u) << y;
+  }
+}
 
 TEST(NesCart, Mmc3RaisesItsIrqOnTheThirdLineOfEveryFrame) {
   SystemRun run("nes");
