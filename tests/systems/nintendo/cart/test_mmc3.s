@@ -79,10 +79,7 @@ reset:
   ; palette 0: black, red, black, green
   load_palette palette, 4
   ; name table 0: tiles 1 and 2 in turn, every row (attributes stay 0)
-  lda #$20
-  sta PPUADDR
-  lda #$00
-  sta PPUADDR
+  ppu_at $2000
   ldy #30
 row:
   ldx #16

@@ -41,10 +41,7 @@ wait:
   ; palette
   load_palette palette, 32
   ; name table 0: even rows tile 1, odd rows tile 2
-  lda #$20
-  sta PPUADDR
-  lda #$00
-  sta PPUADDR
+  ppu_at $2000
   ldy #0
 row:
   tya
@@ -67,10 +64,7 @@ row:
   dex
   bne :-
   ; the first read after an address write returns 0, the next the byte
-  lda #$20
-  sta PPUADDR
-  lda #$00
-  sta PPUADDR
+  ppu_at $2000
   lda PPUDATA
   sta $16
   lda PPUDATA

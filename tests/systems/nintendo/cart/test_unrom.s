@@ -30,10 +30,7 @@ reset:
   sta $0401
   load_palette palette, 4
   ; tile 1: plane 0 $AA on every row, plane 1 clear
-  lda #$00
-  sta PPUADDR
-  lda #$10
-  sta PPUADDR
+  ppu_at $0010
   lda #$AA
   ldx #8
 : sta PPUDATA
@@ -46,10 +43,7 @@ reset:
   bne :-
   chr_read $0010, $0402
   ; name table 0: tile 1 everywhere (the attributes stay 0)
-  lda #$20
-  sta PPUADDR
-  lda #$00
-  sta PPUADDR
+  ppu_at $2000
   ldy #30
 row:
   lda #1
