@@ -55,9 +55,7 @@ reset:
   chr_read $1000, $0404
   lda #$5A
   sta $6000
-  lda #$AA
-  sta $0408
-: jmp :-
+  finish $0408
 
 nmi:
 irq:

@@ -58,9 +58,7 @@ row:
   sta PPUSCROLL
   lda #$08
   sta PPUMASK
-  lda #$AA
-  sta $0408
-: jmp :-
+  finish $0408
 
 nmi:
 irq:
