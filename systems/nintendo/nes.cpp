@@ -116,6 +116,7 @@ int nes_load_rom() {
   const std::string& name = run_options.rom_names[0];
   const char* system = Machine->game->name;
   logerror("Beginning nes_load_rom\n");
+  apu_status = 0xff;  // once a run: a reset keeps the alternation going
   if (name.empty()) {
     image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
     return 1;
@@ -238,7 +239,6 @@ void nes_init_machine() {
   nes_ppu.ppu_render_lines = inport_read(2) == 0 ? 1 : 0;
   nes_mapper_reset(nes_mapper);
   nes_pad1_bit = nes_pad2_bit = 0;
-  apu_status = 0xff;
 }
 
 int nes_ram_mirror_r(int offset) { return nes_work_ram[offset & 0x7ff]; }
