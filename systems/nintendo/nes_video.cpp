@@ -252,8 +252,12 @@ void nes_vh_draw(PixelBitmap* bitmap, int) {
               (i & 31) * 8 + 256 * (n & 1), (i >> 5) * 8 + 240 * (n >> 1), nullptr, TRANSPARENCY_OPAQUE, 0);
     }
   }
-  const int scroll_x = (256 - p.PPU_Scroll_X) & 0xff;
-  const int scroll_y = p.PPU_Scroll_Y ? (240 - p.PPU_Scroll_Y) & 0xff : 0;
+  // The screen's corner shows the point (scroll x, scroll y) of the selected
+  // name table, as the line renderer draws it: the copy moves the bitmap by
+  // minus that point, wrapped around the four tables.
+  const int nt = ((p.ppu_one_screen ? p.ppu_one_screen : p.PPU_name_table) >> 10) & 3;
+  const int scroll_x = (512 - (p.PPU_Scroll_X + 256 * (nt & 1)) % 512) % 512;
+  const int scroll_y = ((480 - (p.PPU_Scroll_Y + 240 * (nt >> 1))) % 480 + 480) % 480;
   bitmap_blit_scrolled(bitmap, offscreen, 1, &scroll_x, 1, &scroll_y, visible(), TRANSPARENCY_OPAQUE, 0);
   for (int s = 63; s >= 0; --s) {
     const uint8_t* e = nes_sprite_ram + 4 * s;
