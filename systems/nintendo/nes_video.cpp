@@ -7,7 +7,8 @@
 // "Scanline" draws straight into the screen's rows as pens, 8 pixels a tile;
 // "Experimental" keeps the four name tables drawn in a 512 x 480 bitmap
 // (name table 0 at (0, 0), 1 at (256, 0), 2 at (0, 240), 3 at (256, 240)),
-// redraws only the tiles marked dirty and copies it with the scroll.
+// redraws only the tiles marked dirty (a palette change alone redraws
+// nothing) and copies it with the scroll.
 // Sprites: 64, drawn from 63 down to 0 so that sprite 0 ends on top, with no
 // limit per line; a behind-background sprite only paints pixels that still
 // show the background colour.
