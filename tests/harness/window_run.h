@@ -2,14 +2,13 @@
 // a real SDL window (the program's own display, presentation and window),
 // with no settings and the sound on the null device, for a number of frames.
 // It keeps the last frame's RGB, whether the window was open then, and what
-// the program printed; window_shows() looks for a colour in the pixels read
-// back from the window, within the display's rounding (its 6-bit DAC), and
-// expect_window_run() checks a whole run.
+// the program printed; expect_window_run() checks a whole run, with
+// window_shows() (program_run.h) looking for each colour in the pixels read
+// back from the window.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -42,14 +41,6 @@ inline WindowRun run_in_window(std::vector<std::string> words, int frames) {
   return result;
 }
 
-inline bool window_shows(uint32_t r, uint32_t g, uint32_t b) {
-  for (uint32_t p : program_run.window_pixels) {
-    const int dr = int((p >> 16) & 0xff) - int(r), dg = int((p >> 8) & 0xff) - int(g), db = int(p & 0xff) - int(b);
-    if (std::abs(dr) <= 8 && std::abs(dg) <= 8 && std::abs(db) <= 8) return true;
-  }
-  return false;
-}
-
 // The run exits 0 after `frames` frames, the last frame is the golden one
 // (fnv1a of its RGB) and the open window shows every colour (0xRRGGBB).
 inline void expect_window_run(std::vector<std::string> words, int frames, uint64_t golden,
@@ -60,5 +51,5 @@ inline void expect_window_run(std::vector<std::string> words, int frames, uint64
   EXPECT_EQ(fnv1a(r.picture), golden) << r.output;
   EXPECT_TRUE(r.window_open);
   ASSERT_FALSE(program_run.window_pixels.empty());
-  for (uint32_t c : colours) EXPECT_TRUE(window_shows(c >> 16, (c >> 8) & 0xff, c & 0xff)) << std::hex << c;
+  for (uint32_t c : colours) EXPECT_TRUE(window_shows(c)) << std::hex << c;
 }
