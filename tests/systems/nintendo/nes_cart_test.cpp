@@ -1,8 +1,11 @@
 // The NES test cartridges through the system harness, as `orvo nes IMAGE`
 // runs headless: the mapper-0 cartridge's picture under both renderers
 // (golden hashes, a few pixels checked by meaning), its tone measured from the
-// WAV device, its pad reads and scrolling; the MMC1 and MMC3 cartridges' bank
-// switches as their programs saw them; and images the loader must refuse.
+// WAV device, its pad reads and its scrolling in both directions under either
+// mirroring; the MMC1, MMC3 and mapper-2 cartridges' bank switches as their
+// programs saw them, the MMC3's line IRQ splitting its picture and the
+// mapper-2 cartridge's pattern RAM; the identifier, and the images the
+// loader must refuse or mend.
 #include <gtest/gtest.h>
 
 #include <cstring>
