@@ -252,12 +252,19 @@ int machine_prepare() {
   // The image loader sees region 0 (it may install its own).
   mem_current_base = Machine->region_base[0];
   image_problem_clear();
+  const int cpu_region = setup ? setup->cpus[0].region : -1;
+  const bool region_known = cpu_region >= 0 && cpu_region < MAX_REGIONS;
+  uint8_t* const before = region_known ? Machine->region_base[cpu_region] : nullptr;
   if (game->load_rom && game->load_rom()) {
     prepare_failed();
     // The line after it names the file and what is wrong with it.
     machine_print_failure(("Image load failed.\n" + image_problem_line()).c_str());
     return 1;
   }
+  // A loader that installed its own CPU region freed the block the opcode
+  // image still names: the image follows the region.
+  if (before && mem_rom_base == before && Machine->region_base[cpu_region] != before)
+    mem_rom_base = Machine->region_base[cpu_region];
 
   spriteram_size = spriteram_2_size = 0;
   cpu_set_core_table(cpu_cores);

@@ -190,10 +190,9 @@ int nes_load_rom() {
   install_region(0, main, prg_size + REGION0_EXTRA);
   install_region(1, vrom, chr_size + CHR_BANK);
   install_region(2, vram, CHR_BANK);
-  // Region 0 is the CPU's memory and its opcode image from now on; the
-  // module's block it replaces is gone.
+  // Region 0 is the CPU's memory from now on (the lifecycle points the
+  // opcode image at it too); the module's block it replaces is gone.
   mem_current_base = main;
-  mem_rom_base = main;
 
   osd_fseek(f, HEADER, 0);
   if (header[6] & 4) {

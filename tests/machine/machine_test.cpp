@@ -8,6 +8,7 @@
 #include "core/bitmap.h"
 #include "core/host/options.h"
 #include "core/image_problem.h"
+#include "core/memory.h"
 #include "core/romload.h"
 #include "machine/machine.h"
 #include "video/tiles.h"
@@ -176,6 +177,25 @@ TEST_F(Lifecycle, ImageLoadFailedThenItsReasonBeforeAnyDeviceOpens) {
   // The regions the preparation loaded are freed.
   for (int i = 0; i < MAX_REGIONS; i++) EXPECT_EQ(Machine->region_base[i], nullptr);
   EXPECT_EQ(Machine->ports, nullptr);
+}
+
+// A loader that installs a new CPU region frees the block the lifecycle named
+// as the CPU's opcode image; the image follows the new region.
+TEST_F(Lifecycle, OpcodeImageFollowsARegionTheLoaderReplaced) {
+  static uint8_t* replaced;
+  static uint8_t* seen;
+  replaced = seen = nullptr;
+  driver.load_rom = [] {
+    replaced = region_create(0, 0x200, 0);
+    return replaced ? 0 : 1;
+  };
+  machine_services.load_settings = [] {  // runs before the CPUs' memory is set up from it
+    seen = mem_rom_base;
+    return 0;
+  };
+  EXPECT_EQ(launch(0), "");
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(seen, replaced);
 }
 
 TEST_F(Lifecycle, TilesPastTheirRegion) {
