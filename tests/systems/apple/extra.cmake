@@ -1,0 +1,41 @@
+# The Apple II stand-in ROM and video ROM, assembled from our own sources with
+# ca65 and ld65, and the test disks, written by a small program, in a ROM
+# directory laid out as the file layer searches it:
+#   apple2_roms/apple2c/a2c.128   (the 16 KB ROM under the name the list asks for)
+#   apple2_roms/apple2c/a2c.vid   (the 4 KB video ROM)
+#   apple2_roms/apple2c/test.dsk, short.dsk
+find_program(CA65 ca65 REQUIRED)
+find_program(LD65 ld65 REQUIRED)
+set(APPLE2_ROM_DIR "${CMAKE_BINARY_DIR}/tests/apple2_roms" CACHE INTERNAL "Apple II stand-in ROMs and test disks")
+set(apple2_src "${CMAKE_CURRENT_LIST_DIR}")
+set(apple2_out "${APPLE2_ROM_DIR}/apple2c")
+set(apple2_made "")
+# name;source;linker configuration
+foreach(build "a2c.128;apple2_rom.s;apple2_rom.cfg" "a2c.vid;apple2_video.s;apple2_video.cfg")
+  list(GET build 0 out)
+  list(GET build 1 src)
+  list(GET build 2 cfg)
+  add_custom_command(
+    OUTPUT "${apple2_out}/${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${apple2_out}"
+    COMMAND ${CA65} -o "${apple2_out}/${out}.o" "${apple2_src}/${src}"
+    COMMAND ${LD65} -C "${apple2_src}/${cfg}" -o "${apple2_out}/${out}" "${apple2_out}/${out}.o"
+    COMMAND ${CMAKE_COMMAND} -E remove "${apple2_out}/${out}.o"
+    DEPENDS "${apple2_src}/${src}" "${apple2_src}/${cfg}"
+    COMMENT "Assembling ${out}")
+  list(APPEND apple2_made "${apple2_out}/${out}")
+endforeach()
+add_executable(apple2_make_images "${CMAKE_CURRENT_LIST_DIR}/apple2_make_images.cpp")
+target_include_directories(apple2_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+add_custom_command(
+  OUTPUT "${apple2_out}/test.dsk" "${apple2_out}/short.dsk"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${apple2_out}"
+  COMMAND apple2_make_images "${APPLE2_ROM_DIR}"
+  DEPENDS apple2_make_images "${CMAKE_CURRENT_LIST_DIR}/apple2_images.h"
+  COMMENT "Writing the Apple II test disks")
+list(APPEND apple2_made "${apple2_out}/test.dsk")
+add_custom_target(apple2_test_roms DEPENDS ${apple2_made})
+add_dependencies(test_systems_apple apple2_test_roms)
+target_compile_definitions(test_systems_apple PRIVATE ORVO_APPLE2_ROMS="${APPLE2_ROM_DIR}"
+                           ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
+target_link_libraries(test_systems_apple PRIVATE orvo_test_harness)
