@@ -1,0 +1,162 @@
+// The Apple IIc end to end through the system harness, as `orvo apple2c
+// test.dsk` runs headless: the stand-in ROM (whose CRC is not the listed one,
+// so the loader warns and waits for a key, which the harness counts) reads
+// track 0, sector 0 through the Disk II with its own 6-and-2 decoder from
+// the $C600 page of the internal ROM, shows it on the text page, plays a
+// 1 kHz tone on the speaker, shows the hi-res page and starts a Mockingboard
+// tone, then turns on mixed mode and echoes a scripted key. The frames are
+// checked by golden hash and by meaning, the tones from the WAV capture.
+// Then the same run in a window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "harness/frame_check.h"
+#include "harness/program_run.h"
+#include "harness/system_run.h"
+#include "platform/audio_kit.h"
+#include "systems/apple/apple2.h"
+#include "systems/apple/apple2_images.h"
+#include "systems/apple/apple2_video.h"
+
+namespace {
+
+namespace img = apple2_images;
+
+// The stand-in ROM's variables.
+constexpr uint32_t STAGE = 0x0300, RESULT = 0x0301, ECHOED = 0x0310, SECTOR = 0x1000;
+// Frames after which each stage stands, and the golden crc32 of its frame.
+constexpr int TEXT_FRAMES = 45, HIRES_FRAMES = 100, MIXED_FRAMES = 200, KEY_AT = 150;
+constexpr uint32_t GOLDEN_TEXT = 0x12A1500B;
+constexpr uint32_t GOLDEN_HIRES = 0xA39E3B47;
+constexpr uint32_t GOLDEN_MIXED = 0x79E67082;
+
+constexpr uint32_t GREEN = 0x10d000;
+
+class Apple2Run : public ::testing::Test {
+ protected:
+  Apple2Run() { run.rompath(ORVO_APPLE2_ROMS).image("test.dsk"); }
+  void expect_frame(uint32_t golden, const char* name) {
+    const RunFrame& f = run.frame();
+    ASSERT_EQ(f.width, APPLE2_SCREEN_WIDTH);
+    ASSERT_EQ(f.height, APPLE2_SCREEN_HEIGHT);
+    // Every scan line is two screen lines, the second black.
+    for (int y = 1; y < f.height; y += 2)
+      for (int x = 0; x < f.width; ++x) ASSERT_EQ(f.at(x, y), 0u) << name << " at " << x << "," << y;
+    if (f.crc32() != golden) {
+      f.write_png(std::string(name) + ".png");
+      ADD_FAILURE() << name << " crc32 " << std::hex << f.crc32() << " differs; picture written to " << name << ".png";
+    }
+  }
+  // Lit pixels on the even lines of [from, to).
+  int lit(int from, int to) {
+    int n = 0;
+    for (int y = from; y < to; y += 2)
+      for (int x = 0; x < APPLE2_SCREEN_WIDTH; ++x) n += run.frame().at(x, y) == GREEN;
+    return n;
+  }
+  SystemRun run{"apple2c"};
+};
+
+TEST_F(Apple2Run, ReadsSector0ShowsItAndPlaysTheSpeakerTone) {
+  const size_t vars = run.watch(STAGE, 2), sector = run.watch(SECTOR, 256);
+  ASSERT_TRUE(run.run(TEXT_FRAMES)) << run.output();
+  EXPECT_EQ(run.key_waits(), 1) << "the stand-in ROMs' CRCs differ: the loader waits for a key once";
+  EXPECT_EQ(run.watched(vars)[0], 2) << "the speaker stage";
+  EXPECT_EQ(run.watched(vars)[1], 0) << "the data field's checksum";
+  const std::vector<uint8_t>& got = run.watched(sector);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(got[size_t(i)], img::byte_of(0, 0, i)) << "byte " << i;
+  expect_frame(GOLDEN_TEXT, "apple2_text");
+  // The title on row 0: "O" in the first cell is lit, the blank rows 3-7 are not.
+  EXPECT_GT(lit(0, 16), 0);
+  EXPECT_EQ(lit(3 * 16, 8 * 16), 0);
+  // The speaker flips every 511 cycles: 1,022,727 / 1,022 Hz.
+  EXPECT_NEAR(run.sound().tone(0.5), APPLE2_CLOCK / 1022.0, APPLE2_CLOCK / 1022.0 * 0.005);
+}
+
+TEST_F(Apple2Run, ShowsTheHiresPage) {
+  const size_t vars = run.watch(STAGE, 1);
+  ASSERT_TRUE(run.run(HIRES_FRAMES)) << run.output();
+  EXPECT_EQ(run.watched(vars)[0], 3);
+  expect_frame(GOLDEN_HIRES, "apple2_hires");
+  // Line 0 holds the bytes 0-39: byte 0 dark, byte 1 (dot 0) lit, byte 2 not at its dot 0.
+  EXPECT_EQ(run.frame().at(0, 0), 0u);
+  EXPECT_EQ(run.frame().at(14, 0), GREEN);
+  EXPECT_EQ(run.frame().at(16, 0), 0u);
+  EXPECT_EQ(run.frame().at(30, 0), GREEN);
+}
+
+TEST_F(Apple2Run, MixedModeEchoesTheKeyAndTheMockingboardPlays) {
+  run.press("A", KEY_AT, 3);
+  const size_t vars = run.watch(STAGE, 1), echoed = run.watch(ECHOED, 2);
+  ASSERT_TRUE(run.run(MIXED_FRAMES)) << run.output();
+  EXPECT_EQ(run.watched(vars)[0], 4);
+  EXPECT_EQ(run.watched(echoed)[0], 0xe1) << "a, with the strobe";
+  EXPECT_EQ(run.watched(echoed)[1], 0x00) << "one key, held three frames: no repeat";
+  expect_frame(GOLDEN_MIXED, "apple2_mixed");
+  // Hi-res above line 320, the four text rows below: row 20 empty, row 21 "KEY: a".
+  EXPECT_GT(lit(0, APPLE2_MIXED_SPLIT), 0);
+  EXPECT_EQ(lit(APPLE2_MIXED_SPLIT, APPLE2_MIXED_SPLIT + 16), 0);
+  EXPECT_GT(lit(APPLE2_MIXED_SPLIT + 16, APPLE2_MIXED_SPLIT + 32), 0);
+  // Tone A of the first AY-3-8910, period 145: 1,022,727 / 16 / 145 Hz.
+  const double want = APPLE2_CLOCK / 16.0 / 145;
+  EXPECT_NEAR(run.sound().tone(1.0), want, want * 0.005);
+}
+
+TEST_F(Apple2Run, MissingRomFailsWithTheLoadersMessage) {
+  SystemRun bare("apple2c");
+  EXPECT_FALSE(bare.run(5));
+  EXPECT_EQ(bare.frames_run(), 0);
+  EXPECT_NE(bare.output().find("a2c.128"), std::string::npos) << bare.output();
+}
+
+// The same run in a window: SDL's dummy video driver here, a real X11 window
+// under Xvfb through the apple2_window_xvfb test (which keeps the screenshot).
+class Apple2Window : public ::testing::Test {
+ protected:
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void boot_and_check(const char* screenshot) {
+    std::vector<uint8_t> picture;
+    program_run.at_last_frame = [&] { picture = screen_frame().rgb; };
+    const int status = program.run({"apple2c", "test.dsk", "-rompath", ORVO_APPLE2_ROMS, "-frameskip", "0",
+                                    "-soundcard", std::to_string(AUDIO_DEVICE_NULL)},
+                                   TEXT_FRAMES);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(program_run.frames, TEXT_FRAMES);
+    RunFrame f;
+    f.width = APPLE2_SCREEN_WIDTH, f.height = APPLE2_SCREEN_HEIGHT, f.rgb = picture;
+    EXPECT_EQ(f.crc32(), GOLDEN_TEXT);
+    const int w = program_run.window_width, h = program_run.window_height;
+    const std::vector<uint32_t>& px = program_run.window_pixels;
+    if (px.empty()) return;
+    ASSERT_EQ(px.size(), size_t(w) * size_t(h));
+    if (screenshot) {
+      std::vector<uint8_t> rgb;
+      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+      write_ppm(screenshot, rgb, w, h);
+    }
+    // The window shows the text's green (within the display's rounding).
+    bool green = false;
+    for (uint32_t p : px) green |= (p >> 16 & 0xff) < 0x20 && (p >> 8 & 0xff) > 0xc0 && (p & 0xff) < 0x10;
+    EXPECT_TRUE(green);
+  }
+  ProgramRun program;
+};
+
+TEST_F(Apple2Window, DummyVideoDriver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  boot_and_check(nullptr);
+}
+
+TEST_F(Apple2Window, X11WindowUnderXvfb) {
+  if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the apple2_window_xvfb test";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  boot_and_check(ORVO_SCREENSHOT_DIR "/apple2_window.ppm");
+  if (program_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+}
+
+}  // namespace
