@@ -8,6 +8,7 @@
 // a hi-res byte shifts its seven dots one pixel to the right.
 #include "systems/apple/apple2_video.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/bitmap.h"
@@ -45,8 +46,28 @@ Cell text_cell(int i) {
   return {(c % 40) * 14, row * 16};
 }
 
+// An opaque, unflipped tile in colour code 12 (what drawgfx draws, without
+// its general cases: up to 9,216 of these a frame). A tile past the right
+// edge is cut there. Turned displays go through drawgfx.
+template <typename Pixel>
+void put_tile(PixelBitmap* bitmap, const TileSet* set, int code, int x, int y) {
+  const uint8_t* src = set->gfxdata + size_t(code) * size_t(set->char_modulo);
+  const uint16_t* pens = set->colortable + APPLE2_GREEN * set->color_granularity;
+  const int width = std::min(set->width, bitmap->width - x);
+  for (int row = 0; row < set->height; ++row, src += set->line_modulo) {
+    Pixel* dst = static_cast<Pixel*>(bitmap->line[y + row]) + x;
+    for (int i = 0; i < width; ++i) dst[i] = Pixel(pens[src[i]]);
+  }
+}
+
 void draw(PixelBitmap* bitmap, int set, int code, int x, int y) {
-  drawgfx(bitmap, Machine->gfx[set], unsigned(code), APPLE2_GREEN, 0, 0, x, y, nullptr, TRANSPARENCY_OPAQUE, 0);
+  const TileSet* tiles = Machine->gfx[set];
+  if (Machine->orientation || !tiles->colortable)
+    drawgfx(bitmap, tiles, unsigned(code), APPLE2_GREEN, 0, 0, x, y, nullptr, TRANSPARENCY_OPAQUE, 0);
+  else if (bitmap->depth == 16)
+    put_tile<uint16_t>(bitmap, tiles, code, x, y);
+  else
+    put_tile<uint8_t>(bitmap, tiles, code, x, y);
 }
 
 const uint8_t* source() { return Machine->region_base[0] + (a2.ramrd ? APPLE2_AUX : 0); }
