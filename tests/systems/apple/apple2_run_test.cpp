@@ -107,6 +107,21 @@ TEST_F(Apple2Run, MixedModeEchoesTheKeyAndTheMockingboardPlays) {
   EXPECT_NEAR(run.sound().tone(1.0), want, want * 0.005);
 }
 
+TEST_F(Apple2Run, ControlBackspaceResetsTheMachine) {
+  // Held at frame 60, in the hi-res stage: the ROM starts again, so at frame
+  // 100 it is back in the speaker stage with the language card on ROM.
+  run.press("LCTRL", 60, 2).press("BKSPACE", 60, 2);
+  int stage_before = -1;
+  run.each_frame([&](int n) {
+    if (n == 60) stage_before = SystemRun::peek(STAGE);
+  });
+  const size_t vars = run.watch(STAGE, 2);
+  ASSERT_TRUE(run.run(HIRES_FRAMES)) << run.output();
+  EXPECT_EQ(stage_before, 3);
+  EXPECT_EQ(run.watched(vars)[0], 2);
+  EXPECT_EQ(run.watched(vars)[1], 0);
+}
+
 TEST_F(Apple2Run, MissingRomFailsWithTheLoadersMessage) {
   SystemRun bare("apple2c");
   EXPECT_FALSE(bare.run(5));
