@@ -80,54 +80,40 @@ static_assert(map_rows_valid(apple2_reads) && map_rows_valid(apple2_writes));
 
 // --- ROMs ---
 
+// A system's ROM list: the ROM image (one file, or two of 8 KB) in region 0,
+// the video ROM at the start of region 1 (its second half is the filler).
+struct RomFile {
+  const char* name = nullptr;
+  uint32_t offset = 0, length = 0, crc = 0;
+};
+template <int Files>
+struct Apple2Roms {
+  RomModule rows[Files + 4] = {};
+};
+template <int Files>
+constexpr Apple2Roms<Files> apple2_roms(uint32_t region, const RomFile (&files)[Files], RomFile video) {
+  Apple2Roms<Files> r;
+  int n = 0;
+  r.rows[n++] = rom_region(region, 0);
+  for (const RomFile& f : files) r.rows[n++] = rom_load(f.name, f.offset, f.length, f.crc);
+  r.rows[n++] = rom_region(0x2000, 1);
+  r.rows[n++] = rom_load(video.name, 0, 0x1000, video.crc);
+  r.rows[n] = rom_end();
+  return r;
+}
+
 // clang-format off
-constexpr RomModule apple2e_roms[] = {
-    rom_region(APPLE2_REGION, 0),
-    rom_load("a2e.cd",      0x20000, 0x2000, 0xe248835e),
-    rom_load("a2e.ef",      0x22000, 0x2000, 0xfc3d59d8),
-    rom_region(0x2000, 1),
-    rom_load("a2e.vid",     0x0000,  0x1000, 0x816a86f1),
-    rom_end(),
-};
-constexpr RomModule apple2ee_roms[] = {
-    rom_region(APPLE2_REGION, 0),
-    rom_load("a2ee.cd",     0x20000, 0x2000, 0x443aa7c4),
-    rom_load("a2ee.ef",     0x22000, 0x2000, 0x95e10034),
-    rom_region(0x2000, 1),
-    rom_load("a2ee.vid",    0x0000,  0x1000, 0x2651014d),
-    rom_end(),
-};
-constexpr RomModule apple2ep_roms[] = {
-    rom_region(APPLE2_REGION, 0),
-    rom_load("a2ept.cf",    0x20000, 0x4000, 0x02b648c8),
-    rom_region(0x2000, 1),
-    rom_load("a2ept.vid",   0x0000,  0x1000, 0x2651014d),
-    rom_end(),
-};
-constexpr RomModule apple2c_roms[] = {
-    rom_region(APPLE2_REGION, 0),
-    rom_load("a2c.128",     0x20000, 0x4000, 0xf0edaa1b),
-    rom_region(0x2000, 1),
-    rom_load("a2c.vid",     0x0000,  0x1000, 0x2651014d),
-    rom_end(),
-};
-constexpr RomModule apple2c0_roms[] = {
-    rom_region(APPLE2_REGION_32K, 0),
-    rom_load("a2c.256",     0x20000, 0x8000, 0xc8b979b3),
-    rom_region(0x2000, 1),
-    rom_load("a2c.vid",     0x0000,  0x1000, 0x2651014d),
-    rom_end(),
-};
-constexpr RomModule apple2cp_roms[] = {
-    rom_region(APPLE2_REGION_32K, 0),
-    rom_load("a2cplus.mon", 0x20000, 0x8000, 0x0b996420),
-    rom_region(0x2000, 1),
-    rom_load("a2cplus.vid", 0x0000,  0x1000, 0x2651014d),
-    rom_end(),
-};
+constexpr auto apple2e_roms  = apple2_roms(APPLE2_REGION,     {{"a2e.cd",      0x20000, 0x2000, 0xe248835e},
+                                                               {"a2e.ef",      0x22000, 0x2000, 0xfc3d59d8}}, {"a2e.vid",     0, 0, 0x816a86f1});
+constexpr auto apple2ee_roms = apple2_roms(APPLE2_REGION,     {{"a2ee.cd",     0x20000, 0x2000, 0x443aa7c4},
+                                                               {"a2ee.ef",     0x22000, 0x2000, 0x95e10034}}, {"a2ee.vid",    0, 0, 0x2651014d});
+constexpr auto apple2ep_roms = apple2_roms(APPLE2_REGION,     {{"a2ept.cf",    0x20000, 0x4000, 0x02b648c8}}, {"a2ept.vid",   0, 0, 0x2651014d});
+constexpr auto apple2c_roms  = apple2_roms(APPLE2_REGION,     {{"a2c.128",     0x20000, 0x4000, 0xf0edaa1b}}, {"a2c.vid",     0, 0, 0x2651014d});
+constexpr auto apple2c0_roms = apple2_roms(APPLE2_REGION_32K, {{"a2c.256",     0x20000, 0x8000, 0xc8b979b3}}, {"a2c.vid",     0, 0, 0x2651014d});
+constexpr auto apple2cp_roms = apple2_roms(APPLE2_REGION_32K, {{"a2cplus.mon", 0x20000, 0x8000, 0x0b996420}}, {"a2cplus.vid", 0, 0, 0x2651014d});
 // clang-format on
-static_assert(rom_list_valid(apple2e_roms) && rom_list_valid(apple2ee_roms) && rom_list_valid(apple2ep_roms));
-static_assert(rom_list_valid(apple2c_roms) && rom_list_valid(apple2c0_roms) && rom_list_valid(apple2cp_roms));
+static_assert(rom_list_valid(apple2e_roms.rows) && rom_list_valid(apple2ee_roms.rows) && rom_list_valid(apple2ep_roms.rows));
+static_assert(rom_list_valid(apple2c_roms.rows) && rom_list_valid(apple2c0_roms.rows) && rom_list_valid(apple2cp_roms.rows));
 
 constexpr const char* no_extensions[] = {nullptr};
 
@@ -303,17 +289,17 @@ constexpr SystemDriver make_driver(const DriverParts& p) {
 
 // clang-format off
 const SystemDriver driver_apple2e  = make_driver({.parent = nullptr,          .name = "apple2e",  .description = "Apple IIe",
-    .year = "1982", .setup = &apple2e_machine,  .roms = apple2e_roms,  .load_rom = apple2e_rom_load, .flags = SYSTEM_BROKEN});
+    .year = "1982", .setup = &apple2e_machine,  .roms = apple2e_roms.rows,  .load_rom = apple2e_rom_load, .flags = SYSTEM_BROKEN});
 const SystemDriver driver_apple2ee = make_driver({.parent = &driver_apple2e,  .name = "apple2ee", .description = "Apple IIe (enhanced)",
-    .year = "19??", .setup = &apple2ee_machine, .roms = apple2ee_roms, .load_rom = apple2_rom_load,  .flags = SYSTEM_BROKEN});
+    .year = "19??", .setup = &apple2ee_machine, .roms = apple2ee_roms.rows, .load_rom = apple2_rom_load,  .flags = SYSTEM_BROKEN});
 const SystemDriver driver_apple2ep = make_driver({.parent = &driver_apple2e,  .name = "apple2ep", .description = "Apple IIe (Platinum)",
-    .year = "19??", .setup = &apple2ee_machine, .roms = apple2ep_roms, .load_rom = apple2_rom_load,  .flags = SYSTEM_BROKEN});
+    .year = "19??", .setup = &apple2ee_machine, .roms = apple2ep_roms.rows, .load_rom = apple2_rom_load,  .flags = SYSTEM_BROKEN});
 const SystemDriver driver_apple2c  = make_driver({.parent = nullptr,          .name = "apple2c",  .description = "Apple IIc",
-    .year = "1984", .setup = &apple2ee_machine, .roms = apple2c_roms,  .load_rom = apple2_rom_load,  .flags = 0});
+    .year = "1984", .setup = &apple2ee_machine, .roms = apple2c_roms.rows,  .load_rom = apple2_rom_load,  .flags = 0});
 const SystemDriver driver_apple2c0 = make_driver({.parent = &driver_apple2c,  .name = "apple2c0", .description = "Apple IIc (3.5 ROM)",
-    .year = "19??", .setup = &apple2ee_machine, .roms = apple2c0_roms, .load_rom = apple2_rom_load,  .flags = 0});
+    .year = "19??", .setup = &apple2ee_machine, .roms = apple2c0_roms.rows, .load_rom = apple2_rom_load,  .flags = 0});
 const SystemDriver driver_apple2cp = make_driver({.parent = &driver_apple2c,  .name = "apple2cp", .description = "Apple IIc Plus",
-    .year = "19??", .setup = &apple2ee_machine, .roms = apple2cp_roms, .load_rom = apple2_rom_load,  .flags = SYSTEM_BROKEN});
+    .year = "19??", .setup = &apple2ee_machine, .roms = apple2cp_roms.rows, .load_rom = apple2_rom_load,  .flags = SYSTEM_BROKEN});
 // clang-format on
 
 // --- image hooks ---

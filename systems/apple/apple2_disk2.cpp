@@ -76,6 +76,9 @@ void put_sector(uint8_t* p, int track, int sector, const uint8_t* bytes) {
   *p++ = 0xde, *p++ = 0xaa, *p++ = 0xeb;
 }
 
+// Far beyond any header; keeps every file position of the sectors in range.
+constexpr uint32_t MAX_DATA_OFFSET = 0x1000000;
+
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // Where the sectors start: 0 for a plain image, the data offset of a "2IMG"
@@ -88,7 +91,7 @@ int data_start(OsdFile* f, const std::string& name) {
   const char* why = nullptr;
   if (got < int(sizeof header)) why = "its 2IMG header is cut short";
   else if (format != 0) why = "a 2IMG image in ProDOS or nibble order (only DOS order is read)";
-  else if (offset < sizeof header || offset > 0x7fffffff) why = "its 2IMG data offset lies inside the header or past 2 GB";
+  else if (offset < sizeof header || offset > MAX_DATA_OFFSET) why = "its 2IMG data offset lies inside the header or past 16 MB";
   if (!why) return int(offset);
   logerror("%s: %s\n", name.c_str(), why);
   std::printf("%s: %s\n", name.c_str(), why);

@@ -95,6 +95,12 @@ TEST_F(Disk2Test, MissingAndRefusedImagesReadBlank) {
   load(img::two_img(1), "prodos.2mg");
   EXPECT_NE(log_.take().find("ProDOS or nibble order"), std::string::npos);
   EXPECT_EQ(nibbles()[7], 0xff);
+  // So is one whose data offset points far past any header.
+  std::vector<uint8_t> far = img::two_img(0);
+  far[0x1b] = 0x7f;
+  load(far, "far.2mg");
+  EXPECT_NE(log_.take().find("data offset"), std::string::npos);
+  EXPECT_EQ(nibbles()[7], 0xff);
 }
 
 TEST_F(Disk2Test, A2imgInDosOrderIsReadFromItsDataOffset) {

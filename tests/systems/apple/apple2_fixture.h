@@ -14,8 +14,7 @@
 #include "core/host/files.h"
 #include "core/host/options.h"
 #include "core/memory.h"
-#include "harness/held_keys.h"
-#include "input/inptport.h"
+#include "harness/port_inputs.h"
 #include "log_capture.h"
 #include "platform/input_devices.h"
 #include "systems/apple/apple2.h"
@@ -65,27 +64,17 @@ class Apple2Fixture : public ::testing::Test {
   }
   int r(int a) { return bus16_read_byte(a); }
   void w(int a, int d) { bus16_write_byte(a, d); }
-  void use_inputs() {
-    int n = 0;
-    while ((apple2_input_ports[n].type & IPT_TYPE_MASK) != IPT_ROWS_END) n++;
-    ports_.assign(apple2_input_ports, apple2_input_ports + n + 1);
-    Machine->ports = ports_.data();
-    input_set_host(&keys_);
-    inports_reset();
-  }
-  void input_frame() {
-    inports_update();
-    inports_vblank_done();
-  }
+  void use_inputs() { inputs_.use(apple2_input_ports); }
+  void input_frame() { inputs_.frame(); }
   uint8_t* region() { return region_.data(); }
   bool guard_intact() const { return region_.back() == 0xee; }
 
   TempDir dir_;
-  HeldKeys keys_;
+  PortInputs inputs_;
+  HeldKeys& keys_ = inputs_.keys;
   MachineInstance machine_{};
   MachineInstance* saved_ = nullptr;
   RunOptions saved_options_;
   std::vector<uint8_t> region_;
-  std::vector<InputPort> ports_;
   LogCapture log_;
 };

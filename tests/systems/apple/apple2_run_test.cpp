@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "harness/frame_check.h"
 #include "harness/program_run.h"
 #include "harness/system_run.h"
 #include "platform/audio_kit.h"
@@ -27,8 +26,9 @@ namespace {
 
 namespace img = apple2_images;
 
-// The stand-in ROM's variables.
-constexpr uint32_t STAGE = 0x0300, RESULT = 0x0301, ECHOED = 0x0310, SECTOR = 0x1000;
+// The stand-in ROM's variables: the stage (then the reader's result), the
+// echoed keys, the sector read.
+constexpr uint32_t STAGE = 0x0300, ECHOED = 0x0310, SECTOR = 0x1000;
 // Frames after which each stage stands, and the golden crc32 of its frame.
 constexpr int TEXT_FRAMES = 45, HIRES_FRAMES = 100, MIXED_FRAMES = 200, KEY_AT = 150;
 constexpr uint32_t GOLDEN_TEXT = 0x12A1500B;
@@ -145,19 +145,9 @@ class Apple2Window : public ::testing::Test {
     RunFrame f;
     f.width = APPLE2_SCREEN_WIDTH, f.height = APPLE2_SCREEN_HEIGHT, f.rgb = picture;
     EXPECT_EQ(f.crc32(), GOLDEN_TEXT);
-    const int w = program_run.window_width, h = program_run.window_height;
-    const std::vector<uint32_t>& px = program_run.window_pixels;
-    if (px.empty()) return;
-    ASSERT_EQ(px.size(), size_t(w) * size_t(h));
-    if (screenshot) {
-      std::vector<uint8_t> rgb;
-      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-      write_ppm(screenshot, rgb, w, h);
-    }
-    // The window shows the text's green (within the display's rounding).
-    bool green = false;
-    for (uint32_t p : px) green |= (p >> 16 & 0xff) < 0x20 && (p >> 8 & 0xff) > 0xc0 && (p & 0xff) < 0x10;
-    EXPECT_TRUE(green);
+    if (program_run.window_pixels.empty()) return;
+    if (screenshot) write_window_ppm(screenshot);
+    EXPECT_TRUE(window_shows(GREEN)) << "the text's green";
   }
   ProgramRun program;
 };

@@ -4,27 +4,11 @@
 #   apple2_roms/apple2c/a2c.128   (the 16 KB ROM under the name the list asks for)
 #   apple2_roms/apple2c/a2c.vid   (the 4 KB video ROM)
 #   apple2_roms/apple2c/test.dsk, short.dsk
-find_program(CA65 ca65 REQUIRED)
-find_program(LD65 ld65 REQUIRED)
+include("${CMAKE_SOURCE_DIR}/cmake/ca65_roms.cmake")
 set(APPLE2_ROM_DIR "${CMAKE_BINARY_DIR}/tests/apple2_roms" CACHE INTERNAL "Apple II stand-in ROMs and test disks")
-set(apple2_src "${CMAKE_CURRENT_LIST_DIR}")
 set(apple2_out "${APPLE2_ROM_DIR}/apple2c")
-set(apple2_made "")
-# name;source;linker configuration
-foreach(build "a2c.128;apple2_rom.s;apple2_rom.cfg" "a2c.vid;apple2_video.s;apple2_video.cfg")
-  list(GET build 0 out)
-  list(GET build 1 src)
-  list(GET build 2 cfg)
-  add_custom_command(
-    OUTPUT "${apple2_out}/${out}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${apple2_out}"
-    COMMAND ${CA65} -o "${apple2_out}/${out}.o" "${apple2_src}/${src}"
-    COMMAND ${LD65} -C "${apple2_src}/${cfg}" -o "${apple2_out}/${out}" "${apple2_out}/${out}.o"
-    COMMAND ${CMAKE_COMMAND} -E remove "${apple2_out}/${out}.o"
-    DEPENDS "${apple2_src}/${src}" "${apple2_src}/${cfg}"
-    COMMENT "Assembling ${out}")
-  list(APPEND apple2_made "${apple2_out}/${out}")
-endforeach()
+orvo_ca65_roms(apple2_made "${apple2_out}" "${CMAKE_CURRENT_LIST_DIR}"
+               "a2c.128:apple2_rom.s:apple2_rom.cfg" "a2c.vid:apple2_video.s:apple2_video.cfg")
 add_executable(apple2_make_images "${CMAKE_CURRENT_LIST_DIR}/apple2_make_images.cpp")
 target_include_directories(apple2_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
 add_custom_command(
