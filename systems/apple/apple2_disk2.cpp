@@ -81,6 +81,14 @@ constexpr uint32_t MAX_DATA_OFFSET = 0x1000000;
 
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
+// A problem with a drive's image, in the log and on the console.
+void tell(const std::string& name, const std::string& why) {
+  const std::string line = name + ": " + (why.empty() ? "cannot be opened" : why) + "\n";
+  logerror("%s", line.c_str());
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
 // Where the sectors start: 0 for a plain image, the data offset of a "2IMG"
 // file in DOS order; -1 for any other 2IMG file, which is refused.
 int data_start(OsdFile* f, const std::string& name) {
@@ -93,9 +101,7 @@ int data_start(OsdFile* f, const std::string& name) {
   else if (format != 0) why = "a 2IMG image in ProDOS or nibble order (only DOS order is read)";
   else if (offset < sizeof header || offset > MAX_DATA_OFFSET) why = "its 2IMG data offset lies inside the header or past 16 MB";
   if (!why) return int(offset);
-  logerror("%s: %s\n", name.c_str(), why);
-  std::printf("%s: %s\n", name.c_str(), why);
-  std::fflush(stdout);
+  tell(name, why);
   return -1;
 }
 
@@ -153,6 +159,9 @@ void apple2_disk2_load_track(int n) {
   OsdFile* f = name.empty() ? nullptr : osd_fopen(system, name.c_str(), FILEKIND_IMAGE_UPDATE, 0);
   if (!f) {
     logerror("Couldn't open image.\n");
+    // A disk named on the command line that is not there is told on the
+    // console too; the drive stays empty and the machine runs on.
+    if (!name.empty()) tell(name, osd_image_problem(system, name.c_str()));
     return;
   }
   const int base = data_start(f, name);

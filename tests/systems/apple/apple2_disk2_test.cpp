@@ -91,6 +91,11 @@ TEST_F(Disk2Test, MissingAndRefusedImagesReadBlank) {
   EXPECT_NE(log_.take().find("Couldn't open image.\n"), std::string::npos);
   EXPECT_EQ(int(nibbles().size()), DISK2_IMAGE_NIBBLES);
   EXPECT_EQ(nibbles()[7], 0xff);
+  // A named disk that is not there is told by name.
+  run_options.floppy_names[0] = "nothere.dsk";
+  apple2_disk2_load_track(0);
+  EXPECT_NE(log_.take().find("nothere.dsk: "), std::string::npos);
+  EXPECT_EQ(nibbles()[7], 0xff);
   // A 2IMG file in ProDOS order is refused whole: no header bytes become sectors.
   load(img::two_img(1), "prodos.2mg");
   EXPECT_NE(log_.take().find("ProDOS or nibble order"), std::string::npos);

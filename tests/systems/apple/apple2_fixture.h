@@ -31,6 +31,7 @@ class Apple2Fixture : public ::testing::Test {
   }
   void TearDown() override {
     input_set_host(nullptr);
+    apple2_disk2 = Disk2Controller{};  // the selected drive would outlive the test
     mem_release();
     fileio_reset();
     run_options = saved_options_;
