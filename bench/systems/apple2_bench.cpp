@@ -1,33 +1,18 @@
-// The whole Apple IIc unthrottled on one core, through the system harness:
-// the stand-in ROM reads the test disk's first sector, plays the speaker
-// tone, then shows the hi-res page and plays the Mockingboard tone and from
-// frame 135 on runs in mixed hi-res mode (9,216 tiles a frame, the heaviest
-// picture) with the AY-3-8910 playing; each iteration is one whole run of
-// 1,200 frames, start-up included, the sound mixed every frame and played
-// nowhere. "x real time" is emulated frames per second over the machine's 60.
-#include <benchmark/benchmark.h>
-
-#include "harness/system_run.h"
+// The whole Apple IIc unthrottled on one core, through the system harness
+// (whole_machine.h): the stand-in ROM reads the test disk's first sector,
+// plays the speaker tone, then shows the hi-res page with the Mockingboard
+// playing and from about frame 135 on runs in mixed hi-res mode (9,216 tiles
+// a frame, the heaviest picture). Reports emulated frames per second and the
+// multiple of real time (60 frames a second); the machine should reach 20x.
+#include "bench/systems/whole_machine.h"
 
 namespace {
 
 void BM_Apple2c_MixedHires(benchmark::State& state) {
-  constexpr int frames = 1200;
-  long long done = 0;
-  for (auto _ : state) {
-    SystemRun run("apple2c");
-    run.rompath(ORVO_APPLE2_ROMS).image("test.dsk").sound_device(-1);
-    if (!run.run(frames)) {
-      state.SkipWithError("the Apple IIc did not start (test ROMs not built?)");
-      return;
-    }
-    done += run.frames_run();
-  }
-  state.counters["frames/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
-  state.counters["x real time"] = benchmark::Counter(double(done) / 60, benchmark::Counter::kIsRate);
+  bench_whole_machine(state, "apple2c", ORVO_APPLE2_ROMS, "test.dsk", int(state.range(0)), 60,
+                      "the Apple IIc did not start (test ROMs not built?)");
 }
-BENCHMARK(BM_Apple2c_MixedHires)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Apple2c_MixedHires)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
 BENCHMARK_MAIN();

@@ -6,18 +6,15 @@
 // 1 kHz tone on the speaker, shows the hi-res page and starts a Mockingboard
 // tone, then turns on mixed mode and echoes a scripted key. The frames are
 // checked by golden hash and by meaning, the tones from the WAV capture.
-// Then the same run in a window.
+// Then Control+Backspace, a missing ROM, and the run in a window.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "harness/program_run.h"
 #include "harness/system_run.h"
-#include "platform/audio_kit.h"
+#include "harness/window_run.h"
 #include "systems/apple/apple2.h"
 #include "systems/apple/apple2_images.h"
 #include "systems/apple/apple2_video.h"
@@ -129,39 +126,11 @@ TEST_F(Apple2Run, MissingRomFailsWithTheLoadersMessage) {
   EXPECT_NE(bare.output().find("a2c.128"), std::string::npos) << bare.output();
 }
 
-// The same run in a window: SDL's dummy video driver here, a real X11 window
-// under Xvfb through the apple2_window_xvfb test (which keeps the screenshot).
-class Apple2Window : public ::testing::Test {
- protected:
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  void boot_and_check(const char* screenshot) {
-    std::vector<uint8_t> picture;
-    program_run.at_last_frame = [&] { picture = screen_frame().rgb; };
-    const int status = program.run({"apple2c", "test.dsk", "-rompath", ORVO_APPLE2_ROMS, "-frameskip", "0",
-                                    "-soundcard", std::to_string(AUDIO_DEVICE_NULL)},
-                                   TEXT_FRAMES);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(program_run.frames, TEXT_FRAMES);
-    RunFrame f;
-    f.width = APPLE2_SCREEN_WIDTH, f.height = APPLE2_SCREEN_HEIGHT, f.rgb = picture;
-    EXPECT_EQ(f.crc32(), GOLDEN_TEXT);
-    if (program_run.window_pixels.empty()) return;
-    if (screenshot) write_window_ppm(screenshot);
-    EXPECT_TRUE(window_shows(GREEN)) << "the text's green";
-  }
-  ProgramRun program;
-};
-
-TEST_F(Apple2Window, DummyVideoDriver) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  boot_and_check(nullptr);
-}
-
-TEST_F(Apple2Window, X11WindowUnderXvfb) {
+// The same run in a real X11 window under Xvfb, through the apple2_window_xvfb
+// test: the text frame (fnv1a of its RGB) and the text's green in the window.
+TEST(Apple2Window, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the apple2_window_xvfb test";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  boot_and_check(ORVO_SCREENSHOT_DIR "/apple2_window.ppm");
-  if (program_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  expect_window_run({"apple2c", "test.dsk", "-rompath", ORVO_APPLE2_ROMS}, TEXT_FRAMES, 0x2da3418989d767c5u, {GREEN});
 }
 
 }  // namespace
