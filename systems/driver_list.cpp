@@ -1,4 +1,5 @@
 #include "core/driver.h"
+#include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
@@ -33,5 +34,11 @@ const SystemDriver* const drivers[] = {
     &driver_coco,
     &driver_coco3,
     &driver_nes,
+    &driver_apple2e,
+    &driver_apple2ee,
+    &driver_apple2ep,
+    &driver_apple2c,
+    &driver_apple2c0,
+    &driver_apple2cp,
     nullptr,
 };

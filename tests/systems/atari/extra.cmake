@@ -4,29 +4,11 @@
 #   a7800_roms/a7800/7800.rom   (the BIOS, under the name the ROM list asks for)
 #   a7800_roms/a7800/test.a78   (the cartridge)
 #   a7800_roms/a7800/noend.a78  (the same with a display list that never ends)
-find_program(CA65 ca65 REQUIRED)
-find_program(LD65 ld65 REQUIRED)
+include("${CMAKE_SOURCE_DIR}/cmake/ca65_roms.cmake")
 set(A7800_ROM_DIR "${CMAKE_BINARY_DIR}/tests/a7800_roms" CACHE INTERNAL "Assembled 7800 BIOS and cartridges")
-set(a7800_src "${CMAKE_CURRENT_LIST_DIR}")
-set(a7800_out "${A7800_ROM_DIR}/a7800")
-set(a7800_roms "")
-# name;source;linker configuration;assembler options
-foreach(build "7800.rom;a7800_bios.s;a7800_bios.cfg;-DBIOS" "test.a78;a7800_cart.s;a7800_cart.cfg;-DCART"
-              "noend.a78;a7800_cart.s;a7800_cart.cfg;-DNO_END")
-  list(GET build 0 out)
-  list(GET build 1 src)
-  list(GET build 2 cfg)
-  list(GET build 3 defs)
-  add_custom_command(
-    OUTPUT "${a7800_out}/${out}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${a7800_out}"
-    COMMAND ${CA65} ${defs} -o "${a7800_out}/${out}.o" "${a7800_src}/${src}"
-    COMMAND ${LD65} -C "${a7800_src}/${cfg}" -o "${a7800_out}/${out}" "${a7800_out}/${out}.o"
-    COMMAND ${CMAKE_COMMAND} -E remove "${a7800_out}/${out}.o"
-    DEPENDS "${a7800_src}/${src}" "${a7800_src}/${cfg}"
-    COMMENT "Assembling ${out}")
-  list(APPEND a7800_roms "${a7800_out}/${out}")
-endforeach()
+orvo_ca65_roms(a7800_roms "${A7800_ROM_DIR}/a7800" "${CMAKE_CURRENT_LIST_DIR}"
+               "7800.rom:a7800_bios.s:a7800_bios.cfg:-DBIOS" "test.a78:a7800_cart.s:a7800_cart.cfg:-DCART"
+               "noend.a78:a7800_cart.s:a7800_cart.cfg:-DNO_END")
 add_custom_target(a7800_test_roms DEPENDS ${a7800_roms})
 add_dependencies(test_systems_atari a7800_test_roms)
 target_compile_definitions(test_systems_atari PRIVATE ORVO_A7800_ROMS="${A7800_ROM_DIR}"

@@ -5,29 +5,12 @@
 #   vic20_roms/vc20/kernal.pal                (the same KERNAL for the PAL machine)
 #   vic20_roms/vic20/test.a0                  (the cartridge)
 #   vic20_roms/vic20/big.a0                   (24 KB + 1: does not fit above 0xA000)
-find_program(CA65 ca65 REQUIRED)
-find_program(LD65 ld65 REQUIRED)
+include("${CMAKE_SOURCE_DIR}/cmake/ca65_roms.cmake")
 set(VIC20_ROM_DIR "${CMAKE_BINARY_DIR}/tests/vic20_roms" CACHE INTERNAL "Assembled VIC-20 ROMs and cartridge")
-set(vic20_src "${CMAKE_CURRENT_LIST_DIR}")
-set(vic20_roms "")
-# output;source;linker configuration
-foreach(build "vic20/kernal;vic20_kernal.s;vic20_kernal.cfg" "vc20/kernal.pal;vic20_kernal.s;vic20_kernal.cfg"
-              "vic20/basic;vic20_basic.s;vic20_data.cfg" "vic20/chargen;vic20_chargen.s;vic20_chargen.cfg"
-              "vic20/test.a0;vic20_cart.s;vic20_cart.cfg")
-  list(GET build 0 out)
-  list(GET build 1 src)
-  list(GET build 2 cfg)
-  get_filename_component(out_dir "${VIC20_ROM_DIR}/${out}" DIRECTORY)
-  add_custom_command(
-    OUTPUT "${VIC20_ROM_DIR}/${out}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
-    COMMAND ${CA65} -o "${VIC20_ROM_DIR}/${out}.o" "${vic20_src}/${src}"
-    COMMAND ${LD65} -C "${vic20_src}/${cfg}" -o "${VIC20_ROM_DIR}/${out}" "${VIC20_ROM_DIR}/${out}.o"
-    COMMAND ${CMAKE_COMMAND} -E remove "${VIC20_ROM_DIR}/${out}.o"
-    DEPENDS "${vic20_src}/${src}" "${vic20_src}/${cfg}"
-    COMMENT "Assembling ${out}")
-  list(APPEND vic20_roms "${VIC20_ROM_DIR}/${out}")
-endforeach()
+orvo_ca65_roms(vic20_roms "${VIC20_ROM_DIR}" "${CMAKE_CURRENT_LIST_DIR}"
+               "vic20/kernal:vic20_kernal.s:vic20_kernal.cfg" "vc20/kernal.pal:vic20_kernal.s:vic20_kernal.cfg"
+               "vic20/basic:vic20_basic.s:vic20_data.cfg" "vic20/chargen:vic20_chargen.s:vic20_chargen.cfg"
+               "vic20/test.a0:vic20_cart.s:vic20_cart.cfg")
 string(REPEAT "x" 24577 vic20_big)
 file(WRITE "${VIC20_ROM_DIR}/vic20/big.a0" "${vic20_big}")
 add_custom_target(vic20_test_roms DEPENDS ${vic20_roms})
