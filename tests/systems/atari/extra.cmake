@@ -31,3 +31,6 @@ add_test(NAME sysrun_a7800
                  --png ${CMAKE_BINARY_DIR}/tests/sysrun_a7800.png --peek 1800:6)
 set_tests_properties(sysrun_a7800 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 120\nframe crc32 CD821B25\npeek 1800: 77 ee ff 00 01 64\n$")
+
+# The Atari 8-bit video's golden frames, kept as PNGs beside its tests.
+target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
