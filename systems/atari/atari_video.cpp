@@ -98,10 +98,19 @@ int scanline_interrupt(bool xl) {
 template <typename Pixel>
 void plain_copy(const uint8_t* src, Pixel* dst) {
   const uint32_t* table = atari_video.colour_table;
-  for (int i = 0; i < ATARI_COPIED_CODES; ++i) {
-    const uint32_t pair = table[src[i]];
-    dst[2 * i] = Pixel(pair);
-    dst[2 * i + 1] = Pixel(pair >> 16);
+  if constexpr (sizeof(Pixel) == 1) {
+    // Two 8-bit pixels a code, written as one 16-bit store.
+    for (int i = 0; i < ATARI_COPIED_CODES; ++i) {
+      const uint32_t pair = table[src[i]];
+      const uint8_t both[2] = {uint8_t(pair), uint8_t(pair >> 16)};
+      std::memcpy(dst + 2 * i, both, 2);
+    }
+  } else {
+    for (int i = 0; i < ATARI_COPIED_CODES; ++i) {
+      const uint32_t pair = table[src[i]];
+      dst[2 * i] = Pixel(pair);
+      dst[2 * i + 1] = Pixel(pair >> 16);
+    }
   }
 }
 

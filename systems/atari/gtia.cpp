@@ -7,6 +7,7 @@
 // a line needs no colour arithmetic.
 #include "systems/atari/gtia.h"
 
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -250,23 +251,39 @@ void gtia_player_missile_line(AtariLineRecord*) {
     }
   }
   uint8_t* codes = atari_video.line_buffer() - antic.hscroll_offset;  // clock 32 + hscroll
-  uint8_t* c = gtia.read_regs;
-  for (int x = 32; x < 224; ++x) {
-    const int k = overlay[x];
-    if (!k) continue;
-    overlay[x] = 0;
-    const int code = codes[x - 32];
-    const uint8_t f = kClasses.playfield[code];
-    for (int n = 0; n < 4; ++n) {
-      if (k & (1 << n)) {
-        c[GTIA_P0PF + n] |= f;
-        c[GTIA_P0PL + n] |= uint8_t(k & 0x0f & ~(1 << n));
-      }
-      if (k & (0x10 << n)) {
-        c[GTIA_M0PF + n] |= f;
-        c[GTIA_M0PL + n] |= uint8_t(k & 0x0f);
-      }
+  // Collisions are gathered by player/missile byte first (the playfields
+  // each combination touched; a line has few combinations), then per object.
+  uint16_t touched[256] = {};  // bit 8: the combination occurred
+  uint8_t seen[ATARI_LINE_CODES];
+  int seen_count = 0;
+  for (int x0 = 32; x0 < 224; x0 += 8) {
+    uint64_t group;
+    std::memcpy(&group, overlay + x0, 8);
+    if (!group) continue;  // most of a line has no player or missile
+    for (int x = x0; x < x0 + 8; ++x) {
+      const int k = overlay[x];
+      if (!k) continue;
+      overlay[x] = 0;
+      const int code = codes[x - 32];
+      if (!touched[k]) seen[seen_count++] = uint8_t(k);
+      touched[k] |= 0x100 | kClasses.playfield[code];
+      if (const uint8_t v = table[kClasses.row[code] * 256 + k]) codes[x - 32] = v;
     }
-    if (const uint8_t v = table[kClasses.row[code] * 256 + k]) codes[x - 32] = v;
+  }
+  uint8_t pf[8] = {}, pl[8] = {};  // players 0-3, then missiles 0-3
+  for (int i = 0; i < seen_count; ++i) {
+    const int k = seen[i];
+    for (unsigned objects = unsigned(k); objects; objects &= objects - 1) {
+      const int n = std::countr_zero(objects);
+      pf[n] |= uint8_t(touched[k]);
+      pl[n] |= uint8_t(k & 0x0f);
+    }
+  }
+  uint8_t* c = gtia.read_regs;
+  for (int n = 0; n < 4; ++n) {
+    c[GTIA_P0PF + n] |= pf[n];
+    c[GTIA_P0PL + n] |= uint8_t(pl[n] & ~(1 << n));  // a player never collides with itself
+    c[GTIA_M0PF + n] |= pf[4 + n];
+    c[GTIA_M0PL + n] |= pl[4 + n];
   }
 }

@@ -25,12 +25,6 @@ class AtariEngine : public AtariVideo {
     antic_w(ANTIC_CHBASE, kFont >> 8);
     antic_w(ANTIC_CHACTL, 0x02);
   }
-  // CPU 0's cycles over one whole line from its interrupt on.
-  int64_t cpu_cycles_of_line() {
-    const int64_t before = cpu0_cycles();
-    line();
-    return cpu0_cycles() - before;
-  }
   // A text screen: 24 mode-2 rows (the interrupt bit on rows in `dli_rows`).
   void text_screen(std::vector<int> dli_rows = {}) {
     std::vector<int> list = {0x70, 0x70, 0x70, 0x42, kScreen & 0xff, kScreen >> 8};
