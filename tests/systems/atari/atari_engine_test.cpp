@@ -195,6 +195,27 @@ TEST_F(AtariEngine, HorizontalScrollShowsTheMargin) {
   EXPECT_EQ(row(40)[24], 0x26);  // an unscrolled row: the border there
 }
 
+// A 16-bit screen gets the whole 16-bit pens, not their low bytes.
+TEST_F(AtariEngine, SixteenBitScreenTakesWholePens) {
+  std::vector<uint16_t> pens(256);
+  for (int c = 0; c < 256; ++c) pens[size_t(c)] = uint16_t(0x1000 + c * 3);
+  Machine->remapped_colortable = pens.data();
+  PixelBitmap* wide = osd_make_bitmap(384, 240, 16);
+  Machine->screen = wide;
+  ASSERT_EQ(atari_vh_start(), 0);
+  antic_reset();
+  gtia_reset();
+  text_screen();
+  gtia_w(GTIA_COLBK, 0x26);
+  frame();
+  const uint16_t* r = wide->row16(40 - ATARI_FIRST_COPIED_LINE);
+  EXPECT_EQ(r[16], pens[0x26]);  // the border
+  EXPECT_EQ(r[32], pens[0x94]);  // a text cell's background
+  Machine->screen = screen_;
+  Machine->remapped_colortable = nullptr;
+  osd_discard_bitmap(wide);
+}
+
 TEST_F(AtariEngine, ArtifactPixels) {
   gtia_w(GTIA_COLPF2, 0x94);
   gtia_w(GTIA_COLPF1, 0x0a);
