@@ -7,6 +7,7 @@
 #include "systems/nintendo/nes.h"
 #include "systems/pce/pce.h"
 #include "systems/pdp1/pdp1.h"
+#include "systems/sega/genesis.h"
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/ti99/ti99_4x.h"
@@ -18,6 +19,7 @@ const SystemDriver* const drivers[] = {
     &driver_coleco,
     &driver_sms,
     &driver_gamegear,
+    &driver_genesis,
     &driver_spectrum,
     &driver_vz200,
     &driver_vz300,

@@ -40,3 +40,37 @@ set_tests_properties(sysrun_sms PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
 add_dependencies(test_systems_sega orvo)
 target_compile_definitions(test_systems_sega PRIVATE ORVO_BINARY="$<TARGET_FILE:orvo>"
                            SEGA_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
+
+# The Genesis test cartridge: the Z80 sound program (z80asm) included by the
+# 68000 program (GNU as for the 68000, binutils-m68k-linux-gnu), linked at 0
+# into a flat image: test.bin in <build>/tests/genesis_carts (GENESIS_CART_DIR).
+find_program(M68K_AS m68k-linux-gnu-as REQUIRED)
+find_program(M68K_LD m68k-linux-gnu-ld REQUIRED)
+find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
+set(GENESIS_CART_DIR "${CMAKE_BINARY_DIR}/tests/genesis_carts" CACHE INTERNAL "The assembled Genesis test cartridge")
+add_custom_command(
+  OUTPUT "${GENESIS_CART_DIR}/test.bin"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${GENESIS_CART_DIR}"
+  COMMAND ${Z80ASM} -o "${GENESIS_CART_DIR}/genesis_sound.bin" "${sms_cart_src}/genesis_sound.asm"
+  COMMAND ${M68K_AS} -m68000 -I "${GENESIS_CART_DIR}" -o "${GENESIS_CART_DIR}/test.o" "${sms_cart_src}/genesis_cart.s"
+  COMMAND ${M68K_LD} -Ttext=0 -e 0 -o "${GENESIS_CART_DIR}/test.elf" "${GENESIS_CART_DIR}/test.o"
+  COMMAND ${M68K_OBJCOPY} -O binary "${GENESIS_CART_DIR}/test.elf" "${GENESIS_CART_DIR}/test.bin"
+  DEPENDS "${sms_cart_src}/genesis_sound.asm" "${sms_cart_src}/genesis_cart.s"
+  COMMENT "Assembling the Genesis test cartridge")
+add_custom_target(genesis_test_cart DEPENDS "${GENESIS_CART_DIR}/test.bin")
+add_dependencies(test_systems_sega genesis_test_cart)
+target_compile_definitions(test_systems_sega PRIVATE GENESIS_CART_DIR="${GENESIS_CART_DIR}")
+
+# The Genesis in a real X11 window under Xvfb (skipped when there is none).
+add_test(NAME genesis_window_xvfb
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_sega>
+                 GenesisWindow.RunsInAWindowUnderXvfb)
+set_tests_properties(genesis_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# sysrun on the assembled cartridge: its frame and the bytes of its
+# variables (frame count, pads, version, bus request, the Z80's poke).
+add_test(NAME sysrun_genesis
+         COMMAND sysrun genesis ${GENESIS_CART_DIR}/test.bin --frames 120
+                 --png ${CMAKE_BINARY_DIR}/tests/sysrun_genesis.png --peek ff0000:6 --peek ff8000:1)
+set_tests_properties(sysrun_genesis PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 120\nframe crc32 B87A708A\npeek ff0000: 00 77 ff ff 80 00\npeek ff8000: 5a\n$")

@@ -1,0 +1,174 @@
+// Genesis frame renderer: the sprites into the sprite bitmap, then planes A
+// and B and the sprites composed pixel by pixel into the 320 x 224 frame.
+//
+// Name-table entry: bit 15 priority, 13-14 palette, 12 vertical flip, 11
+// horizontal flip, 0-10 tile. A tile is 32 bytes, 8 rows of 4 bytes, two
+// pixels a byte (the high nibble on the left); pixel 0 is transparent.
+// Sprite entry (4 words): y (bits 0-9); size (width - 1 in bits 10-11, height
+// - 1 in bits 8-9) and the link to the next entry (bits 0-7); priority,
+// palette, flips and first tile as a name entry; x (bits 0-9). Its cells run
+// down each column, then on to the next; position 128, 128 is the screen's
+// top-left corner.
+//
+// The sprite bitmap holds one byte a pixel: bit 7 the priority, bits 4-5 the
+// palette, bits 0-3 the pixel (0: no sprite). The high-priority pass runs
+// first and a pixel is only set where none is, so earlier entries cover later
+// ones and high priority covers low. Composing a pixel clears its byte.
+#include <algorithm>
+#include <cstring>
+
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "systems/sega/genesis_vdp.h"
+#include "video/palette.h"
+
+namespace {
+
+GenesisVdp& v = genesis_vdp;
+
+constexpr int ORIGIN = 128;  // sprite coordinates of the screen's top-left
+constexpr int MAX_SPRITES = 256;
+
+// Each word lists the layers to try, nibble by nibble from bit 4 on.
+constexpr uint32_t order(uint32_t a, uint32_t b, uint32_t c) { return GEN_BACKDROP << 16 | c << 12 | b << 8 | a << 4; }
+
+uint16_t vram_word(uint32_t byte_address) { return v.vram[(byte_address & GENESIS_VRAM_MASK) >> 1]; }
+
+// Pixel (column c, row r) of tile t.
+int tile_pixel(unsigned t, unsigned r, unsigned c) {
+  const unsigned w = v.vram[((t & 0x7ff) * 16 + r * 2 + (c >> 2)) & 0x7fff];
+  return int(w >> (12 - 4 * (c & 3))) & 0xf;
+}
+
+// A plane's colour at plane pixel (x, y) from its name entry; low nibble 0
+// when transparent.
+int plane_colour(uint16_t entry, unsigned x, unsigned y) {
+  const unsigned c = (entry & 0x800) ? 7 - (x & 7) : x & 7;
+  const unsigned r = (entry & 0x1000) ? 7 - (y & 7) : y & 7;
+  const int px = tile_pixel(entry & 0x7ff, r, c);
+  return px ? px | ((entry >> 9) & 0x30) : 0;
+}
+
+void draw_sprite(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3) {
+  const int y = w0 & 0x3ff, x = w3 & 0x3ff;
+  const int size = w1 >> 8;
+  const int w = ((size >> 2) & 3) + 1, h = (size & 3) + 1;
+  const bool hflip = w2 & 0x800, vflip = w2 & 0x1000;
+  const uint8_t tag = uint8_t(((w2 & 0x8000) ? 0x80 : 0) | ((w2 >> 9) & 0x30));
+  uint8_t* map = v.sprite_map.data();
+  for (int j = 0; j < w * h; ++j) {
+    const int column = j / h, row = j % h;
+    const int cx = x + (hflip ? w - 1 - column : column) * 8;
+    const int cy = y + (vflip ? h - 1 - row : row) * 8;
+    const unsigned tile = unsigned(w2 + j) & 0x7ff;
+    for (int r = 0; r < 8; ++r) {
+      uint8_t* line = map + size_t(cy + r) * GENESIS_SPRITE_MAP + cx;
+      const unsigned tr = vflip ? 7 - r : r;
+      for (int c = 0; c < 8; ++c) {
+        const int px = tile_pixel(tile, tr, hflip ? 7 - c : c);
+        if (px && line[c] == 0) line[c] = uint8_t(tag | px);
+      }
+    }
+  }
+}
+
+template <typename Pixel>
+void compose_line(Pixel* out, int l) {
+  const unsigned wmask = unsigned(v.plane_w) * 8 - 1, hmask = unsigned(v.plane_h) * 8 - 1;
+  int scroll_word = 0;
+  switch (v.hscroll_mode) {
+    case 1:
+    case 2: scroll_word = (l / 8) * 16; break;
+    case 3: scroll_word = l * 2; break;
+    default: break;
+  }
+  const int ha = int16_t(vram_word(v.hscroll + 2 * scroll_word));
+  const int hb = int16_t(vram_word(v.hscroll + 2 * scroll_word + 2));
+  const int width = std::min(v.width, GENESIS_FRAME_W);
+  const int chunk = v.vscroll_mode ? 16 : width;
+  uint8_t* sprites = v.sprite_map.data() + size_t(l + ORIGIN) * GENESIS_SPRITE_MAP + ORIGIN;
+  for (int m = 0; m < width; m += chunk) {
+    const int pair = v.vscroll_mode ? 2 * (m / 16) : 0;
+    const unsigned ya = unsigned(v.vsram[pair] + l) & hmask, yb = unsigned(v.vsram[pair + 1] + l) & hmask;
+    unsigned xa = unsigned(m - ha) & wmask, xb = unsigned(m - hb) & wmask;
+    const uint32_t row_a = v.plane_a + (ya >> 3) * unsigned(v.plane_w) * 2;
+    const uint32_t row_b = v.plane_b + (yb >> 3) * unsigned(v.plane_w) * 2;
+    const int end = std::min(m + chunk, width);
+    for (int sx = m; sx < end; ++sx) {
+      const uint16_t ea = vram_word(row_a + (xa >> 3) * 2), eb = vram_word(row_b + (xb >> 3) * 2);
+      const int s = sprites[sx];
+      sprites[sx] = 0;
+      uint32_t layers = genesis_layer_order[(ea >> 15) * 4 + (eb >> 15) * 2 + (s >> 7)] >> 4;
+      int colour = v.backdrop;
+      for (; layers; layers >>= 4) {
+        const uint32_t layer = layers & 0xf;
+        if (layer == GEN_BACKDROP) break;
+        const int c = layer == GEN_PLANE_A ? plane_colour(ea, xa, ya)
+                      : layer == GEN_PLANE_B ? plane_colour(eb, xb, yb)
+                                             : s & 0x7f;
+        if (c & 0xf) {
+          colour = c;
+          break;
+        }
+      }
+      out[sx] = Pixel(v.pen[colour]);
+      xa = (xa + 1) & wmask;
+      xb = (xb + 1) & wmask;
+    }
+  }
+}
+
+}  // namespace
+
+// Indexed by plane A priority x 4 + plane B priority x 2 + sprite priority.
+const uint32_t genesis_layer_order[8] = {
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+    order(GEN_PLANE_B, GEN_SPRITE, GEN_PLANE_A),  // 0x42310
+    order(GEN_SPRITE, GEN_PLANE_B, GEN_PLANE_A),  // 0x42130
+    order(GEN_PLANE_A, GEN_SPRITE, GEN_PLANE_B),  // 0x41320
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+    order(GEN_PLANE_A, GEN_PLANE_B, GEN_SPRITE),  // 0x43120
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+};
+static_assert(order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B) == 0x41230 &&
+              order(GEN_PLANE_B, GEN_SPRITE, GEN_PLANE_A) == 0x42310 &&
+              order(GEN_PLANE_A, GEN_PLANE_B, GEN_SPRITE) == 0x43120);
+
+void genesis_draw_sprites(int priority) {
+  if (v.sprite_map.empty()) return;
+  int entry = 0;
+  for (int visits = 0; visits < MAX_SPRITES; ++visits) {
+    const uint32_t at = v.sprites + uint32_t(entry) * 8;
+    const uint16_t w1 = vram_word(at + 2), w2 = vram_word(at + 4);
+    if ((w2 & 0x8000) == priority) draw_sprite(vram_word(at), w1, w2, vram_word(at + 6));
+    entry = w1 & 0xff;
+    if (entry == 0) break;
+  }
+}
+
+int genesis_draw_lines(PixelBitmap* bitmap, int first, int count) {
+  if (!bitmap || v.sprite_map.empty()) return count - 1;
+  for (int l = first; l < count && l < GENESIS_FRAME_H && l < bitmap->height; ++l) {
+    if (bitmap->depth == 16)
+      compose_line(bitmap->row16(l), l);
+    else
+      compose_line(bitmap->row8(l), l);
+  }
+  return count - 1;
+}
+
+void genesis_render_frame(int skip) {
+  if (!skip) {
+    genesis_draw_sprites(0x8000);
+    genesis_draw_sprites(0);
+    genesis_vdp_update_colours();
+  }
+  // The pens of the colours, the first of each group of 16 taking pen 0
+  // (the backdrop's colour).
+  palette_update_pens();
+  const uint16_t* pens = Machine->pens;
+  for (int i = 0; i < 64; ++i) v.pen[i] = pens ? pens[(i & 15) ? i : 0] : uint16_t((i & 15) ? i : 0);
+  for (int i = 0; i < 2048; ++i) std::swap(v.tile_changed[0][i], v.tile_changed[1][i]);
+  genesis_draw_lines(v.frame, 0, v.lines);
+}
