@@ -173,13 +173,13 @@ void genesis_init_machine() {
 int genesis_frame_interrupt() {
   if (genesis_vdp.frame_irq) {
     logerror("Interrupt\n");
-    return intgen_level6();
+    return 6;
   }
   if (genesis_vdp.line_irq) {
     logerror("H Interrupt\n");
-    return intgen_level4();
+    return 4;
   }
-  return intgen_none();
+  return 0;  // the 68000's no-interrupt code
 }
 
 int genesis_z80_frame_interrupt() { return 0xff; }

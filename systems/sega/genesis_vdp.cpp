@@ -13,7 +13,8 @@
 // write, 3 colour RAM write, 5 vertical-scroll RAM write, 0, 8, 4 the reads),
 // then the address steps by register 15. Addresses are kept to each memory's
 // size (video RAM 64 KB, colour RAM 128 bytes, vertical-scroll RAM 80 bytes)
-// and transfer sources wrap inside the cartridge's 4 MB or work RAM's 64 KB,
+// (writes past vertical-scroll RAM's 80 bytes are dropped, reads there give
+// 0) and transfer sources wrap inside the cartridge's 4 MB or work RAM's 64 KB,
 // whatever the registers say.
 //
 // Status (0xC00004 read): bit 3 (the vertical blank) flickers from a
@@ -37,21 +38,28 @@ namespace {
 
 GenesisVdp& v = genesis_vdp;
 
-// One of the three memories: its words and its byte-address mask.
+// One of the three memories: its words, its byte-address mask and its size
+// in bytes (vertical-scroll RAM decodes 7 bits but has 80 bytes).
 struct Memory {
   uint16_t* words;
-  unsigned mask;
+  unsigned mask, bytes;
 };
 
 // The memory an access code (or a transfer's code) writes to; words null for
 // codes that name none.
 Memory memory_for(int code) {
   switch (code) {
-    case 0: case 1: case 33: return {v.vram, GENESIS_VRAM_MASK};
-    case 3: case 8: case 35: return {v.cram, GENESIS_CRAM_MASK};
-    case 4: case 5: case 37: return {v.vsram, GENESIS_VSRAM_MASK};
-    default: return {nullptr, 0};
+    case 0: case 1: case 33: return {v.vram, GENESIS_VRAM_MASK, GENESIS_VRAM_MASK + 1};
+    case 3: case 8: case 35: return {v.cram, GENESIS_CRAM_MASK, GENESIS_CRAM_MASK + 1};
+    case 4: case 5: case 37: return {v.vsram, GENESIS_VSRAM_MASK, GENESIS_VSRAM_BYTES};
+    default: return {nullptr, 0, 0};
   }
+}
+
+// The word that holds byte address a; null past the memory's end.
+uint16_t* word_at(const Memory& m, unsigned a) {
+  a &= m.mask;
+  return a < m.bytes ? &m.words[a >> 1] : nullptr;
 }
 
 // Marks what a write at byte address a changed, for the renderer's redraws.
@@ -66,17 +74,19 @@ void mark_changed(const Memory& m, unsigned a) {
 
 // The chip's byte at a: the word's high byte when a is even.
 void put_byte(const Memory& m, unsigned a, int byte) {
-  a &= m.mask;
-  uint16_t& w = m.words[a >> 1];
-  w = (a & 1) ? uint16_t((w & 0xff00) | (byte & 0xff)) : uint16_t((w & 0x00ff) | (byte & 0xff) << 8);
+  uint16_t* w = word_at(m, a);
+  if (!w) return;
+  *w = (a & 1) ? uint16_t((*w & 0xff00) | (byte & 0xff)) : uint16_t((*w & 0x00ff) | (byte & 0xff) << 8);
   mark_changed(m, a);
 }
 
 // A word at byte address a, high byte first (an odd address straddles two words).
 void put_word(const Memory& m, unsigned a, unsigned word) {
   if ((a & 1) == 0) {
-    m.words[(a & m.mask) >> 1] = uint16_t(word);
-    mark_changed(m, a);
+    if (uint16_t* w = word_at(m, a)) {
+      *w = uint16_t(word);
+      mark_changed(m, a);
+    }
   } else {
     put_byte(m, a, int(word >> 8));
     put_byte(m, a + 1, int(word));
@@ -230,9 +240,10 @@ void genesis_vdp_data_port_w(int offset, int data) {
   if (v.address & 1) logerror("!");
   const Memory m = memory_for(v.code);
   if (v.code == GEN_VRAM_WRITE || v.code == GEN_CRAM_WRITE || v.code == GEN_VSRAM_WRITE) {
-    uint16_t& w = m.words[(v.address & m.mask) >> 1];
-    w = merge(w, data);
-    mark_changed(m, v.address);
+    if (uint16_t* w = word_at(m, v.address)) {
+      *w = merge(*w, data);
+      mark_changed(m, v.address);
+    }
   } else {
     logerror("unknown vdp port write type %x\n", v.code);
   }
@@ -244,7 +255,8 @@ int genesis_vdp_data_port_r(int) {
   int word = 0;
   if (v.code == GEN_VRAM_READ || v.code == GEN_CRAM_READ || v.code == GEN_VSRAM_READ) {
     const Memory m = memory_for(v.code);
-    word = m.words[(v.address & m.mask) >> 1];
+    const uint16_t* w = word_at(m, v.address);
+    word = w ? *w : 0;
   } else {
     logerror("unknown vdp port read type %x\n", v.code);
   }

@@ -15,7 +15,8 @@ struct PixelBitmap;
 
 inline constexpr int GENESIS_VRAM_MASK = 0xffff;
 inline constexpr int GENESIS_CRAM_MASK = 0x7f;
-inline constexpr int GENESIS_VSRAM_MASK = 0x4f;
+inline constexpr int GENESIS_VSRAM_MASK = 0x7f;  // of which the first 80 bytes exist
+inline constexpr int GENESIS_VSRAM_BYTES = 0x50;
 inline constexpr int GENESIS_SPRITE_MAP = 2500;  // the sprite bitmap's side
 inline constexpr int GENESIS_FRAME_W = 320, GENESIS_FRAME_H = 224;
 
