@@ -155,6 +155,11 @@ int genesis_load_rom() {
   std::memset(sound, 0, 0x10000);
   Machine->region_base[1] = genesis_sound_ram = sound;
   Machine->region_size[1] = 0x10000;
+  // A new machine: work RAM clear, the latches at 0 (they live across resets).
+  std::memset(genesis_work_ram, 0, sizeof genesis_work_ram);
+  genesis_bank_latch = 0;
+  genesis_bank_count = 0;
+  genesis_select[0] = genesis_select[1] = 0;
   return 0;
 }
 

@@ -15,6 +15,7 @@
 // first and a pixel is only set where none is, so earlier entries cover later
 // ones and high priority covers low. Composing a pixel clears its byte.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/bitmap.h"
@@ -32,21 +33,47 @@ constexpr int MAX_SPRITES = 256;
 // Each word lists the layers to try, nibble by nibble from bit 4 on.
 constexpr uint32_t order(uint32_t a, uint32_t b, uint32_t c) { return GEN_BACKDROP << 16 | c << 12 | b << 8 | a << 4; }
 
+// Indexed by plane A priority x 4 + plane B priority x 2 + sprite priority.
+constexpr uint32_t kLayerOrder[8] = {
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+    order(GEN_PLANE_B, GEN_SPRITE, GEN_PLANE_A),  // 0x42310
+    order(GEN_SPRITE, GEN_PLANE_B, GEN_PLANE_A),  // 0x42130
+    order(GEN_PLANE_A, GEN_SPRITE, GEN_PLANE_B),  // 0x41320
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+    order(GEN_PLANE_A, GEN_PLANE_B, GEN_SPRITE),  // 0x43120
+    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
+};
+
+// The layer-order table tried once and for all: for each priority index and
+// each set of opaque layers (bit layer - 1 set: plane B, plane A, sprite),
+// the layer that shows (0 for the backdrop).
+constexpr std::array<uint8_t, 64> kShows = [] {
+  std::array<uint8_t, 64> t{};
+  for (int index = 0; index < 8; ++index)
+    for (int opaque = 0; opaque < 8; ++opaque) {
+      uint8_t shows = 0;
+      for (uint32_t layers = kLayerOrder[index] >> 4; layers; layers >>= 4) {
+        const uint32_t layer = layers & 0xf;
+        if (layer == GEN_BACKDROP) break;
+        if (opaque >> (layer - 1) & 1) {
+          shows = uint8_t(layer);
+          break;
+        }
+      }
+      t[size_t(index * 8 + opaque)] = shows;
+    }
+  return t;
+}();
+static_assert(kShows[0 * 8 + 7] == GEN_SPRITE && kShows[2 * 8 + 7] == GEN_PLANE_B && kShows[6 * 8 + 3] == GEN_PLANE_A &&
+              kShows[6 * 8 + 4] == GEN_SPRITE && kShows[0] == 0);
+
 uint16_t vram_word(uint32_t byte_address) { return v.vram[(byte_address & GENESIS_VRAM_MASK) >> 1]; }
 
 // Pixel (column c, row r) of tile t.
 int tile_pixel(unsigned t, unsigned r, unsigned c) {
   const unsigned w = v.vram[((t & 0x7ff) * 16 + r * 2 + (c >> 2)) & 0x7fff];
   return int(w >> (12 - 4 * (c & 3))) & 0xf;
-}
-
-// A plane's colour at plane pixel (x, y) from its name entry; low nibble 0
-// when transparent.
-int plane_colour(uint16_t entry, unsigned x, unsigned y) {
-  const unsigned c = (entry & 0x800) ? 7 - (x & 7) : x & 7;
-  const unsigned r = (entry & 0x1000) ? 7 - (y & 7) : y & 7;
-  const int px = tile_pixel(entry & 0x7ff, r, c);
-  return px ? px | ((entry >> 9) & 0x30) : 0;
 }
 
 void draw_sprite(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3) {
@@ -72,6 +99,22 @@ void draw_sprite(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3) {
   }
 }
 
+// The 8 colours (palette x 16 + pixel, 0 where transparent) of the tile
+// row that a name entry shows at plane line y, left to right.
+void decode_row(uint16_t entry, unsigned y, uint8_t* out) {
+  const unsigned r = (entry & 0x1000) ? 7 - (y & 7) : y & 7;
+  const unsigned at = ((entry & 0x7ffu) * 16 + r * 2) & 0x7fff;
+  const uint32_t w = uint32_t(v.vram[at]) << 16 | v.vram[at + 1];
+  const int palette = (entry >> 9) & 0x30;
+  const bool hflip = entry & 0x800;
+  for (int c = 0; c < 8; ++c) {
+    const int px = int(w >> (28 - 4 * c)) & 0xf;
+    out[hflip ? 7 - c : c] = uint8_t(px ? px | palette : 0);
+  }
+}
+
+// One line into `out`. The line's values are taken into locals first: the
+// stores of 8-bit pixels could otherwise alias every field the loop reads.
 template <typename Pixel>
 void compose_line(Pixel* out, int l) {
   const unsigned wmask = unsigned(v.plane_w) * 8 - 1, hmask = unsigned(v.plane_h) * 8 - 1;
@@ -86,51 +129,51 @@ void compose_line(Pixel* out, int l) {
   const int hb = int16_t(vram_word(v.hscroll + 2 * scroll_word + 2));
   const int width = std::min(v.width, GENESIS_FRAME_W);
   const int chunk = v.vscroll_mode ? 16 : width;
-  uint8_t* sprites = v.sprite_map.data() + size_t(l + ORIGIN) * GENESIS_SPRITE_MAP + ORIGIN;
+  const int backdrop = v.backdrop;
+  Pixel pen[64];
+  for (int i = 0; i < 64; ++i) pen[i] = Pixel(v.pen[i]);
+  uint8_t* sprite_row = v.sprite_map.data() + size_t(l + ORIGIN) * GENESIS_SPRITE_MAP + ORIGIN;
+  uint8_t sprites[GENESIS_FRAME_W];
+  std::memcpy(sprites, sprite_row, size_t(width));
+  std::memset(sprite_row, 0, size_t(width));
+  Pixel line[GENESIS_FRAME_W];
   for (int m = 0; m < width; m += chunk) {
     const int pair = v.vscroll_mode ? 2 * (m / 16) : 0;
     const unsigned ya = unsigned(v.vsram[pair] + l) & hmask, yb = unsigned(v.vsram[pair + 1] + l) & hmask;
     unsigned xa = unsigned(m - ha) & wmask, xb = unsigned(m - hb) & wmask;
     const uint32_t row_a = v.plane_a + (ya >> 3) * unsigned(v.plane_w) * 2;
     const uint32_t row_b = v.plane_b + (yb >> 3) * unsigned(v.plane_w) * 2;
+    // The current tile row of each plane, decoded when a tile starts.
+    uint8_t tile_a[8], tile_b[8];
+    int priority_a = 0, priority_b = 0;
+    auto fetch = [&](uint32_t row, unsigned x, unsigned y, uint8_t* tile, int& priority) {
+      const uint16_t entry = vram_word(row + (x >> 3) * 2);
+      priority = entry >> 15;
+      decode_row(entry, y, tile);
+    };
+    fetch(row_a, xa, ya, tile_a, priority_a);
+    fetch(row_b, xb, yb, tile_b, priority_b);
     const int end = std::min(m + chunk, width);
     for (int sx = m; sx < end; ++sx) {
-      const uint16_t ea = vram_word(row_a + (xa >> 3) * 2), eb = vram_word(row_b + (xb >> 3) * 2);
       const int s = sprites[sx];
-      sprites[sx] = 0;
-      uint32_t layers = genesis_layer_order[(ea >> 15) * 4 + (eb >> 15) * 2 + (s >> 7)] >> 4;
-      int colour = v.backdrop;
-      for (; layers; layers >>= 4) {
-        const uint32_t layer = layers & 0xf;
-        if (layer == GEN_BACKDROP) break;
-        const int c = layer == GEN_PLANE_A ? plane_colour(ea, xa, ya)
-                      : layer == GEN_PLANE_B ? plane_colour(eb, xb, yb)
-                                             : s & 0x7f;
-        if (c & 0xf) {
-          colour = c;
-          break;
-        }
-      }
-      out[sx] = Pixel(v.pen[colour]);
+      const int ca = tile_a[xa & 7], cb = tile_b[xb & 7];
+      const int opaque = ((cb & 0xf) != 0) | ((ca & 0xf) != 0) << 1 | ((s & 0xf) != 0) << 2;
+      const int shown[4] = {backdrop, cb, ca, s & 0x7f};
+      const int colour = shown[kShows[size_t((priority_a * 4 + priority_b * 2 + (s >> 7)) * 8 + opaque)]];
+      line[sx] = pen[colour];
       xa = (xa + 1) & wmask;
       xb = (xb + 1) & wmask;
+      if ((xa & 7) == 0) fetch(row_a, xa, ya, tile_a, priority_a);
+      if ((xb & 7) == 0) fetch(row_b, xb, yb, tile_b, priority_b);
     }
   }
+  std::memcpy(out, line, sizeof(Pixel) * size_t(width));
 }
 
 }  // namespace
 
-// Indexed by plane A priority x 4 + plane B priority x 2 + sprite priority.
-const uint32_t genesis_layer_order[8] = {
-    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
-    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
-    order(GEN_PLANE_B, GEN_SPRITE, GEN_PLANE_A),  // 0x42310
-    order(GEN_SPRITE, GEN_PLANE_B, GEN_PLANE_A),  // 0x42130
-    order(GEN_PLANE_A, GEN_SPRITE, GEN_PLANE_B),  // 0x41320
-    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
-    order(GEN_PLANE_A, GEN_PLANE_B, GEN_SPRITE),  // 0x43120
-    order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B),  // 0x41230
-};
+const uint32_t genesis_layer_order[8] = {kLayerOrder[0], kLayerOrder[1], kLayerOrder[2], kLayerOrder[3],
+                                          kLayerOrder[4], kLayerOrder[5], kLayerOrder[6], kLayerOrder[7]};
 static_assert(order(GEN_SPRITE, GEN_PLANE_A, GEN_PLANE_B) == 0x41230 &&
               order(GEN_PLANE_B, GEN_SPRITE, GEN_PLANE_A) == 0x42310 &&
               order(GEN_PLANE_A, GEN_PLANE_B, GEN_SPRITE) == 0x43120);

@@ -280,6 +280,9 @@ void genesis_vh_init_palette(uint8_t* palette, uint16_t*, const uint8_t*) {
 
 int genesis_vh_start() {
   genesis_vh_stop();
+  // A fresh chip: memories and registers cleared, screen width 256, 224
+  // lines, planes of 32 x 32 cells, every enable off.
+  v = GenesisVdp{};
   const int depth = Machine->screen ? Machine->screen->depth : Machine->color_depth;
   v.frame = osd_make_bitmap(GENESIS_FRAME_W, GENESIS_FRAME_H, depth);
   if (!v.frame) return 1;
@@ -291,12 +294,6 @@ int genesis_vh_start() {
   }
   std::memset(v.tile_changed, 1, sizeof v.tile_changed);
   std::memset(v.colour_changed, 1, sizeof v.colour_changed);
-  std::memset(v.vram, 0, sizeof v.vram);
-  v.width = 256;
-  v.lines = 224;
-  v.plane_w = v.plane_h = 32;
-  v.counter_latch = v.line_irq = v.display = v.frame_irq = v.dma_enable = 0;
-  v.first_word = 1;
   v.status_noise.seed(1);
   return 0;
 }

@@ -1,0 +1,63 @@
+// The whole Genesis unthrottled on one core, through the system harness
+// (command line, lifecycle, frame output; only the presentation is left
+// out): the test cartridge (planes, scroll, sprites, the Z80 playing the
+// YM2612 and the SN76496) for 600 frames, each frame's sound update,
+// frame-skip decision and draw included, the sound rendered at 44.1 kHz and
+// played by the audio kit's null device; each iteration is one whole run,
+// start-up included. "x real time" is emulated frames per second over the
+// machine's 60.
+//
+// BM_GenesisFrameRender measures the frame renderer alone on the picture the
+// cartridge leaves: both sprite passes and the 224 composed lines.
+#include <benchmark/benchmark.h>
+
+#include "harness/system_run.h"
+#include "platform/audio_kit.h"
+#include "systems/sega/genesis_vdp.h"
+
+namespace {
+
+constexpr int FRAMES = 600;
+
+void BM_Genesis(benchmark::State& state) {
+  long long done = 0;
+  for (auto _ : state) {
+    SystemRun run("genesis");
+    run.rompath(GENESIS_CART_DIR).image("test.bin").sound_device(AUDIO_DEVICE_NULL);
+    if (!run.run(FRAMES)) {
+      state.SkipWithError("the test cartridge did not run (GENESIS_CART_DIR)");
+      return;
+    }
+    done += FRAMES;
+  }
+  state.counters["frames/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+  state.counters["x real time"] = benchmark::Counter(double(done) / 60, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Genesis)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_GenesisFrameRender(benchmark::State& state) {
+  long long frames = 0;
+  SystemRun run("genesis");
+  run.rompath(GENESIS_CART_DIR).image("test.bin").sound_device(AUDIO_DEVICE_NULL);
+  bool ran = false;
+  run.each_frame([&](int n) {
+    if (n != 10) return;
+    ran = true;
+    for (auto _ : state) {
+      genesis_draw_sprites(0x8000);
+      genesis_draw_sprites(0);
+      genesis_draw_lines(genesis_vdp.frame, 0, genesis_vdp.lines);
+      ++frames;
+    }
+  });
+  if (!run.run(10) || !ran) {
+    state.SkipWithError("the test cartridge did not run (GENESIS_CART_DIR)");
+    return;
+  }
+  state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GenesisFrameRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
