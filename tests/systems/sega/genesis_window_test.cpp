@@ -16,14 +16,6 @@ namespace {
 
 constexpr int FRAMES = 30;
 
-bool window_shows(uint32_t r, uint32_t g, uint32_t b) {
-  for (uint32_t p : program_run.window_pixels) {
-    const int dr = int((p >> 16) & 0xff) - int(r), dg = int((p >> 8) & 0xff) - int(g), db = int(p & 0xff) - int(b);
-    if (std::abs(dr) <= 8 && std::abs(dg) <= 8 && std::abs(db) <= 8) return true;
-  }
-  return false;
-}
-
 TEST(GenesisWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the genesis_window_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -46,10 +38,7 @@ TEST(GenesisWindow, RunsInAWindowUnderXvfb) {
   EXPECT_TRUE(window_open);
   ASSERT_FALSE(program_run.window_pixels.empty());
   // Plane B's red and green checker, the backdrop's grey, the box's white.
-  EXPECT_TRUE(window_shows(0xe0, 0, 0));
-  EXPECT_TRUE(window_shows(0, 0xe0, 0));
-  EXPECT_TRUE(window_shows(0x80, 0x80, 0x80));
-  EXPECT_TRUE(window_shows(0xe0, 0xe0, 0xe0));
+  for (uint32_t rgb : {0xe00000u, 0x00e000u, 0x808080u, 0xe0e0e0u}) EXPECT_TRUE(window_shows(rgb)) << std::hex << rgb;
 }
 
 }  // namespace
