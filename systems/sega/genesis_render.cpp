@@ -14,6 +14,9 @@
 // palette, bits 0-3 the pixel (0: no sprite). The high-priority pass runs
 // first and a pixel is only set where none is, so earlier entries cover later
 // ones and high priority covers low. Composing a pixel clears its byte.
+//
+// The planes read their pixels from a cache of decoded tiles, refreshed for
+// the tiles the video chip marked as written.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -99,22 +102,27 @@ void draw_sprite(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3) {
   }
 }
 
-// The 8 colours (palette x 16 + pixel, 0 where transparent) of the tile
-// row that a name entry shows at plane line y, left to right.
-void decode_row(uint16_t entry, unsigned y, uint8_t* out) {
-  const unsigned r = (entry & 0x1000) ? 7 - (y & 7) : y & 7;
-  const unsigned at = ((entry & 0x7ffu) * 16 + r * 2) & 0x7fff;
-  const uint32_t w = uint32_t(v.vram[at]) << 16 | v.vram[at + 1];
-  const int palette = (entry >> 9) & 0x30;
-  const bool hflip = entry & 0x800;
-  for (int c = 0; c < 8; ++c) {
-    const int px = int(w >> (28 - 4 * c)) & 0xf;
-    out[hflip ? 7 - c : c] = uint8_t(px ? px | palette : 0);
+// Every tile decoded to one byte a pixel, as it is and mirrored left to
+// right: [mirrored][tile][row * 8 + column]. A tile is decoded again when
+// the first change map says it was written.
+uint8_t tile_cache[2][2048][64];
+
+void refresh_tile_cache() {
+  uint8_t* changed = v.tile_changed[0];
+  for (unsigned t = 0; t < 2048; ++t) {
+    if (!changed[t]) continue;
+    changed[t] = 0;
+    for (unsigned r = 0; r < 8; ++r) {
+      const uint32_t w = uint32_t(v.vram[t * 16 + r * 2]) << 16 | v.vram[t * 16 + r * 2 + 1];
+      for (unsigned c = 0; c < 8; ++c) {
+        const uint8_t px = uint8_t(w >> (28 - 4 * c) & 0xf);
+        tile_cache[0][t][r * 8 + c] = px;
+        tile_cache[1][t][r * 8 + 7 - c] = px;
+      }
+    }
   }
 }
 
-// One line into `out`. The line's values are taken into locals first: the
-// stores of 8-bit pixels could otherwise alias every field the loop reads.
 template <typename Pixel>
 void compose_line(Pixel* out, int l) {
   const unsigned wmask = unsigned(v.plane_w) * 8 - 1, hmask = unsigned(v.plane_h) * 8 - 1;
@@ -143,28 +151,35 @@ void compose_line(Pixel* out, int l) {
     unsigned xa = unsigned(m - ha) & wmask, xb = unsigned(m - hb) & wmask;
     const uint32_t row_a = v.plane_a + (ya >> 3) * unsigned(v.plane_w) * 2;
     const uint32_t row_b = v.plane_b + (yb >> 3) * unsigned(v.plane_w) * 2;
-    // The current tile row of each plane, decoded when a tile starts.
-    uint8_t tile_a[8], tile_b[8];
-    int priority_a = 0, priority_b = 0;
-    auto fetch = [&](uint32_t row, unsigned x, unsigned y, uint8_t* tile, int& priority) {
+    // The current tile row of each plane (pixels 0-15), its palette and
+    // priority, taken when a tile starts.
+    const uint8_t *tile_a = nullptr, *tile_b = nullptr;
+    int palette_a = 0, palette_b = 0, priority_a = 0, priority_b = 0;
+    auto fetch = [](uint32_t row, unsigned x, unsigned y, const uint8_t*& tile, int& palette, int& priority) {
       const uint16_t entry = vram_word(row + (x >> 3) * 2);
+      const unsigned r = (entry & 0x1000) ? 7 - (y & 7) : y & 7;
+      tile = &tile_cache[(entry >> 11) & 1][entry & 0x7ff][r * 8];
+      palette = (entry >> 9) & 0x30;
       priority = entry >> 15;
-      decode_row(entry, y, tile);
     };
-    fetch(row_a, xa, ya, tile_a, priority_a);
-    fetch(row_b, xb, yb, tile_b, priority_b);
+    fetch(row_a, xa, ya, tile_a, palette_a, priority_a);
+    fetch(row_b, xb, yb, tile_b, palette_b, priority_b);
     const int end = std::min(m + chunk, width);
     for (int sx = m; sx < end; ++sx) {
       const int s = sprites[sx];
-      const int ca = tile_a[xa & 7], cb = tile_b[xb & 7];
-      const int opaque = ((cb & 0xf) != 0) | ((ca & 0xf) != 0) << 1 | ((s & 0xf) != 0) << 2;
-      const int shown[4] = {backdrop, cb, ca, s & 0x7f};
-      const int colour = shown[kShows[size_t((priority_a * 4 + priority_b * 2 + (s >> 7)) * 8 + opaque)]];
+      const int pa = tile_a[xa & 7], pb = tile_b[xb & 7];
+      const int opaque = (pb != 0) | (pa != 0) << 1 | ((s & 0xf) != 0) << 2;
+      // Selects, not an array of the four: a branch-free choice without a
+      // store and reload on every pixel.
+      const unsigned shows = kShows[size_t((priority_a * 4 + priority_b * 2 + (s >> 7)) * 8 + opaque)];
+      const int under_a = shows == GEN_PLANE_B ? (pb | palette_b) : backdrop;
+      const int under_sprite = shows == GEN_PLANE_A ? (pa | palette_a) : under_a;
+      const int colour = shows == GEN_SPRITE ? (s & 0x7f) : under_sprite;
       line[sx] = pen[colour];
       xa = (xa + 1) & wmask;
       xb = (xb + 1) & wmask;
-      if ((xa & 7) == 0) fetch(row_a, xa, ya, tile_a, priority_a);
-      if ((xb & 7) == 0) fetch(row_b, xb, yb, tile_b, priority_b);
+      if ((xa & 7) == 0) fetch(row_a, xa, ya, tile_a, palette_a, priority_a);
+      if ((xb & 7) == 0) fetch(row_b, xb, yb, tile_b, palette_b, priority_b);
     }
   }
   std::memcpy(out, line, sizeof(Pixel) * size_t(width));
@@ -192,6 +207,7 @@ void genesis_draw_sprites(int priority) {
 
 int genesis_draw_lines(PixelBitmap* bitmap, int first, int count) {
   if (!bitmap || v.sprite_map.empty()) return count - 1;
+  refresh_tile_cache();
   for (int l = first; l < count && l < GENESIS_FRAME_H && l < bitmap->height; ++l) {
     if (bitmap->depth == 16)
       compose_line(bitmap->row16(l), l);

@@ -258,7 +258,11 @@ class GenesisRenderTest : public GenesisVdpTest {
     s[0] = uint16_t(y), s[1] = uint16_t(size << 8 | link), s[2] = uint16_t(attributes), s[3] = uint16_t(x);
   }
   void hscroll(int word, int value) { v.vram[(0xfc00 >> 1) + word] = uint16_t(value); }
-  int draw() { return genesis_draw_lines(v.frame, 0, 224); }
+  // The tests write tiles straight into video RAM: all are marked changed.
+  int draw() {
+    std::memset(v.tile_changed, 1, sizeof v.tile_changed);
+    return genesis_draw_lines(v.frame, 0, 224);
+  }
   int at(int x, int y) const { return v.frame->row8(y)[x]; }
   void sprites() {
     genesis_draw_sprites(0x8000);
@@ -411,6 +415,20 @@ TEST_F(GenesisRenderTest, VerticalScrollPerSixteenPixelColumn) {
   draw();
   EXPECT_EQ(at(0, 0), 3);
   EXPECT_EQ(at(300, 0), 3);
+}
+
+// A tile written through the data port is drawn anew in the next frame.
+TEST_F(GenesisRenderTest, TilesWrittenThroughThePortAreRedrawn) {
+  name(0xe000, 0, 0, 2);
+  draw();
+  EXPECT_EQ(at(0, 0), 2);
+  reg(15, 2);
+  command(1, 2 * 32);  // tile 2, row 0
+  data(0x5555);
+  data(0x5555);
+  EXPECT_EQ(genesis_draw_lines(v.frame, 0, 224), 223);
+  EXPECT_EQ(at(0, 0), 5);
+  EXPECT_EQ(at(0, 1), 2);
 }
 
 TEST_F(GenesisRenderTest, EveryLineIsDrawnAndTheCountCaps) {
