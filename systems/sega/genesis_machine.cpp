@@ -50,7 +50,6 @@ constexpr int SMD_HEADER = 512;
 constexpr int SMD_BLOCK = 0x4000;
 constexpr int ID_BYTES = 272;
 constexpr uint32_t ODD_BYTE = 0xff000000u;   // keep-mask of an odd-byte write
-constexpr uint32_t EVEN_BYTE = 0x00ff0000u;  // keep-mask of an even-byte write
 
 bool is_smd(const uint8_t* b, size_t n) { return n > 10 && b[8] == 0xaa && b[9] == 0xbb && b[10] == 0x06; }
 bool is_split(const uint8_t* b, size_t n) {
