@@ -219,6 +219,30 @@ TEST_F(GenesisTransferTest, FillAtTheNextDataWrite) {
   EXPECT_EQ(v.vram[0x100], 0);
 }
 
+// Every register at its highest value, the longest transfers and fills into
+// every memory, then a frame of video RAM full of 0xFF (the largest sprites,
+// links and positions everywhere): everything stays inside its memory (the
+// sanitizer build checks).
+TEST_F(GenesisTransferTest, HostileRegistersStayInside) {
+  for (int n = 0; n < 32; ++n) reg(n, 0xff);
+  reg(1, 0x7c);  // transfers on, 240 lines
+  for (int mode : {0, 1, 2, 3}) {
+    for (int code : {0x21, 0x23, 0x25, 0x20, 0x3f}) {
+      setup(0xffff, 0xfffffe, mode);
+      command(code, 0xffff);
+      data(0xffff);
+    }
+  }
+  std::memset(v.vram, 0xff, sizeof v.vram);
+  std::memset(v.vsram, 0x7f, sizeof v.vsram);
+  reg(11, 0x07);
+  for (int n : {2, 4, 5, 13, 16}) reg(n, 0xff);
+  genesis_render_frame(0);
+  genesis_draw_sprites(0x8000);
+  genesis_draw_sprites(0);
+  EXPECT_EQ(genesis_draw_lines(v.frame, 0, 240), 239);
+}
+
 TEST_F(GenesisVdpTest, StatusBitThreeFlickers) {
   int seen[2] = {};
   for (int i = 0; i < 64; ++i) {
