@@ -4,6 +4,7 @@
 // window, the frame interrupts and short or hostile images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,7 +253,7 @@ TEST_F(GenesisMachineTest, IdentifiesByContent) {
                {"empty", 0, 0, "", 0}};
   for (const Case& c : cases) {
     std::vector<uint8_t> v(c.bytes, 0);
-    std::memcpy(v.data() + c.at, c.mark, std::strlen(c.mark));
+    std::copy_n(c.mark, std::strlen(c.mark), v.begin() + c.at);
     dir_.write("id.bin", v);
     EXPECT_EQ(genesis_id_rom("id.bin", "genesis"), c.want) << c.name;
   }
