@@ -52,3 +52,9 @@ add_test(NAME sysrun_cpc6128_short_sna
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/harness/sysrun_fails.sh 1 "short.sna: a snapshot shorter than its 64 KB"
                  $<TARGET_FILE:sysrun> cpc6128 short.sna --rompath ${CPC_ROM_DIR})
 set_tests_properties(sysrun_cpc6128_short_sna PROPERTIES TIMEOUT 60)
+
+# The CPC in a real X11 window under Xvfb (skipped when there is none).
+add_test(NAME cpc_window_xvfb
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_amstrad>
+                 CpcWindow.RunsInAWindowUnderXvfb)
+set_tests_properties(cpc_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
