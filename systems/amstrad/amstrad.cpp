@@ -512,5 +512,4 @@ uint8_t* amstrad_ram_mutable() { return cpc.ram; }
 const uint8_t* amstrad_inks() { return cpc.inks; }
 int amstrad_mode_rom() { return cpc.mode_rom; }
 int amstrad_ram_config() { return cpc.ram_config; }
-int amstrad_pen_select() { return cpc.pen_select; }
 int amstrad_keyboard_row() { return cpc.keyboard_row; }

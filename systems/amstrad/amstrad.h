@@ -96,13 +96,12 @@ void amstrad_machine_built();
 
 // The state the renderer and the snapshot read: RAM (null while stopped),
 // the ink table (17 entries, border last), the mode/ROM byte, the RAM
-// configuration byte, the pen select.
+// configuration byte, the keyboard row (port C bits 0-3).
 const uint8_t* amstrad_ram();
 uint8_t* amstrad_ram_mutable();
 const uint8_t* amstrad_inks();
 int amstrad_mode_rom();
 int amstrad_ram_config();
-int amstrad_pen_select();
 int amstrad_keyboard_row();
 
 // --- video ---

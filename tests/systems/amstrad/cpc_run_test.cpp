@@ -29,7 +29,7 @@ constexpr uint32_t GOLDEN_DIAGNOSTICS_CPC6128 = 0x58B81F64;
 constexpr uint32_t GOLDEN_DIAGNOSTICS_KCCOMP = 0x0B0278B0;
 constexpr int DIAGNOSTICS_FRAMES = 1000;
 
-constexpr uint32_t BLACK = 0x000000, WHITE = 0xffffff, GREEN = 0x00ff00, RED = 0xff0000, BLUE = 0x000080;
+constexpr uint32_t BLACK = 0x000000, WHITE = 0xffffff, GREEN = 0x00ff00, RED = 0xff0000;
 
 // Writes the ROM files of `system` into the run's ROM directory.
 bool install_roms(SystemRun& run, const std::string& system) {
