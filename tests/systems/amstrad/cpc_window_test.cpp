@@ -19,9 +19,10 @@ TEST(CpcWindow, RunsInAWindowUnderXvfb) {
     std::vector<std::string> words;
     int frames;
     uint32_t crc;
+    std::vector<uint32_t> colours;
   } runs[] = {
-      {{"cpc6128"}, 1000, 0x58B81F64},            // the diagnostics' SUCCESS screen
-      {{"kccomp", "own128.sna"}, 100, 0x8BA2BC12},  // the snapshot's picture
+      {{"cpc6128"}, 1000, 0x58B81F64, {0x00ffff, 0x000080}},            // the SUCCESS screen: cyan bars, blue
+      {{"kccomp", "own128.sna"}, 100, 0x8BA2BC12, {0x00ff00, 0xff0000}},  // the snapshot's pens 2 and 3
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.words[0]);
@@ -33,6 +34,8 @@ TEST(CpcWindow, RunsInAWindowUnderXvfb) {
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_TRUE(shown.window_open);
     EXPECT_EQ(shown.frame(800, 280).crc32(), r.crc);
+    ASSERT_FALSE(program_run.window_pixels.empty());
+    for (uint32_t c : r.colours) EXPECT_TRUE(window_shows(c)) << std::hex << c;
   }
 }
 
