@@ -1,4 +1,5 @@
 #include "core/driver.h"
+#include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
 #include "systems/coleco/coleco.h"
@@ -42,5 +43,7 @@ const SystemDriver* const drivers[] = {
     &driver_apple2c,
     &driver_apple2c0,
     &driver_apple2cp,
+    &driver_cpc6128,
+    &driver_kccomp,
     nullptr,
 };
