@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   if (std::fclose(f) != 0) std::abort();
-  for (const char* system : {"sms", "gamegear", "genesis", "coleco", "nes"}) run_system(system, image);
+  for (const char* system : {"sms", "gamegear", "genesis", "coleco", "nes", "pce"}) run_system(system, image);
   return 0;
 }
