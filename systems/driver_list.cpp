@@ -12,6 +12,7 @@
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/ti99/ti99_4x.h"
+#include "systems/trs80/trs80.h"
 #include "systems/vectrex/vectrex.h"
 #include "systems/vtech/vz.h"
 
@@ -45,5 +46,6 @@ const SystemDriver* const drivers[] = {
     &driver_apple2cp,
     &driver_cpc6128,
     &driver_kccomp,
+    &driver_trs80,
     nullptr,
 };
