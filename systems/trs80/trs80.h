@@ -76,6 +76,11 @@ int trs80_port_latch();
 // A tape file name taken from guest RAM or a tape header is usable: no path
 // separators, no "..", no control bytes (shared with the Colour Genie).
 bool tape_name_allowed(const char* name);
+// The byte of the odd cells 15, 13, ..., 1 of a recorded cell pattern.
+int tape_cells_byte(uint32_t cells);
+// `b` as 16 cells ORed into the low half of `shift`: clock cells 15, 13, ...,
+// 1 set, data bits 7-0 flipping cells 14, 12, ..., 0.
+uint32_t tape_spread_byte(uint32_t shift, int b);
 
 // --- video (trs80_video.cpp) ---
 void trs80_decode_roms();

@@ -16,6 +16,7 @@
 #include "core/host/options.h"
 #include "core/interrupts.h"
 #include "input/inptport.h"
+#include "systems/trs80/cmd_file.h"
 #include "systems/trs80/trs80.h"
 #include "ui/ui.h"
 
@@ -142,50 +143,18 @@ int trs80_cmd_load(const uint8_t* data, int length) {
   for (int i = 0; i < 28; ++i) ram[0x4152 + 3 * i] = 0xc3, ram[0x4153 + 3 * i] = 0x2d, ram[0x4154 + 3 * i] = 0x01;
   for (int i = 0; i < 21; ++i) ram[0x41a6 + 3 * i] = 0xc9, ram[0x41a7 + 3 * i] = 0x00, ram[0x41a8 + 3 * i] = 0x00;
 
-  int p = 0;
-  auto next = [&]() -> int { return p < length ? data[p++] : (p++, 0); };
-  auto store = [&](int count, int address, int& n) {
-    for (; count > 0 && n > 0; --count, --n, ++address) {
-      const int b = next();
-      // ROM and the I/O area are skipped; nothing wraps past 0xFFFF.
-      if (address >= 0x3c00 && address <= 0xffff) ram[address] = uint8_t(b);
-    }
-  };
-  for (int n = length; n > 3;) {
-    const int type = next();
-    switch (type) {
-      case 0x01:
-      case 0x07: {
-        const int len = next();
-        const int address = next() | next() << 8;
-        n -= 4;
-        store((len < 3 ? len + 256 : len) - 2, address, n);
-        break;
-      }
-      case 0x3c: {
-        const int count = next();
-        const int address = next() | next() << 8;
-        n -= 4;
-        store(count, address, n);
-        next();  // the checksum
-        break;
-      }
-      case 0x02:
-        next();  // the length byte
-        --n;
-        [[fallthrough]];
-      case 0x78:
-        // The operand of the ROM's jump at 2: a reset starts the program.
-        ram[3] = uint8_t(next());
-        ram[4] = uint8_t(next());
-        wd179x_setup(0);
-        n -= 3;
-        break;
-      default:
-        --n;
-        break;
-    }
-  }
+  cmd_walk(data, length,
+           {.store =
+                [ram](int address, uint8_t value) {
+                  if (address >= 0x3c00) ram[address] = value;  // ROM and the I/O area are skipped
+                },
+            .transfer =
+                [ram](uint8_t low, uint8_t high) {
+                  // The operand of the ROM's jump at 2: a reset starts the program.
+                  ram[3] = low, ram[4] = high;
+                  wd179x_setup(0);
+                },
+            .block = {}});
   return 0;
 }
 

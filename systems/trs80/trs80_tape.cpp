@@ -63,13 +63,6 @@ void open_output() {
   osd_fputbytes(tape.out, tape.header, 8);
 }
 
-// The byte of the odd cells 15, 13, ..., 1.
-int cells_byte(uint32_t cells) {
-  int b = 0;
-  for (int i = 15; i >= 1; i -= 2) b = b << 1 | int((cells >> i) & 1);
-  return b;
-}
-
 void open_input() {
   const uint8_t* ram = Machine->region_base[0];
   char stem[7] = {};
@@ -91,14 +84,25 @@ void tape_get_byte() {
     b = 0;
     trs80_tape_get_close();
   }
-  tape.shift |= 0xaaaa;
-  for (int i = 7; i >= 0; --i)
-    if (b & (1 << i)) tape.shift ^= 1u << (2 * i);
+  tape.shift = tape_spread_byte(tape.shift, b);
   tape.in_bits = 16;
   ++tape.count;
 }
 
 }  // namespace
+
+int tape_cells_byte(uint32_t cells) {
+  int b = 0;
+  for (int i = 15; i >= 1; i -= 2) b = b << 1 | int((cells >> i) & 1);
+  return b;
+}
+
+uint32_t tape_spread_byte(uint32_t shift, int b) {
+  shift |= 0xaaaa;
+  for (int i = 7; i >= 0; --i)
+    if (b & (1 << i)) shift ^= 1u << (2 * i);
+  return shift;
+}
 
 bool tape_name_allowed(const char* name) {
   if (!name || !*name || std::strstr(name, "..")) return false;
@@ -132,7 +136,7 @@ void trs80_tape_put_byte(int b) {
 void trs80_tape_put_close() {
   if (tape.out && tape.out_bits > 0) {
     while (tape.out_bits < 16) tape.shift <<= 1, ++tape.out_bits;
-    const uint8_t byte = uint8_t(cells_byte(tape.shift));
+    const uint8_t byte = uint8_t(tape_cells_byte(tape.shift));
     osd_fputbytes(tape.out, &byte, 1);
   }
   if (tape.out && osd_frelease(tape.out) != 0) logerror("trs80 tape could not be written\n");
@@ -172,7 +176,7 @@ void trs80_cassette_port_w(int, int d) {
           if (tape.sync) tape.out_bits += 2;
         }
         if (tape.out_bits > 15) {
-          trs80_tape_put_byte(cells_byte(tape.shift));
+          trs80_tape_put_byte(tape_cells_byte(tape.shift));
           tape.out_bits -= 16;
           tape.shift = 0;
         }
