@@ -2,6 +2,7 @@
 #include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
+#include "systems/cgenie/cgenie.h"
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
@@ -47,5 +48,6 @@ const SystemDriver* const drivers[] = {
     &driver_cpc6128,
     &driver_kccomp,
     &driver_trs80,
+    &driver_cgenie,
     nullptr,
 };
