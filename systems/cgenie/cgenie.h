@@ -12,10 +12,8 @@
 
 struct PixelBitmap;
 struct SystemDriver;
-struct InputPort;
 
 extern const SystemDriver driver_cgenie;
-extern const InputPort cgenie_input_ports[];
 
 // Bits of input port 0.
 inline constexpr int CGENIE_SET_FLOPPY = 0x80, CGENIE_SET_DOS_ROM = 0x40, CGENIE_SET_EXT_ROM = 0x20,

@@ -4,8 +4,6 @@
 // the interrupt latch and the AY's joystick and keypad ports.
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "chips/wd179x.h"
@@ -304,22 +302,7 @@ int cgenie_rom_load() {
   } else {
     logerror("%s optional ROM image '%s' not found\n", system, "newe000.rom");
   }
-  const std::string& name = run_options.rom_names[0];
-  if (name.empty()) return 0;
-  OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_UPDATE, 0);
-  if (!f) {
-    std::printf("%s: cannot be opened, no program loaded\n", name.c_str());
-    std::fflush(stdout);
-    return 0;
-  }
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[0x10000]);
-  if (!buffer) {
-    osd_frelease(f);
-    return 7;
-  }
-  const int got = osd_fgetbytes(f, buffer.get(), 0x10000);
-  osd_frelease(f);
-  return cgenie_cmd_load(buffer.get(), got < 0 ? 0 : got);
+  return cmd_load_image(FILEKIND_IMAGE_UPDATE, cgenie_cmd_load);
 }
 
 int cgenie_cmd_load(const uint8_t* data, int length) {

@@ -3,6 +3,16 @@
 // takes 4, each data byte 1, a 0x3C block's checksum is skipped uncounted.
 #include "systems/trs80/cmd_file.h"
 
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/driver.h"
+#include "core/errorlog.h"
+#include "core/host/files.h"
+#include "core/host/options.h"
+
 void cmd_walk(const uint8_t* data, int length, const CmdRecordSink& sink) {
   int p = 0;
   auto next = [&]() -> int { return p < length ? data[p++] : (p++, 0); };
@@ -46,4 +56,24 @@ void cmd_walk(const uint8_t* data, int length, const CmdRecordSink& sink) {
         break;
     }
   }
+}
+
+int cmd_load_image(int kind, int (*load)(const uint8_t* data, int length)) {
+  const std::string& name = run_options.rom_names[0];
+  if (name.empty()) return 0;
+  OsdFile* f = osd_fopen(Machine->game->name, name.c_str(), kind, 0);
+  if (!f) {
+    logerror("%s cannot be opened\n", name.c_str());
+    std::printf("%s: cannot be opened, no program loaded\n", name.c_str());
+    std::fflush(stdout);
+    return 0;
+  }
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[0x10000]);
+  if (!buffer) {
+    osd_frelease(f);
+    return 7;
+  }
+  const int got = osd_fgetbytes(f, buffer.get(), 0x10000);
+  osd_frelease(f);
+  return load(buffer.get(), got < 0 ? 0 : got);
 }

@@ -23,3 +23,9 @@ struct CmdRecordSink {
 // Walks the records of `length` bytes; a record cut short by the end of the
 // file ends the walk (nothing is read past it).
 void cmd_walk(const uint8_t* data, int length, const CmdRecordSink& sink);
+
+// The first cartridge image of the run (opened as `kind`), up to 64 KB of
+// it, handed to `load`: its result, 0 when no image is named or the image
+// cannot be opened (said on the console: the machine starts without it), 7
+// when the buffer cannot be had.
+int cmd_load_image(int kind, int (*load)(const uint8_t* data, int length));

@@ -4,6 +4,8 @@
 // trs80_video.cpp.
 #include "systems/trs80/trs80.h"
 
+#include <iterator>
+
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/memory.h"
@@ -11,6 +13,7 @@
 #include "input/inptport.h"
 #include "input/input.h"
 #include "sound/dac.h"
+#include "systems/trs80/trs80_keys.h"
 #include "video/generic.h"
 #include "video/tiles.h"
 
@@ -137,15 +140,9 @@ constexpr TileDecodeEntry trs80_gfxdecode[] = {
     {-1, 0, nullptr, 0, 0},
 };
 
-// --- keyboard and settings ---
+// --- settings and keyboard ---
 
-constexpr InputPort key(uint16_t mask, const char* name, uint16_t code) {
-  return port_bit(mask, 0x00, IPT_OTHER, name, code, KEYSEL_NONE);
-}
-
-}  // namespace
-
-constexpr InputPort trs80_input_ports[] = {
+constexpr InputPort trs80_settings[] = {
     port_start(),  // 0: settings
     port_dip_name(0x80, 0x80, "Floppy Disc Drives"), port_dip_setting(0x80, "On"), port_dip_setting(0x00, "Off"),
     port_dip_name(0x40, 0x40, "Video RAM"), port_dip_setting(0x40, "7 bit"), port_dip_setting(0x00, "8 bit"),
@@ -156,45 +153,14 @@ constexpr InputPort trs80_input_ports[] = {
     port_dip_setting(0x03, "black/white"), port_dip_setting(0x04, "yellow/blue"),
     port_dip_setting(0x05, "white/blue"), port_dip_setting(0x06, "white/gray"),
     port_dip_setting(0x07, "gray/white"),
-    port_start(),  // 1: row 0
-    key(0x01, "0.0: @   ", STDKEY_ASTERISK), key(0x02, "0.1: A  a", STDKEY_A), key(0x04, "0.2: B  b", STDKEY_B),
-    key(0x08, "0.3: C  c", STDKEY_C), key(0x10, "0.4: D  d", STDKEY_D), key(0x20, "0.5: E  e", STDKEY_E),
-    key(0x40, "0.6: F  f", STDKEY_F), key(0x80, "0.7: G  g", STDKEY_G),
-    port_start(),  // 2: row 1
-    key(0x01, "1.0: H  h", STDKEY_H), key(0x02, "1.1: I  i", STDKEY_I), key(0x04, "1.2: J  j", STDKEY_J),
-    key(0x08, "1.3: K  k", STDKEY_K), key(0x10, "1.4: L  l", STDKEY_L), key(0x20, "1.5: M  m", STDKEY_M),
-    key(0x40, "1.6: N  n", STDKEY_N), key(0x80, "1.7: O  o", STDKEY_O),
-    port_start(),  // 3: row 2
-    key(0x01, "2.0: P  p", STDKEY_P), key(0x02, "2.1: Q  q", STDKEY_Q), key(0x04, "2.2: R  r", STDKEY_R),
-    key(0x08, "2.3: S  s", STDKEY_S), key(0x10, "2.4: T  t", STDKEY_T), key(0x20, "2.5: U  u", STDKEY_U),
-    key(0x40, "2.6: V  v", STDKEY_V), key(0x80, "2.7: W  w", STDKEY_W),
-    port_start(),  // 4: row 3
-    key(0x01, "3.0: X  x", STDKEY_X), key(0x02, "3.1: Y  y", STDKEY_Y), key(0x04, "3.2: Z  z", STDKEY_Z),
-    key(0x08, "3.3: [  {", STDKEY_OPENBRACE), key(0x10, "3.4: \\  |", STDKEY_F1),
-    key(0x20, "3.5: ]  }", STDKEY_CLOSEBRACE), key(0x40, "3.6: ^  ~", STDKEY_TILDE),
-    key(0x80, "3.7: _   ", STDKEY_EQUALS),
-    port_start(),  // 5: row 4
-    key(0x01, "4.0: 0   ", STDKEY_0), key(0x02, "4.1: 1  !", STDKEY_1), key(0x04, "4.2: 2  \"", STDKEY_2),
-    key(0x08, "4.3: 3  #", STDKEY_3), key(0x10, "4.4: 4  $", STDKEY_4), key(0x20, "4.5: 5  %", STDKEY_5),
-    key(0x40, "4.6: 6  &", STDKEY_6), key(0x80, "4.7: 7  '", STDKEY_7),
-    port_start(),  // 6: row 5
-    key(0x01, "5.0: 8  (", STDKEY_8), key(0x02, "5.1: 9  )", STDKEY_9), key(0x04, "5.2: :  *", STDKEY_COLON),
-    key(0x08, "5.3: ;  +", STDKEY_QUOTE), key(0x10, "5.4: ,  <", STDKEY_COMMA), key(0x20, "5.5: -  =", STDKEY_MINUS),
-    key(0x40, "5.6: .  >", STDKEY_STOP), key(0x80, "5.7: /  ?", STDKEY_SLASH),
-    port_start(),  // 7: row 6
-    key(0x01, "6.0: ENTER", STDKEY_ENTER), key(0x02, "6.1: CLEAR", STDKEY_HOME), key(0x04, "6.2: BREAK", STDKEY_END),
-    key(0x08, "6.3: UP", STDKEY_UP), key(0x10, "6.4: DOWN", STDKEY_DOWN), key(0x20, "6.5: LEFT", STDKEY_LEFT),
-    key(0x20, "6.5: (BSP)", STDKEY_BACKSPACE), key(0x40, "6.6: RIGHT", STDKEY_RIGHT),
-    key(0x80, "6.7: SPACE", STDKEY_SPACE),
-    port_start(),  // 8: row 7
-    key(0x01, "7.0: SHIFT", STDKEY_LSHIFT), key(0x02, "7.1: (ALT)", STDKEY_ALT), key(0x04, "7.2: (PGUP)", STDKEY_PGUP),
-    key(0x08, "7.3: (PGDN)", STDKEY_PGDN), key(0x10, "7.4: (INS)", STDKEY_INSERT), key(0x20, "7.5: (DEL)", STDKEY_DEL),
-    key(0x40, "7.6: (CTRL)", STDKEY_LCONTROL), key(0x80, "7.7: (ALTGR)", STDKEY_ALTGR),
-    port_end(),
 };
-static_assert(ports_valid(trs80_input_ports));
-
-namespace {
+constexpr InputPort rows_end[] = {port_end()};
+constexpr auto trs80_ports = [] {
+  PortRows<std::size(trs80_settings) + 73 + 1> t;
+  t.add(trs80_settings).add(trs80_key_rows<false>(TRS80_KEYS).rows).add(rows_end);
+  return t;
+}();
+static_assert(ports_valid(trs80_ports.rows));
 
 constexpr DacConfig trs80_dac = {.count = 1, .levels = {64}};
 
@@ -257,7 +223,7 @@ const SystemDriver driver_trs80 = {
     .floppy_drives = 4,
     .cassettes = 1,
     .rom_decode = trs80_decode_roms,
-    .port_rows = trs80_input_ports,
+    .port_rows = trs80_ports.rows,
     .flags = SYSTEM_IS_COMPUTER,
 };
 
@@ -276,6 +242,6 @@ const SystemDriver driver_trs80m3 = {
     .cartridge_slots = 1,
     .floppy_drives = 4,
     .cassettes = 1,
-    .port_rows = trs80_input_ports,
+    .port_rows = trs80_ports.rows,
     .flags = SYSTEM_BROKEN,
 };

@@ -11,11 +11,9 @@
 
 struct PixelBitmap;
 struct SystemDriver;
-struct InputPort;
 
 extern const SystemDriver driver_trs80;
 extern const SystemDriver driver_trs80m3;  // BROKEN: not listed
-extern const InputPort trs80_input_ports[];
 
 // Bits of input port 0.
 inline constexpr int TRS80_SET_FLOPPY = 0x80, TRS80_SET_VIDEO_7BIT = 0x40, TRS80_SET_VIRTUAL_TAPE = 0x20,

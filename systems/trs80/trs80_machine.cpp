@@ -4,8 +4,6 @@
 // the keyboard matrix.
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "chips/wd179x.h"
@@ -112,24 +110,7 @@ int trs80_rom_id(const char*, const char*) { return 0; }
 int trs80_rom_load() {
   floppy = Floppy{};
   trs80_tape_reset();
-  const std::string& name = run_options.rom_names[0];
-  if (name.empty()) return 0;
-  OsdFile* f = osd_fopen(Machine->game->name, name.c_str(), FILEKIND_ROM, 0);
-  if (!f) {
-    // The machine starts without the program; the user is told.
-    logerror("trs80_rom_load: %s cannot be opened\n", name.c_str());
-    std::printf("%s: cannot be opened, no program loaded\n", name.c_str());
-    std::fflush(stdout);
-    return 0;
-  }
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[0x10000]);
-  if (!buffer) {
-    osd_frelease(f);
-    return 7;
-  }
-  const int got = osd_fgetbytes(f, buffer.get(), 0x10000);
-  osd_frelease(f);
-  return trs80_cmd_load(buffer.get(), got < 0 ? 0 : got);
+  return cmd_load_image(FILEKIND_ROM, trs80_cmd_load);
 }
 
 int trs80_cmd_load(const uint8_t* data, int length) {
