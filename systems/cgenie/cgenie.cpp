@@ -19,6 +19,18 @@
 #include "video/generic.h"
 #include "video/tiles.h"
 
+// The ROM font and the 128 programmable characters, 8 x 8, one bit a pixel.
+const TileLayout cgenie_charlayout = {
+    .width = 8,
+    .height = 8,
+    .total = 384,
+    .planes = 1,
+    .plane_offset = {0},
+    .x_offset = {0, 1, 2, 3, 4, 5, 6, 7},
+    .y_offset = {0 * 8, 1 * 8, 2 * 8, 3 * 8, 4 * 8, 5 * 8, 6 * 8, 7 * 8},
+    .char_increment = 8 * 8,
+};
+
 namespace {
 
 // --- memory and ports ---
@@ -95,16 +107,6 @@ constexpr const char* cgenie_extensions[] = {nullptr};
 
 // --- graphics ---
 
-constexpr TileLayout cgenie_charlayout = {
-    .width = 8,
-    .height = 8,
-    .total = 384,
-    .planes = 1,
-    .plane_offset = {0},
-    .x_offset = {0, 1, 2, 3, 4, 5, 6, 7},
-    .y_offset = {0 * 8, 1 * 8, 2 * 8, 3 * 8, 4 * 8, 5 * 8, 6 * 8, 7 * 8},
-    .char_increment = 8 * 8,
-};
 // Four pixels of two bits a byte, each two screen pixels wide.
 constexpr TileLayout cgenie_gfxlayout = {
     .width = 8,

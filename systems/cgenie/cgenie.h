@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct PixelBitmap;
+struct TileLayout;
 struct SystemDriver;
 
 extern const SystemDriver driver_cgenie;
@@ -57,6 +58,7 @@ int cgenie_control_latch();
 uint32_t cgenie_background_rgb();
 
 // --- video and CRTC (cgenie_video.cpp) ---
+extern const TileLayout cgenie_charlayout;
 void cgenie_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t* color_prom);
 int cgenie_vh_start();
 void cgenie_vh_stop();

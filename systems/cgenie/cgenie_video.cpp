@@ -55,16 +55,6 @@ void offsets() {
   crtc.v_offset = std::clamp((crtc.r[4] - crtc.r[7]) * (crtc.r[9] + 1) + crtc.r[5] - 32, 0, 128);
 }
 
-constexpr TileLayout font_row_layout = {
-    .width = 8,
-    .height = 8,
-    .total = 384,
-    .planes = 1,
-    .plane_offset = {0},
-    .x_offset = {0, 1, 2, 3, 4, 5, 6, 7},
-    .y_offset = {0 * 8, 1 * 8, 2 * 8, 3 * 8, 4 * 8, 5 * 8, 6 * 8, 7 * 8},
-    .char_increment = 8 * 8,
-};
 
 }  // namespace
 
@@ -170,7 +160,7 @@ void cgenie_font_ram_w(int offset, int data) {
   font_ram()[offset] = uint8_t(data);
   uint8_t* font = Machine->region_base[1];
   font[0x800 + offset] = uint8_t(data);
-  tileset_decode_one(Machine->gfx[0], unsigned(256 + offset / 8), font, &font_row_layout);
+  tileset_decode_one(Machine->gfx[0], unsigned(256 + offset / 8), font, &cgenie_charlayout);
   cgenie_mark_dirty_range(128 + offset / 8, 128 + offset / 8);
 }
 

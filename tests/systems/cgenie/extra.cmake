@@ -1,33 +1,7 @@
 # The Colour Genie stand-in ROM and /CMD program, assembled with z80asm; the
 # tests and a small build-time writer make the ROM files, the font, the /CMD
 # file and the disk image from them (build/tests/cgenie_roms/cgenie/...).
-find_program(Z80ASM z80asm REQUIRED)
-set(cgenie_bin "${CMAKE_BINARY_DIR}/tests/cgenie")
-set(CGENIE_ROM_BIN "${cgenie_bin}/cgenie_rom.bin")
-set(CGENIE_CMD_BIN "${cgenie_bin}/cgenie_cmd.bin")
-foreach(part rom cmd)
-  add_custom_command(
-    OUTPUT "${cgenie_bin}/cgenie_${part}.bin"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${cgenie_bin}"
-    COMMAND ${Z80ASM} -o "${cgenie_bin}/cgenie_${part}.bin" "${CMAKE_CURRENT_LIST_DIR}/cgenie_${part}.asm"
-    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/cgenie_${part}.asm"
-    COMMENT "Assembling the Colour Genie test ${part}")
-endforeach()
-add_executable(cgenie_make_images "${CMAKE_CURRENT_LIST_DIR}/cgenie_make_images.cpp")
-target_include_directories(cgenie_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-set(CGENIE_ROM_DIR "${CMAKE_BINARY_DIR}/tests/cgenie_roms" CACHE INTERNAL "The Colour Genie test ROMs and images")
-set(cgenie_made "${CGENIE_ROM_DIR}/cgenie/cgenie.rom")
-add_custom_command(
-  OUTPUT "${cgenie_made}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CGENIE_ROM_DIR}/cgenie"
-  COMMAND cgenie_make_images "${CGENIE_ROM_DIR}" "${CGENIE_ROM_BIN}" "${CGENIE_CMD_BIN}"
-  DEPENDS cgenie_make_images "${CGENIE_ROM_BIN}" "${CGENIE_CMD_BIN}" "${CMAKE_CURRENT_LIST_DIR}/cgenie_images.h"
-  COMMENT "Writing the Colour Genie test ROMs and images")
-add_custom_target(cgenie_test_images DEPENDS "${cgenie_made}")
-add_dependencies(test_systems_cgenie cgenie_test_images)
-target_link_libraries(test_systems_cgenie PRIVATE orvo_test_harness)
-target_compile_definitions(test_systems_cgenie PRIVATE CGENIE_ROM_BIN="${CGENIE_ROM_BIN}"
-                           CGENIE_CMD_BIN="${CGENIE_CMD_BIN}" CGENIE_ROM_DIR="${CGENIE_ROM_DIR}")
+orvo_z80_test_images(cgenie "${CMAKE_CURRENT_LIST_DIR}")
 
 # sysrun on the stand-in ROM with the disk (TV set picture): the colour RAM
 # read back, the sector's status and count, its first bytes (image sector 12:

@@ -1,33 +1,7 @@
 # The TRS-80 stand-in ROM and /CMD program, assembled with z80asm; the tests
 # and a small build-time writer make the ROM files, the character ROM, the
 # /CMD file and the disk image from them (build/tests/trs80_roms/trs80/...).
-find_program(Z80ASM z80asm REQUIRED)
-set(trs80_bin "${CMAKE_BINARY_DIR}/tests/trs80")
-set(TRS80_ROM_BIN "${trs80_bin}/trs80_rom.bin")
-set(TRS80_CMD_BIN "${trs80_bin}/trs80_cmd.bin")
-foreach(part rom cmd)
-  add_custom_command(
-    OUTPUT "${trs80_bin}/trs80_${part}.bin"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${trs80_bin}"
-    COMMAND ${Z80ASM} -o "${trs80_bin}/trs80_${part}.bin" "${CMAKE_CURRENT_LIST_DIR}/trs80_${part}.asm"
-    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/trs80_${part}.asm"
-    COMMENT "Assembling the TRS-80 test ${part}")
-endforeach()
-add_executable(trs80_make_images "${CMAKE_CURRENT_LIST_DIR}/trs80_make_images.cpp")
-target_include_directories(trs80_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-set(TRS80_ROM_DIR "${CMAKE_BINARY_DIR}/tests/trs80_roms" CACHE INTERNAL "The TRS-80 test ROMs and images")
-set(trs80_made "${TRS80_ROM_DIR}/trs80/trs80.rom")
-add_custom_command(
-  OUTPUT "${trs80_made}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${TRS80_ROM_DIR}/trs80"
-  COMMAND trs80_make_images "${TRS80_ROM_DIR}" "${TRS80_ROM_BIN}" "${TRS80_CMD_BIN}"
-  DEPENDS trs80_make_images "${TRS80_ROM_BIN}" "${TRS80_CMD_BIN}" "${CMAKE_CURRENT_LIST_DIR}/trs80_images.h"
-  COMMENT "Writing the TRS-80 test ROMs and images")
-add_custom_target(trs80_test_images DEPENDS "${trs80_made}")
-add_dependencies(test_systems_trs80 trs80_test_images)
-target_link_libraries(test_systems_trs80 PRIVATE orvo_test_harness)
-target_compile_definitions(test_systems_trs80 PRIVATE TRS80_ROM_BIN="${TRS80_ROM_BIN}"
-                           TRS80_CMD_BIN="${TRS80_CMD_BIN}" TRS80_ROM_DIR="${TRS80_ROM_DIR}")
+orvo_z80_test_images(trs80 "${CMAKE_CURRENT_LIST_DIR}")
 
 # sysrun on the stand-in ROM with the disk: the 64-column frame, the ticks
 # and interrupts, the sector statuses and count, and the sector's first bytes
