@@ -52,3 +52,37 @@ function(orvo_test_dir dir)
   endif()
   orvo_test_program(test_${tname} SOURCES ${srcs} ${helpers} LINK ${T_LINK})
 endfunction()
+
+# A Z80 system's own test material (tests/systems/<name>/): <name>_rom.asm
+# and <name>_cmd.asm assembled with z80asm, and <name>_make_images.cpp, run
+# at build time, writing the ROM folder build/tests/<name>_roms from them.
+# The tests get <NAME>_ROM_BIN, <NAME>_CMD_BIN and <NAME>_ROM_DIR; the
+# target <name>_test_images makes the folder (also for sysrun and benchmarks).
+function(orvo_z80_test_images name dir)
+  find_program(Z80ASM z80asm REQUIRED)
+  string(TOUPPER "${name}" upper)
+  set(bin "${CMAKE_BINARY_DIR}/tests/${name}")
+  foreach(part rom cmd)
+    add_custom_command(
+      OUTPUT "${bin}/${name}_${part}.bin"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${bin}"
+      COMMAND ${Z80ASM} -o "${bin}/${name}_${part}.bin" "${dir}/${name}_${part}.asm"
+      DEPENDS "${dir}/${name}_${part}.asm"
+      COMMENT "Assembling the ${name} test ${part}")
+  endforeach()
+  add_executable(${name}_make_images "${dir}/${name}_make_images.cpp")
+  target_include_directories(${name}_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  set(rom_dir "${CMAKE_BINARY_DIR}/tests/${name}_roms")
+  set(${upper}_ROM_DIR "${rom_dir}" CACHE INTERNAL "The ${name} test ROMs and images")
+  add_custom_command(
+    OUTPUT "${rom_dir}/${name}/${name}.rom"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${rom_dir}/${name}"
+    COMMAND ${name}_make_images "${rom_dir}" "${bin}/${name}_rom.bin" "${bin}/${name}_cmd.bin"
+    DEPENDS ${name}_make_images "${bin}/${name}_rom.bin" "${bin}/${name}_cmd.bin" "${dir}/${name}_images.h"
+    COMMENT "Writing the ${name} test ROMs and images")
+  add_custom_target(${name}_test_images DEPENDS "${rom_dir}/${name}/${name}.rom")
+  add_dependencies(test_systems_${name} ${name}_test_images)
+  target_link_libraries(test_systems_${name} PRIVATE orvo_test_harness)
+  target_compile_definitions(test_systems_${name} PRIVATE ${upper}_ROM_BIN="${bin}/${name}_rom.bin"
+                             ${upper}_CMD_BIN="${bin}/${name}_cmd.bin" ${upper}_ROM_DIR="${rom_dir}")
+endfunction()

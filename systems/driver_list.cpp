@@ -2,6 +2,7 @@
 #include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
+#include "systems/cgenie/cgenie.h"
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
@@ -12,6 +13,7 @@
 #include "systems/sega/sms.h"
 #include "systems/sinclair/spectrum.h"
 #include "systems/ti99/ti99_4x.h"
+#include "systems/trs80/trs80.h"
 #include "systems/vectrex/vectrex.h"
 #include "systems/vtech/vz.h"
 
@@ -45,5 +47,7 @@ const SystemDriver* const drivers[] = {
     &driver_apple2cp,
     &driver_cpc6128,
     &driver_kccomp,
+    &driver_trs80,
+    &driver_cgenie,
     nullptr,
 };

@@ -28,6 +28,11 @@ enum FileKind : int {
   FILEKIND_SNAPSHOT = 9,
   FILEKIND_IMAGE_READ = 10,
   FILEKIND_IMAGE_UPDATE = 11,
+  // A new image written by the machine (a tape being saved): a plain name,
+  // made in the system's folder of the first ROM directory (or that
+  // directory itself when it has none); an old file of the name is replaced
+  // only when the new one is complete.
+  FILEKIND_IMAGE_CREATE = 12,
 };
 
 // Handle of an open file, owned by the caller until osd_frelease.

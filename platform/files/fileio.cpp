@@ -500,6 +500,12 @@ OsdFile* osd_fopen(const char* system, const char* file, int kind, int write) {
     case FILEKIND_IMAGE_UPDATE:
       if (f.empty()) return nullptr;
       return open_image_update(s, f, write);
+    case FILEKIND_IMAGE_CREATE: {
+      if (!write || rom_path_list.empty()) return nullptr;
+      if (!fileio_plain_name(f.c_str())) return refuse(f);
+      const std::string& first = rom_path_list.front();
+      return new_stream(join(is_dir(join(first, s)) ? join(first, s) : first, f), "wb");
+    }
     default:
       return nullptr;
   }
