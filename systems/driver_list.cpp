@@ -1,4 +1,5 @@
 #include "core/driver.h"
+#include "systems/amiga/amiga.h"
 #include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
@@ -45,5 +46,6 @@ const SystemDriver* const drivers[] = {
     &driver_apple2cp,
     &driver_cpc6128,
     &driver_kccomp,
+    &driver_amiga,
     nullptr,
 };
