@@ -66,6 +66,7 @@
         .equ    DATA_XOR, RESULTS + 0x0c
         .equ    Z_FRAMES, RESULTS + 0x10
         .equ    TROUBLE, RESULTS + 0x12
+        .equ    IDLE_LOOPS, RESULTS + 0x14
 
         .equ    COPPER, 0x3000
         .equ    BLIT_SOURCE, 0x4000
@@ -99,7 +100,7 @@ start:
         move.l  #level6, 0x78
 
         lea     RESULTS, %a0
-        moveq   #9, %d0
+        moveq   #11, %d0
 1:      clr.w   (%a0)+
         dbra    %d0, 1b
 
@@ -277,7 +278,8 @@ start:
         dbra    %d2, 1b
         move.l  %d3, DATA_XOR
 
-idle:   stop    #0x2000
+        | The CPU stays busy, as a real Kickstart's would be.
+idle:   addq.l  #1, IDLE_LOOPS
         bra     idle
 
 | d0 = (odd & 0x55555555) << 1 | (even & 0x55555555), odd in d0, even in d1.
@@ -293,15 +295,20 @@ blit_wait:
         bne     blit_wait
         rts
 
+| Each handler counts only what it finds pending: a level is raised again by
+| any set write of INTREQ while its bit is still set.
 level1:                                 | disk block done
+        btst    #1, CUSTOM + INTREQR + 1
+        beq     1f
         addq.w  #1, DISK_BLOCKS
         move.w  #0x0002, CUSTOM + INTREQ
-        rte
+1:      rte
 
-level2:                                 | CIA-A
-        tst.b   CIAA_ICR
+level2:                                 | CIA-A: reading ICR clears it
+        btst    #0, CIAA_ICR
+        beq     1f
         addq.w  #1, CIAA_TIMERS
-        move.w  #0x0008, CUSTOM + INTREQ
+1:      move.w  #0x0008, CUSTOM + INTREQ
         rte
 
 level3:                                 | vertical blank and blitter
@@ -324,9 +331,10 @@ level3:                                 | vertical blank and blitter
         rte
 
 level6:                                 | CIA-B
-        tst.b   CIAB_ICR
+        btst    #0, CIAB_ICR
+        beq     1f
         addq.w  #1, CIAB_TIMERS
-        move.w  #0x2000, CUSTOM + INTREQ
+1:      move.w  #0x2000, CUSTOM + INTREQ
         rte
 
 unexpected:
