@@ -81,6 +81,14 @@ TEST(AmigaFloppy, SelectionStatusAndStepping) {
 
 // A drive with the test disk's track 0 turning, its revolution timer just
 // started (the head at byte 0).
+// A DMA read of `words` into chip memory at `to`: DSKLEN written twice.
+void start_dma(AmigaChips& chips, uint32_t to, int words) {
+  chips.reg(0x096, 0x8210);
+  chips.pointer(0x020, to);
+  chips.reg(0x024, 0x8000 | words);
+  chips.reg(0x024, 0x8000 | words);
+}
+
 struct SpinningDrive : AmigaChips {
   SpinningDrive() {
     amiga_drive_control_w(0x77);  // drive 0, motor on
@@ -98,10 +106,7 @@ TEST(AmigaFloppy, WordSyncSkipsToTheSecondSyncWord) {
   SpinningDrive chips;
   chips.reg(0x07e, 0x4489);
   chips.reg(0x09e, 0x8400);
-  chips.reg(0x096, 0x8210);
-  chips.pointer(0x020, 0x8000);
-  chips.reg(0x024, 0x8000 | 8);
-  chips.reg(0x024, 0x8000 | 8);
+  start_dma(chips, 0x8000, 8);
   EXPECT_EQ(amiga_drive[0].last_position, 6) << "4 bytes skipped: from block offset 6 on";
   amiga_disk_dma_done(0);
   // The info long of sector 0, track 0 (0xFF00000B): odd 0x55000005, even 0x55000001.
@@ -113,10 +118,7 @@ TEST(AmigaFloppy, WordSyncSkipsToTheSecondSyncWord) {
 TEST(AmigaFloppy, DmaWithoutSyncAndFailures) {
   SpinningDrive chips;
   LogCapture log;
-  chips.reg(0x096, 0x8210);
-  chips.pointer(0x020, 0x8000);
-  chips.reg(0x024, 0x8000 | 2);
-  chips.reg(0x024, 0x8000 | 2);
+  start_dma(chips, 0x8000, 2);
   EXPECT_EQ(amiga_drive[0].last_position, 0) << "no word sync: from the head's position";
   amiga_disk_dma_done(0);
   EXPECT_EQ(chips.word(0x8000), 0xaaaa);
@@ -143,10 +145,7 @@ TEST(AmigaFloppy, DmaWithoutSyncAndFailures) {
 
 TEST(AmigaFloppy, DmaPointerWrapsInsideChipMemory) {
   SpinningDrive chips;
-  chips.reg(0x096, 0x8210);
-  chips.pointer(0x020, 0x1ffffc);
-  chips.reg(0x024, 0x8000 | 0x3fff);
-  chips.reg(0x024, 0x8000 | 0x3fff);
+  start_dma(chips, 0x1ffffc, 0x3fff);
   amiga_disk_dma_done(0);
   EXPECT_EQ(chips.word(0x1ffffc), 0xaaaa);
   EXPECT_EQ(chips.word(0x000000), 0x4489) << "the words after 2 MB land at its start";

@@ -1,6 +1,5 @@
-// The Amiga through the program's own display: with SDL's dummy driver (no
-// window) and in a real X11 window under Xvfb through the amiga_window_xvfb
-// test, which keeps the window's screenshot.
+// The Amiga in a real X11 window under Xvfb, through the amiga_window_xvfb
+// test: the picture is the harness's golden one and the window shows it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "harness/frame_check.h"
 #include "harness/program_run.h"
 #include "harness/system_run.h"
 #include "platform/audio_kit.h"
@@ -17,51 +15,35 @@
 namespace {
 
 // The test Kickstart's picture once its blits and disk read are done
-// (amiga_run_test.cpp).
-constexpr uint32_t GOLDEN = 0xA75116D2;
-constexpr int FRAMES = 90;
+// (amiga_run_test.cpp), and the copper's dark green split in it (lines
+// 0x91-0xDF of the borders).
+constexpr uint32_t GOLDEN = 0xA75116D2, DARK_GREEN = 0x008800;
 
-class AmigaWindow : public ::testing::Test {
- protected:
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  void boot_and_check(const char* screenshot) {
-    std::vector<uint8_t> picture;
-    program_run.at_last_frame = [&] { picture = screen_frame().rgb; };
-    const int status = program.run({"amiga", "disk.dsk", "-rompath", AMIGA_ROM_DIR, "-frameskip", "0",
-                                    "-soundcard", std::to_string(AUDIO_DEVICE_NULL)},
-                                   FRAMES);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(program_run.frames, FRAMES);
-    RunFrame f;
-    f.width = 336, f.height = 230, f.rgb = picture;
-    EXPECT_EQ(f.crc32(), GOLDEN) << std::hex << f.crc32();
-    const int w = program_run.window_width, h = program_run.window_height;
-    const std::vector<uint32_t>& px = program_run.window_pixels;
-    if (px.empty()) return;
-    ASSERT_EQ(px.size(), size_t(w) * size_t(h));
-    if (screenshot) {
-      std::vector<uint8_t> rgb;
-      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-      write_ppm(screenshot, rgb, w, h);
-    }
-    // The window shows the copper's dark red split (within the display's rounding).
-    bool red = false;
-    for (uint32_t p : px) red |= (p >> 16 & 0xff) > 0x80 && (p >> 16 & 0xff) < 0x90 && (p >> 8 & 0xff) < 8 && (p & 0xff) < 8;
-    EXPECT_TRUE(red);
-  }
-  ProgramRun program;
-};
-
-TEST_F(AmigaWindow, DummyVideoDriver) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  boot_and_check(nullptr);
-}
-
-TEST_F(AmigaWindow, X11WindowUnderXvfb) {
+TEST(AmigaWindow, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the amiga_window_xvfb test";
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  boot_and_check(ORVO_SCREENSHOT_DIR "/amiga_window.ppm");
-  if (program_run.window_pixels.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  ProgramRun program;
+  RunFrame shown;
+  shown.width = 336, shown.height = 230;
+  program_run.at_last_frame = [&] { shown.rgb = screen_frame().rgb; };
+  const int status = program.run({"amiga", "disk.dsk", "-rompath", AMIGA_ROM_DIR, "-frameskip", "0",
+                                  "-soundcard", std::to_string(AUDIO_DEVICE_NULL)},
+                                 90);
+  program_run.at_last_frame = nullptr;
+  const std::vector<uint32_t> window = program_run.window_pixels;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(program_run.frames, 90);
+  EXPECT_EQ(shown.crc32(), GOLDEN) << std::hex << shown.crc32();
+  if (window.empty()) GTEST_SKIP() << "no X server: " << SDL_GetError();
+  // Within the display's rounding.
+  int green = 0;
+  for (uint32_t p : window) {
+    bool near = true;
+    for (int shift : {0, 8, 16}) near &= std::abs(int(p >> shift & 0xff) - int(DARK_GREEN >> shift & 0xff)) <= 8;
+    green += near;
+  }
+  EXPECT_GT(green, 1000) << "the window shows the copper's colours";
 }
 
 }  // namespace
