@@ -1,4 +1,5 @@
 #include "core/driver.h"
+#include "systems/amiga/amiga.h"
 #include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
@@ -49,5 +50,6 @@ const SystemDriver* const drivers[] = {
     &driver_kccomp,
     &driver_trs80,
     &driver_cgenie,
+    &driver_amiga,
     nullptr,
 };
