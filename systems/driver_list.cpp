@@ -8,6 +8,7 @@
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
 #include "systems/nintendo/nes.h"
+#include "systems/pc/pc.h"
 #include "systems/pce/pce.h"
 #include "systems/pdp1/pdp1.h"
 #include "systems/sega/genesis.h"
@@ -51,5 +52,8 @@ const SystemDriver* const drivers[] = {
     &driver_trs80,
     &driver_cgenie,
     &driver_amiga,
+    &driver_pcmda,
+    &driver_pccga,
+    &driver_tandy1t,
     nullptr,
 };

@@ -1,0 +1,375 @@
+// The MDA and CGA: registers, video RAM writes, palette and the text screens.
+#include "systems/pc/pc_video.h"
+
+#include <algorithm>
+
+#include "core/bitmap.h"
+#include "core/driver.h"
+#include "core/host/pens.h"
+#include "input/inptport.h"
+#include "systems/pc/pc.h"
+#include "video/bitmap_ops.h"
+#include "video/generic.h"
+#include "video/palette.h"
+
+PcVideo pc_video;
+
+const uint8_t pc_palette[17][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x7f}, {0x00, 0x7f, 0x00}, {0x00, 0x7f, 0x7f}, {0x7f, 0x00, 0x00},
+    {0x7f, 0x00, 0x7f}, {0x7f, 0x7f, 0x00}, {0x7f, 0x7f, 0x7f}, {0x3f, 0x3f, 0x3f}, {0x00, 0x00, 0xff},
+    {0x00, 0xff, 0x00}, {0x00, 0xff, 0xff}, {0xff, 0x00, 0x00}, {0xff, 0x00, 0xff}, {0xff, 0xff, 0x00},
+    {0xff, 0xff, 0xff}, {0x00, 0x00, 0x00},
+};
+
+namespace {
+
+// The MDA's (background, foreground) by attribute: rows by the high nibble's
+// group (0, 1-6, 7, 8, 9-14, 15), columns by the low nibble's group.
+constexpr uint8_t mda_pairs[6][6][2] = {
+    {{0, 0}, {2, 2}, {0, 2}, {0, 0}, {10, 10}, {0, 10}},
+    {{2, 0}, {2, 2}, {2, 2}, {10, 0}, {10, 10}, {10, 10}},
+    {{2, 0}, {2, 0}, {2, 2}, {10, 0}, {10, 0}, {10, 10}},
+    {{0, 0}, {10, 2}, {0, 10}, {0, 0}, {10, 10}, {0, 10}},
+    {{10, 0}, {10, 2}, {10, 10}, {10, 0}, {10, 10}, {10, 10}},
+    {{10, 0}, {10, 0}, {10, 10}, {10, 0}, {10, 0}, {10, 10}},
+};
+constexpr int nibble_group(int v) { return v == 0 ? 0 : v < 7 ? 1 : v == 7 ? 2 : v == 8 ? 3 : v < 15 ? 4 : 5; }
+
+void copy_palette(uint8_t* palette) {
+  for (int c = 0; c < 17; ++c)
+    for (int k = 0; k < 3; ++k) palette[3 * c + k] = pc_palette[c][k];
+}
+
+// --- the CRTC register model ---
+
+void mark_all_dirty() {
+  if (dirtybuffer && videoram_size > 0) std::fill(dirtybuffer, dirtybuffer + videoram_size, 1);
+}
+
+void mark_dirty(int offset) {
+  if (!dirtybuffer || videoram_size <= 0) return;
+  offset %= videoram_size;
+  dirtybuffer[offset] = 1;
+  dirtybuffer[(offset + 1) % videoram_size] = 1;
+}
+
+int wrap(int offset) { return videoram_size > 0 ? offset % videoram_size : 0; }
+
+// `scale` 1 for the MDA's rows, 2 for the colour adapters' doubled lines.
+void crtc_data_w(PcCrtc& c, int data, int scale) {
+  const int r = c.selected;
+  if (r >= 18 || c.reg[r] == data) return;
+  c.reg[r] = data;
+  switch (r) {
+    case 1:
+    case 6: c.cells = c.reg[1] * c.reg[6]; break;
+    case 9: c.char_height = ((c.reg[9] & 0x1f) + 1) * scale; break;
+    case 10:
+      c.cursor_mode = data & 0x60;
+      c.cursor_start = (data & 0x1f) * scale;
+      mark_dirty(c.cursor);
+      break;
+    case 11:
+      c.cursor_end = (data & 0x1f) * scale;
+      mark_dirty(c.cursor);
+      break;
+    case 12:
+    case 13: c.start = wrap(c.reg[12] * 256 + c.reg[13]); break;
+    case 14:
+    case 15:
+      c.cursor = wrap((c.reg[14] * 256 + c.reg[15]) * 2);
+      mark_dirty(c.cursor);
+      break;
+    default: break;
+  }
+}
+
+void crtc_index_w(PcCrtc& c, int data) {
+  c.index = data;
+  c.selected = data > 17 ? 18 : data;
+}
+
+int crtc_data_r(const PcCrtc& c) { return c.selected >= 12 && c.selected <= 17 ? c.reg[c.selected] : 0xff; }
+
+void blink(const PcCrtc& c, int phase) {
+  if (phase == pc_video.blink_phase) return;
+  pc_video.blink_phase = phase;
+  if (!videoram || !dirtybuffer) return;
+  for (int i = 0; i < c.cells; ++i) {
+    const int attribute = wrap(c.start * 2 + 2 * i + 1);
+    if (videoram[attribute] & 0x80) dirtybuffer[attribute] = 1;
+  }
+}
+
+// --- drawing ---
+
+void put(PixelBitmap* b, int x, int y, int pen) {
+  if (b->depth == 16)
+    b->row16(y)[x] = uint16_t(pen);
+  else
+    b->row8(y)[x] = uint8_t(pen);
+}
+
+int pen_of(int colour) { return Machine->pens ? Machine->pens[colour] : colour; }
+
+// The (background, foreground) colours of a cell's attribute.
+struct Colours {
+  int background, foreground;
+};
+
+Colours mda_colours(int attribute) {
+  const uint8_t* p = mda_pairs[nibble_group(attribute >> 4)][nibble_group(attribute & 15)];
+  return {p[0], p[1]};
+}
+Colours cga_colours(int attribute) { return {attribute >> 4, attribute & 15}; }
+
+struct TextLayout {
+  bool mda;
+  int cell_width;   // pixels
+  int font_stride;  // 1, or 2 for doubled pixels
+  bool fill;        // odd scanlines filled
+};
+
+// One bit of a character's glyph at (column, row) of its cell.
+int glyph_bit(const TextLayout& t, int code, int column, int row) {
+  const uint8_t* font = Machine->region_base[PC_FONT_REGION];
+  if (t.mda) {
+    row &= 15;
+    const int byte = font[(row < 8 ? 0 : 0x800) + code * 8 + (row & 7)];
+    if (column == 8) return (code >= 0xb0 && code <= 0xdf) ? byte & 1 : 0;
+    return byte >> (7 - column) & 1;
+  }
+  const int byte = font[code * 8 + (row >> 1 & 7)];
+  return byte >> (7 - column / t.font_stride) & 1;
+}
+
+void draw_cell(PixelBitmap* b, const TextLayout& t, int code, Colours colours, int x0, int y0, int height,
+               const PixelRect& clip) {
+  const int x1 = std::min(x0 + t.cell_width - 1, clip.max_x), y1 = std::min(y0 + height - 1, clip.max_y);
+  if (x0 > x1 || y0 > y1) return;
+  const int back = pen_of(colours.background), fore = pen_of(colours.foreground);
+  for (int y = y0; y <= y1; ++y) {
+    const int row = y - y0;
+    if (!t.mda && (row & 1) && !t.fill) continue;
+    for (int x = x0; x <= x1; ++x) put(b, x, y, glyph_bit(t, code, x - x0, row) ? fore : back);
+  }
+  osd_flag_dirty_area(x0, y0, x1, y1);
+}
+
+void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool with_blink, int columns) {
+  const PcCrtc& c = a.crtc;
+  const PixelRect& clip = Machine->setup->visible_rect;
+  if (!videoram || !dirtybuffer || columns <= 0) return;
+  int x = 0, y = 0;
+  for (int i = 0; i < c.cells; ++i) {
+    const int offset = wrap(c.start * 2 + 2 * i);
+    const int attr_offset = wrap(offset + 1);
+    if (dirtybuffer[offset] || dirtybuffer[attr_offset]) {
+      dirtybuffer[offset] = dirtybuffer[attr_offset] = 0;
+      int attribute = videoram[attr_offset];
+      Colours colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
+      if (with_blink && (attribute & 0x80)) {
+        attribute &= 0x7f;
+        colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
+        if (pc_video.blink_phase) colours.foreground = colours.background;
+      }
+      draw_cell(b, t, videoram[offset], colours, x, y, c.char_height, clip);
+      const bool cursor_here = offset == c.cursor && c.cursor_mode != 0x20;
+      if (cursor_here && (c.cursor_mode == 0x60 || (pc_machine.frame_counter & 8))) {
+        const int colour = t.mda ? ((attribute & 8) ? 10 : 2) : (t.cell_width == 16 ? 7 : attribute & 7);
+        const int step = t.mda || t.fill ? 1 : 2;
+        for (int row = c.cursor_start; row <= c.cursor_end && y + row <= std::min(y + c.char_height - 1, clip.max_y);
+             row += step)
+          for (int px = x; px < x + t.cell_width && px <= clip.max_x; ++px) put(b, px, y + row, pen_of(colour));
+      }
+      if (cursor_here) dirtybuffer[offset] = 1;
+    }
+    x += t.cell_width;
+    if (x + t.cell_width > columns * t.cell_width) {
+      x = 0;
+      y += c.char_height;
+    }
+  }
+}
+
+bool fill_odd_scanlines() { return inport_read(3) & PC_FILL_ODD_SCANLINES; }
+
+// The redraw-all rule and the ten-frame blank countdown; true when a mode
+// shows a picture.
+void frame_start(PixelBitmap* b, PcAdapter& a, int full_refresh) {
+  const int fill = fill_odd_scanlines();
+  if (palette_update_pens() || full_refresh || fill != pc_video.fill_seen) {
+    mark_all_dirty();
+    bitmap_fill(b, pen_of(0), &Machine->setup->visible_rect);
+    a.blank_countdown = 0;
+    pc_video.fill_seen = fill;
+  }
+}
+
+void count_down_blank(PixelBitmap* b, PcAdapter& a) {
+  if (a.blank_countdown == 0) return;
+  if (--a.blank_countdown == 0) bitmap_fill(b, pen_of(0), &Machine->setup->visible_rect);
+}
+
+}  // namespace
+
+// --- palettes ---
+
+void pc_mda_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t*) {
+  copy_palette(palette);
+  for (int c = 0; c < 256; ++c) {
+    const Colours p = mda_colours(c);
+    colortable[2 * c] = uint16_t(p.background), colortable[2 * c + 1] = uint16_t(p.foreground);
+  }
+  colortable[512] = 0, colortable[513] = 10;
+}
+
+void pc_cga_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t*) {
+  copy_palette(palette);
+  for (int c = 0; c < 256; ++c) colortable[2 * c] = uint16_t(c >> 4), colortable[2 * c + 1] = uint16_t(c & 15);
+  colortable[512] = 0, colortable[513] = 16;
+  constexpr uint16_t graphics[4][4] = {{0, 2, 4, 6}, {0, 10, 12, 14}, {0, 3, 5, 7}, {0, 11, 13, 15}};
+  for (int p = 0; p < 4; ++p)
+    for (int k = 0; k < 4; ++k) colortable[514 + 4 * p + k] = graphics[p][k];
+}
+
+// --- starts and stops ---
+
+int pc_mda_vh_start() { return generic_vh_start(); }
+void pc_mda_vh_stop() { generic_vh_end(); }
+int pc_cga_vh_start() { return generic_vh_start(); }
+void pc_cga_vh_stop() { generic_vh_end(); }
+
+// --- video RAM ---
+
+void pc_mda_vram_w(int offset, int data) {
+  if (videoram[offset] == uint8_t(data)) return;
+  videoram[offset] = uint8_t(data);
+  if (dirtybuffer) dirtybuffer[offset] = 1;
+}
+void pc_cga_vram_w(int offset, int data) { pc_mda_vram_w(offset, data); }
+
+// --- MDA ---
+
+void pc_mda_port_w(int offset, int data) {
+  PcAdapter& a = pc_video.mda;
+  data &= 0xff;
+  switch (offset) {
+    case 0: case 2: case 4: case 6: crtc_index_w(a.crtc, data); break;
+    case 1: case 3: case 5: case 7: crtc_data_w(a.crtc, data, 1); break;
+    case 8:
+      if ((a.mode ^ data) & 0xaa) mark_all_dirty();
+      a.mode = data;
+      break;
+    case 9: case 10: case 15: a.stored[offset] = uint8_t(data); break;
+    default: break;
+  }
+}
+
+int pc_mda_port_r(int offset) {
+  PcAdapter& a = pc_video.mda;
+  switch (offset) {
+    case 0: case 2: case 4: case 6: return a.crtc.index;
+    case 1: case 3: case 5: case 7: return crtc_data_r(a.crtc);
+    case 8: return a.mode;
+    case 10: {
+      const int status = a.toggle | 0x08 | (inport_read(0) & 0x80);
+      a.toggle ^= 1;
+      return status;
+    }
+    case 15: return a.stored[15];
+    default: return 0xff;
+  }
+}
+
+void pc_mda_blink(int phase) { blink(pc_video.mda.crtc, phase); }
+
+void pc_mda_vh_draw(PixelBitmap* bitmap, int full_refresh) {
+  PcAdapter& a = pc_video.mda;
+  frame_start(bitmap, a, full_refresh);
+  const TextLayout text = {.mda = true, .cell_width = 9, .font_stride = 1, .fill = true};
+  switch (a.mode & 0x2a) {
+    case 0x08:
+    case 0x28:
+      a.blank_countdown = 10;
+      draw_text(bitmap, a, text, (a.mode & 0x2a) == 0x28, a.crtc.reg[1]);
+      break;
+    case 0x0a:
+    case 0x2a: a.blank_countdown = 10; break;  // graphics: not drawn yet
+    default: count_down_blank(bitmap, a); break;
+  }
+}
+
+// --- CGA ---
+
+void pc_cga_port_w(int offset, int data) {
+  PcAdapter& a = pc_video.cga;
+  data &= 0xff;
+  switch (offset) {
+    case 0: case 2: case 4: case 6: crtc_index_w(a.crtc, data); break;
+    case 1: case 3: case 5: case 7: crtc_data_w(a.crtc, data, 2); break;
+    case 8:
+      if ((a.mode ^ data) & 0x3b) mark_all_dirty();
+      a.mode = data;
+      break;
+    case 9: {
+      if (data == a.colour_select) break;
+      const int changed = (a.colour_select ^ data) & 0x0f;
+      a.colour_select = data;
+      a.palette_code = data >> 4 & 3;
+      if (changed) {
+        a.foreground = data & 0x0f;
+        const int level = (data & 8) ? 254 : 127;
+        osd_modify_pen(pen_of(16), (data & 4) ? level : 0, (data & 2) ? level : 0, (data & 1) ? level : 0);
+      }
+      break;
+    }
+    case 10: a.stored[10] = uint8_t(data); break;
+    default: break;
+  }
+}
+
+int pc_cga_port_r(int offset) {
+  PcAdapter& a = pc_video.cga;
+  switch (offset) {
+    case 0: case 2: case 4: case 6: return a.crtc.index;
+    case 1: case 3: case 5: case 7: return crtc_data_r(a.crtc);
+    case 8: return a.mode;
+    case 10: {
+      const int status = a.toggle | (inport_read(0) & 0x08);
+      a.toggle ^= 1;
+      return status;
+    }
+    default: return 0xff;
+  }
+}
+
+void pc_cga_blink(int phase) { blink(pc_video.cga.crtc, phase); }
+
+void pc_cga_vh_draw(PixelBitmap* bitmap, int full_refresh) {
+  PcAdapter& a = pc_video.cga;
+  frame_start(bitmap, a, full_refresh);
+  const int mode = a.mode & 0x3b;
+  const bool fill = fill_odd_scanlines();
+  switch (mode) {
+    case 0x08:
+    case 0x28:
+      a.blank_countdown = 10;
+      draw_text(bitmap, a, {.mda = false, .cell_width = 16, .font_stride = 2, .fill = fill}, mode == 0x28,
+                a.crtc.reg[1]);
+      break;
+    case 0x09:
+    case 0x29:
+      a.blank_countdown = 10;
+      draw_text(bitmap, a, {.mda = false, .cell_width = 8, .font_stride = 1, .fill = fill}, mode == 0x29,
+                a.crtc.reg[1]);
+      break;
+    default:
+      if ((mode & 0x0a) == 0x0a || (mode & 0x18) == 0x18) {
+        a.blank_countdown = 10;  // graphics: not drawn yet
+        break;
+      }
+      count_down_blank(bitmap, a);
+      break;
+  }
+}
