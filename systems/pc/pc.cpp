@@ -473,7 +473,7 @@ const SystemDriver driver_pccga = pc_model("pccga", "IBM PC/XT - CGA", "198?", "
                                            pc_cga_decode_roms, cga_switches.rows, SYSTEM_IS_COMPUTER);
 const SystemDriver driver_tandy1t =
     pc_model("tandy1t", "Tandy 1000TX", "1987", "Tandy", &t1t_machine, t1t_roms, pc_cga_decode_roms,
-             t1t_switches.rows, SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT);
+             t1t_switches.rows, SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT | SYSTEM_BROKEN);
 
 // --- lifecycle ---
 

@@ -99,8 +99,11 @@ void open_floppy(int d, const std::string& name) {
   pc_disks.floppy_size[d] = size;
 }
 
+// Bytes of a sector of size code N: N x 256, and 128 for N = 0.
+int64_t sector_bytes(int n) { return n ? int64_t(n) * 256 : 128; }
+
 int64_t sector_offset(const PcDrive& d, int cylinder, int head, int sector) {
-  return ((int64_t(cylinder) * d.heads + head) * d.sectors + sector - 1) * d.n * 256;
+  return ((int64_t(cylinder) * d.heads + head) * d.sectors + sector - 1) * sector_bytes(d.n);
 }
 
 // --- the execution phase ---
@@ -115,11 +118,13 @@ void transfer_done() {
   pc_board.dma.status = uint8_t((pc_board.dma.status & ~0x40) | 0x04);
 }
 
-int sector_length() { return std::min(fdc.command[5] * 256, PC_SECTOR_BUFFER); }
+// The sector length of a transfer, from the command's N; never more than the buffer.
+int sector_length() { return int(std::min<int64_t>(sector_bytes(fdc.command[5]), PC_SECTOR_BUFFER)); }
 
-// After a sector: the next one, or the next head in multi-track mode; false
-// at the end of the track.
-bool next_sector(PcDrive& d) {
+// After a sector: the next one, or in multi-track mode sector 1 of head 1
+// after the last of head 0; false at the end of the track.
+bool next_sector(PcDrive& d, int length) {
+  d.offset += length;
   d.sector += 1;
   if (d.sector <= d.sectors) return true;
   if ((fdc.command[0] & 0x80) && d.head == 0) {
@@ -138,13 +143,12 @@ void read_transfer(PcDrive& d) {
     const bool to_memory = pc_board.dma.transfer_type[2] == 1;
     for (;;) {
       pc_image_read(f, image_size(), d.offset, fdc.buffer, length);
-      d.offset += length;
       bool terminal = false;
       for (int i = 0; i < length && !terminal; ++i) {
         if (to_memory) bus20_write_byte(int(pc_dma_bus_address(2)), fdc.buffer[i]);
         terminal = pc_dma_step(2);
       }
-      if (terminal || !next_sector(d)) break;
+      if (!next_sector(d, length) || terminal) break;
     }
   }
   transfer_done();
@@ -163,8 +167,7 @@ void write_transfer(PcDrive& d) {
         terminal = pc_dma_step(2);
       }
       pc_image_write(f, image_size(), d.offset, fdc.buffer, i);
-      d.offset += length;
-      if (terminal || !next_sector(d)) break;
+      if (!next_sector(d, length) || terminal) break;
     }
   }
   transfer_done();
@@ -175,11 +178,11 @@ void format_transfer(PcDrive& d) {
   d.n = fdc.command[2], d.sectors = fdc.command[3], d.gap = fdc.command[4], d.filler = fdc.command[5];
   if (channel2_masked()) return;
   if (OsdFile* f = image()) {
-    const int length = d.n ? std::min(d.n * 256, PC_SECTOR_BUFFER) : 128;
+    const int length = int(std::min<int64_t>(sector_bytes(d.n), PC_SECTOR_BUFFER));
     std::memset(fdc.buffer, d.filler, size_t(length));
     bool terminal = false;
     for (int k = 0; k < d.sectors && !terminal; ++k) {
-      d.offset = ((int64_t(d.cylinder) * d.heads + d.head) * d.sectors + k) * d.n * 256;
+      d.offset = sector_offset(d, d.cylinder, d.head, k + 1);
       for (int b = FDC_C; b <= FDC_N && !terminal; ++b) {
         fdc.results[b] = uint8_t(bus20_read_byte(int(pc_dma_bus_address(2))));
         terminal = pc_dma_step(2, true);

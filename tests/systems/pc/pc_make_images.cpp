@@ -1,0 +1,45 @@
+// Writes the PC tests' material into a directory (the first argument), from
+// the assembled boot sector (the second):
+//   pc/cga.chr, pc/mda.chr  a made-up 8 x 8 font (for the MDA, its second
+//                           2 KB holds rows 8-15), 4 KB each;
+//   pc/wdbios.rom           8 KB of filler without an option-ROM signature;
+//   boot.dsk                a 360 KB floppy: the boot sector, then sector 2
+//                           holding the bytes 0x20 + n;
+//   hd.img                  two cylinders of the default hard disk (4 heads
+//                           of 17 sectors): sector n starts with "HD" and n.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pc_images.h"
+
+namespace {
+
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: pc_make_images DIR BOOT_SECTOR\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  std::vector<unsigned char> boot(512);
+  FILE* f = std::fopen(argv[2], "rb");
+  if (!f || std::fread(boot.data(), 1, boot.size(), f) != boot.size()) {
+    std::fprintf(stderr, "pc_make_images: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  std::fclose(f);
+  const bool ok = write_file(dir + "/pc/cga.chr", pc_test_font()) && write_file(dir + "/pc/mda.chr", pc_test_font()) &&
+                  write_file(dir + "/pc/wdbios.rom", std::vector<unsigned char>(8192, 0)) &&
+                  write_file(dir + "/boot.dsk", pc_test_floppy(boot)) && write_file(dir + "/hd.img", pc_test_hard_disk());
+  if (!ok) std::fprintf(stderr, "pc_make_images: cannot write into %s\n", dir.c_str());
+  return ok ? 0 : 1;
+}
