@@ -17,6 +17,8 @@
 #include "systems/pc/pc_board.h"
 #include "systems/pc/pc_fdc.h"
 #include "systems/pc/pc_hdc.h"
+#include "systems/pc/pc_serial.h"
+#include "systems/pc/pc_speaker.h"
 #include "systems/pc/pc_video.h"
 #include "ui/ui.h"
 #include "video/generic.h"
@@ -148,12 +150,17 @@ constexpr PortRow mda_port_rows[] = {
     {.start = 0x040, .end = 0x043, .read = pc_pit8253_r,         .write = pc_pit8253_w},
     {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w},
     {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w},
+    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w},
     {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w},
     {.start = 0x278, .end = 0x27b, .read = pc_lpt_278_r,         .write = pc_lpt_278_w},
     {.start = 0x378, .end = 0x37b, .read = pc_lpt_378_r,         .write = pc_lpt_378_w},
     {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write},
     {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,  .write_only = true},
     {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w},
+    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w},
+    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w},
+    {.start = 0x3e8, .end = 0x3ef, .read = pc_com_3e8_r,         .write = pc_com_3e8_w},
+    {.start = 0x2e8, .end = 0x2ef, .read = pc_com_2e8_r,         .write = pc_com_2e8_w},
     {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
     {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
     {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
@@ -165,12 +172,17 @@ constexpr PortRow cga_port_rows[] = {
     {.start = 0x040, .end = 0x043, .read = pc_pit8253_r,         .write = pc_pit8253_w},
     {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w},
     {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w},
+    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w},
     {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w},
     {.start = 0x278, .end = 0x27b, .read = pc_lpt_278_r,         .write = pc_lpt_278_w},
     {.start = 0x378, .end = 0x37b, .read = pc_lpt_378_r,         .write = pc_lpt_378_w},
     {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write},
     {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,  .write_only = true},
     {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w},
+    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w},
+    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w},
+    {.start = 0x3e8, .end = 0x3ef, .read = pc_com_3e8_r,         .write = pc_com_3e8_w},
+    {.start = 0x2e8, .end = 0x2ef, .read = pc_com_2e8_r,         .write = pc_com_2e8_w},
     {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
     {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
     {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
@@ -183,11 +195,14 @@ constexpr PortRow t1t_port_rows[] = {
     {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w},
     {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w},
     {.start = 0x0c0, .end = 0x0c0, .read = nullptr,              .write = sn76496_0_port_write, .write_only = true},
+    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w},
     {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w},
     {.start = 0x378, .end = 0x37f, .read = T1T_p37x_r,           .write = T1T_p37x_w},
     {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write},
     {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,  .write_only = true},
     {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w},
+    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w},
+    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w},
     {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
     {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
     {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
@@ -392,11 +407,12 @@ constexpr MachineSetup make_setup(const SetupParts& p) {
       .vh_stop = p.vh_stop,
       .vh_draw = p.vh_draw,
   };
+  m.sounds[0] = {.kind = SOUND_CUSTOM, .config = &pc_speaker_sound};
   if (p.tandy_sound) {
-    m.sounds[0] = {.kind = SOUND_SN76496, .config = &sn76496};
-    m.sounds[1] = {.kind = SOUND_YM3812, .config = &ym3812};
+    m.sounds[1] = {.kind = SOUND_SN76496, .config = &sn76496};
+    m.sounds[2] = {.kind = SOUND_YM3812, .config = &ym3812};
   } else {
-    m.sounds[0] = {.kind = SOUND_YM3812, .config = &ym3812};
+    m.sounds[1] = {.kind = SOUND_YM3812, .config = &ym3812};
   }
   return m;
 }
@@ -500,6 +516,13 @@ void pc_t1t_init_machine() {
 }
 
 void pc_stop_machine() { pc_disk_image_close(); }
+
+void pc_run_start() {
+  pc_machine.frame_counter = 0;
+  pc_board.keyboard = PcKeyboard{};
+  pc_video.blink_phase = 0;
+  pc_video.fill_seen = -1;
+}
 
 int pc_frame_callback() {
   const uint32_t n = ++pc_machine.frame_counter;

@@ -58,6 +58,10 @@ void pc_mda_init_machine();
 void pc_cga_init_machine();
 void pc_t1t_init_machine();
 void pc_stop_machine();
+// The start of a run (the video starts call it): the frame counter, the blink
+// phase and the keyboard begin afresh, so that every run counts its frames
+// from the first; the chips keep their state, which the BIOS programs.
+void pc_run_start();
 int pc_frame_callback();
 void pc_ym3812_irq(int state);
 

@@ -354,8 +354,6 @@ int pc_ppi8255_r(int offset) {
   }
 }
 
-void pc_speaker_mode(int mode) { pc_board.speaker_mode = mode; }
-
 // --- keyboard ---
 
 // XT scan codes; "~", "<" and pad "*" send the codes of their own keys

@@ -99,8 +99,8 @@ void pc_ppi8255_w(int offset, int data);
 int pc_ppi8255_r(int offset);
 void KB_scancode();
 
-// The speaker's operation: 0 off, 1 on (gate or data alone), 2 the tone of
-// counter 2.
+// The speaker's operation (pc_speaker.cpp): 0 off, 1 on (gate or data
+// alone), 2 the tone of counter 2.
 void pc_speaker_mode(int mode);
 
 // A DMA channel's 20-bit bus address and one step of its transfer: the byte

@@ -194,6 +194,81 @@ void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool wit
 
 bool fill_odd_scanlines() { return inport_read(3) & PC_FILL_ODD_SCANLINES; }
 
+// The colours of the 320 x 200 mode by palette code (its background is
+// always colour 0) and of the 640 x 200 mode (colour 16 on 0).
+constexpr int cga_graphics_colours[4][4] = {{0, 2, 4, 6}, {0, 10, 12, 14}, {0, 3, 5, 7}, {0, 11, 13, 15}};
+
+// One video byte as 8 bitmap pixels: four 2-bit pixels each 2 wide (wide
+// pixels) or eight 1-bit ones; rows y0 to y0 + rows - 1 of the cell, every
+// second row only unless `fill`, clipped.
+void draw_byte(PixelBitmap* b, int byte, int x0, int y0, int rows, bool wide, const int* colours, bool fill,
+               bool doubled, const PixelRect& clip) {
+  const int x1 = std::min(x0 + 7, clip.max_x), y1 = std::min(y0 + rows - 1, clip.max_y);
+  if (x0 > x1 || y0 > y1) return;
+  int pens[8];
+  for (int k = 0; k < 8; ++k) {
+    const int value = wide ? byte >> (6 - 2 * (k / 2)) & 3 : byte >> (7 - k) & 1;
+    pens[k] = pen_of(colours[value]);
+  }
+  for (int y = y0; y <= y1; ++y) {
+    if (doubled && ((y - y0) & 1) && !fill) continue;
+    for (int x = x0; x <= x1; ++x) put(b, x, y, pens[x - x0]);
+  }
+  osd_flag_dirty_area(x0, y0, x1, y1);
+}
+
+// The colour adapter's graphics: the even lines from the start offset, the
+// odd ones from 0x2000 on; each scan line two rows of the bitmap.
+void draw_cga_graphics(PixelBitmap* b, const PcAdapter& a, bool high_resolution, bool fill) {
+  const PcCrtc& c = a.crtc;
+  if (!videoram || !dirtybuffer || c.reg[1] <= 0) return;
+  const PixelRect& clip = Machine->setup->visible_rect;
+  static constexpr int two_colours[2] = {0, 16};
+  const int* colours = high_resolution ? two_colours : cga_graphics_colours[a.palette_code & 3];
+  const int half = c.char_height / 2;
+  for (int bank = 0; bank < 2; ++bank) {
+    int x = 0, y = bank * half;
+    for (int i = 0; i < 2 * c.cells; ++i) {
+      const int offset = wrap(c.start + bank * 0x2000 + i);
+      if (dirtybuffer[offset]) {
+        dirtybuffer[offset] = 0;
+        draw_byte(b, videoram[offset], x, y, half, !high_resolution, colours, fill, true, clip);
+      }
+      x += 8;
+      if (x + 8 > c.reg[1] * 16) {
+        x = 0;
+        y += c.char_height;
+      }
+    }
+  }
+}
+
+// The monochrome adapter's graphics: four banks of 0x2000 bytes from a page
+// at 0 or 0x8000 (mode bit 7), bank k on the k-th quarter of each row.
+void draw_mda_graphics(PixelBitmap* b, const PcAdapter& a) {
+  const PcCrtc& c = a.crtc;
+  if (!videoram || !dirtybuffer || c.reg[1] <= 0) return;
+  const PixelRect& clip = Machine->setup->visible_rect;
+  static constexpr int colours[2] = {0, 10};
+  const int page = (a.mode & 0x80) ? 0x8000 : 0;
+  const int quarter = c.char_height / 4;
+  for (int bank = 0; bank < 4; ++bank) {
+    int x = 0, y = bank * quarter;
+    for (int i = 0; i < 2 * c.cells; ++i) {
+      const int offset = wrap(page + c.start + i) | bank * 0x2000;
+      if (offset < videoram_size && dirtybuffer[offset]) {
+        dirtybuffer[offset] = 0;
+        draw_byte(b, videoram[offset], x, y, quarter, false, colours, true, false, clip);
+      }
+      x += 8;
+      if (x + 8 > c.reg[1] * 16) {
+        x = 0;
+        y += c.char_height;
+      }
+    }
+  }
+}
+
 // The redraw-all rule and the ten-frame blank countdown; true when a mode
 // shows a picture.
 void frame_start(PixelBitmap* b, PcAdapter& a, int full_refresh) {
@@ -235,9 +310,15 @@ void pc_cga_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t*
 
 // --- starts and stops ---
 
-int pc_mda_vh_start() { return generic_vh_start(); }
+int pc_mda_vh_start() {
+  pc_run_start();
+  return generic_vh_start();
+}
 void pc_mda_vh_stop() { generic_vh_end(); }
-int pc_cga_vh_start() { return generic_vh_start(); }
+int pc_cga_vh_start() {
+  pc_run_start();
+  return generic_vh_start();
+}
 void pc_cga_vh_stop() { generic_vh_end(); }
 
 // --- video RAM ---
@@ -295,7 +376,10 @@ void pc_mda_vh_draw(PixelBitmap* bitmap, int full_refresh) {
       draw_text(bitmap, a, text, (a.mode & 0x2a) == 0x28, a.crtc.reg[1]);
       break;
     case 0x0a:
-    case 0x2a: a.blank_countdown = 10; break;  // graphics: not drawn yet
+    case 0x2a:
+      a.blank_countdown = 10;
+      draw_mda_graphics(bitmap, a);
+      break;
     default: count_down_blank(bitmap, a); break;
   }
 }
@@ -320,7 +404,8 @@ void pc_cga_port_w(int offset, int data) {
       if (changed) {
         a.foreground = data & 0x0f;
         const int level = (data & 8) ? 254 : 127;
-        osd_modify_pen(pen_of(16), (data & 4) ? level : 0, (data & 2) ? level : 0, (data & 1) ? level : 0);
+        // Through the core's palette, which owns the pens of a changing palette.
+        palette_change_color(16, (data & 4) ? level : 0, (data & 2) ? level : 0, (data & 1) ? level : 0);
       }
       break;
     }
@@ -365,8 +450,9 @@ void pc_cga_vh_draw(PixelBitmap* bitmap, int full_refresh) {
                 a.crtc.reg[1]);
       break;
     default:
-      if ((mode & 0x0a) == 0x0a || (mode & 0x18) == 0x18) {
-        a.blank_countdown = 10;  // graphics: not drawn yet
+      if ((mode & 0x18) == 0x18 || (mode & 0x0a) == 0x0a) {
+        a.blank_countdown = 10;
+        draw_cga_graphics(bitmap, a, (mode & 0x18) == 0x18, fill);
         break;
       }
       count_down_blank(bitmap, a);

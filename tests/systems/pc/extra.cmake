@@ -9,17 +9,22 @@ set(PC_GLABIOS "${ORVO_TESTDATA}/roms/pcxt-glabios/GLABIOS.ROM")
 file(MAKE_DIRECTORY "${PC_ROM_DIR}/pc")
 file(CREATE_LINK "${PC_GLABIOS}" "${PC_ROM_DIR}/pc/pcxt.rom" SYMBOLIC)
 set(pc_boot "${PC_ROM_DIR}/pc_boot.bin")
-add_custom_command(
-  OUTPUT "${pc_boot}"
-  COMMAND ${NASM} -f bin -o "${pc_boot}" "${CMAKE_CURRENT_LIST_DIR}/pc_boot.asm"
-  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/pc_boot.asm"
-  COMMENT "Assembling the PC test boot sector")
+set(pc_sectors "")
+foreach(name boot speaker modes)
+  set(out "${PC_ROM_DIR}/pc_${name}.bin")
+  add_custom_command(
+    OUTPUT "${out}"
+    COMMAND ${NASM} -f bin -i "${CMAKE_CURRENT_LIST_DIR}/" -o "${out}" "${CMAKE_CURRENT_LIST_DIR}/pc_${name}.asm"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/pc_${name}.asm" "${CMAKE_CURRENT_LIST_DIR}/pc_start.inc"
+    COMMENT "Assembling pc_${name}.asm")
+  list(APPEND pc_sectors "${out}")
+endforeach()
 add_executable(pc_make_images "${CMAKE_CURRENT_LIST_DIR}/pc_make_images.cpp")
 set(pc_made "${PC_ROM_DIR}/boot.dsk")
 add_custom_command(
   OUTPUT "${pc_made}"
   COMMAND pc_make_images "${PC_ROM_DIR}" "${pc_boot}"
-  DEPENDS pc_make_images "${pc_boot}" "${CMAKE_CURRENT_LIST_DIR}/pc_images.h"
+  DEPENDS pc_make_images ${pc_sectors} "${CMAKE_CURRENT_LIST_DIR}/pc_images.h"
   COMMENT "Writing the PC test font, filler ROM and disk images")
 add_custom_target(pc_test_images DEPENDS "${pc_made}")
 add_dependencies(test_systems_pc pc_test_images)
@@ -30,10 +35,10 @@ target_compile_definitions(test_systems_pc PRIVATE PC_ROM_DIR="${PC_ROM_DIR}")
 set(pc_boot_fail "44 07 69 07 73 07 6b 07 20 07 42 07 6f 07 6f 07 74 07 20 07 46 07 61 07 69 07 6c 07")
 add_test(NAME sysrun_pccga COMMAND sysrun pccga --rompath ${PC_ROM_DIR} --frames 800 --peek b8000:4000)
 set_tests_properties(sysrun_pccga PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
-                     "^frames 800\nframe crc32 F6EBE790\npeek b8000: [0-9a-f ]*${pc_boot_fail}")
+                     "^frames 800\nframe crc32 AD82C1AB\npeek b8000: [0-9a-f ]*${pc_boot_fail}")
 add_test(NAME sysrun_pcmda COMMAND sysrun pcmda --rompath ${PC_ROM_DIR} --frames 800 --peek b0000:4000)
 set_tests_properties(sysrun_pcmda PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
-                     "^frames 800\nframe crc32 63267E21\npeek b0000: [0-9a-f ]*${pc_boot_fail}")
+                     "^frames 800\nframe crc32 E11B5A3B\npeek b0000: [0-9a-f ]*${pc_boot_fail}")
 # The boot floppy and the hard disk (fresh copies each run): the key's scan
 # code, the INT 13h status, the controller's completion byte and the done
 # mark; the second sector; the hard disk's first block.
@@ -44,7 +49,7 @@ add_test(NAME sysrun_pccga_boot
          COMMAND sysrun pccga run.dsk run.img --rompath ${PC_ROM_DIR} --frames 900 --press 800:A:5
                  --peek 0500:4 --peek 0600:8 --peek 0800:3)
 set_tests_properties(sysrun_pccga_boot PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED pccga_images PASS_REGULAR_EXPRESSION
-                     "^frames 900\nframe crc32 1A6BC477\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
+                     "^frames 900\nframe crc32 4102E24C\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
 
 # pccga in a real X11 window under Xvfb (skipped when there is none).
 add_test(NAME pccga_window_xvfb

@@ -10,6 +10,7 @@
 ; 0502 the hard disk's completion byte, 0503 0x5A when all done.
         cpu 8086
         org 0x7c00
+%include "pc_start.inc"
 
         jmp short start
         nop
@@ -28,13 +29,7 @@
         dw 2                            ; 26: heads
         dw 0                            ; 28: hidden sectors
 
-start:  cli
-        xor ax, ax
-        mov ds, ax
-        mov es, ax
-        mov ss, ax
-        mov sp, 0x7c00
-        sti
+start:  boot_start
         mov si, banner
         call print
 

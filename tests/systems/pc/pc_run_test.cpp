@@ -16,7 +16,7 @@ namespace {
 
 constexpr int BOOTED = 900;   // frames: the boot sector waits for its key
 constexpr int KEY_AT = 800;
-constexpr uint32_t GOLDEN_BOOT = 0x1A6BC477;  // pccga at frame 900, the key echoed
+constexpr uint32_t GOLDEN_BOOT = 0x4102E24C;  // pccga at frame 900, the key echoed
 
 std::string screen_text(const std::vector<uint8_t>& cells) {
   std::string text;

@@ -13,7 +13,7 @@ namespace {
 
 TEST(PcWindow, X11WindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the pccga_window_xvfb test";
-  expect_window_run({"pccga", "-rompath", PC_ROM_DIR}, 800, 0x8518f8da77fe836du, {0x7f7f7f, 0x00ff00, 0xffff00});
+  expect_window_run({"pccga", "-rompath", PC_ROM_DIR}, 800, 0xf254432caea4d815u, {0x7f7f7f, 0x00ff00, 0xffff00});
 }
 
 }  // namespace
