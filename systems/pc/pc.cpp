@@ -84,7 +84,7 @@ constexpr MemReadRange t1t_reads[] = {
     {.start = 0x80000, .end = 0x9ffff, .handler = MAP_RAM},
     {.start = 0xa0000, .end = 0xaffff, .handler = MAP_RAM},
     {.start = 0xb0000, .end = 0xb7fff, .handler = MAP_NOTHING},
-    {.start = 0xb8000, .end = 0xbffff, .handler = MAP_RAM},
+    {.start = 0xb8000, .end = 0xbffff, .handler = pc_t1t_vram_r},
     {.start = 0xc0000, .end = 0xc7fff, .handler = MAP_NOTHING},
     {.start = 0xc8000, .end = 0xc9fff, .handler = MAP_ROM},
     {.start = 0xca000, .end = 0xcffff, .handler = MAP_NOTHING},
@@ -97,7 +97,7 @@ constexpr MemWriteRange t1t_writes[] = {
     {.start = 0x80000, .end = 0x9ffff, .handler = MAP_RAM},
     {.start = 0xa0000, .end = 0xaffff, .handler = MAP_RAM},
     {.start = 0xb0000, .end = 0xb7fff, .handler = MAP_NOTHING},
-    {.start = 0xb8000, .end = 0xbffff, .handler = pc_cga_vram_w, .base_out = &videoram, .size_out = &videoram_size},
+    {.start = 0xb8000, .end = 0xbffff, .handler = pc_t1t_vram_w},
     {.start = 0xc0000, .end = 0xc7fff, .handler = MAP_NOTHING},
     {.start = 0xc8000, .end = 0xc9fff, .handler = MAP_ROM},
     {.start = 0xca000, .end = 0xcffff, .handler = MAP_NOTHING},
@@ -206,7 +206,7 @@ constexpr PortRow t1t_port_rows[] = {
     {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
     {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
     {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
-    {.start = 0x3d0, .end = 0x3df, .read = pc_cga_port_r,        .write = pc_cga_port_w},
+    {.start = 0x3d0, .end = 0x3df, .read = pc_t1t_port_r,        .write = pc_t1t_port_w},
 };
 // clang-format on
 
@@ -431,8 +431,8 @@ constexpr MachineSetup cga_machine = make_setup({
 constexpr MachineSetup t1t_machine = make_setup({
     .reads = t1t_reads, .writes = t1t_writes, .port_reads = t1t_ports.reads, .port_writes = t1t_ports.writes,
     .init = pc_t1t_init_machine, .width = 640, .height = 400, .colour_table = 546,
-    .palette = pc_cga_build_palette, .video_flags = VIDEO_TRACKS_DIRTY | VIDEO_MODIFIES_PALETTE,
-    .vh_start = pc_cga_vh_start, .vh_stop = pc_cga_vh_stop, .vh_draw = pc_cga_vh_draw, .tandy_sound = true});
+    .palette = pc_t1t_build_palette, .video_flags = VIDEO_TRACKS_DIRTY | VIDEO_MODIFIES_PALETTE,
+    .vh_start = pc_t1t_vh_start, .vh_stop = pc_t1t_vh_stop, .vh_draw = pc_t1t_vh_draw, .tandy_sound = true});
 // clang-format on
 
 }  // namespace
@@ -489,7 +489,7 @@ const SystemDriver driver_pccga = pc_model("pccga", "IBM PC/XT - CGA", "198?", "
                                            pc_cga_decode_roms, cga_switches.rows, SYSTEM_IS_COMPUTER);
 const SystemDriver driver_tandy1t =
     pc_model("tandy1t", "Tandy 1000TX", "1987", "Tandy", &t1t_machine, t1t_roms, pc_cga_decode_roms,
-             t1t_switches.rows, SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT | SYSTEM_BROKEN);
+             t1t_switches.rows, SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT);
 
 // --- lifecycle ---
 
@@ -512,14 +512,16 @@ void pc_cga_init_machine() {
 }
 void pc_t1t_init_machine() {
   pc_disk_image_open();
-  pc_machine.blink = pc_cga_blink;
+  pc_machine.blink = pc_t1t_blink;
 }
 
 void pc_stop_machine() { pc_disk_image_close(); }
 
 void pc_run_start() {
   pc_machine.frame_counter = 0;
-  pc_board.keyboard = PcKeyboard{};
+  pc_board = PcBoard{};
+  pc_serial = PcSerial{};
+  pc_speaker.mode = 0, pc_speaker.step = 0;
   pc_video.blink_phase = 0;
   pc_video.fill_seen = -1;
 }

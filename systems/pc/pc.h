@@ -58,9 +58,10 @@ void pc_mda_init_machine();
 void pc_cga_init_machine();
 void pc_t1t_init_machine();
 void pc_stop_machine();
-// The start of a run (the video starts call it): the frame counter, the blink
-// phase and the keyboard begin afresh, so that every run counts its frames
-// from the first; the chips keep their state, which the BIOS programs.
+// The start of a run (the video starts call it): the frame counter, the
+// board chips, the serial ports and the speaker begin as at program start,
+// so that every run of a program that runs several is the same; machine
+// resets within a run leave them alone.
 void pc_run_start();
 int pc_frame_callback();
 void pc_ym3812_irq(int state);

@@ -156,24 +156,25 @@ void draw_cell(PixelBitmap* b, const TextLayout& t, int code, Colours colours, i
   osd_flag_dirty_area(x0, y0, x1, y1);
 }
 
-void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool with_blink, int columns) {
+void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool with_blink, int columns,
+               const uint8_t* ram = videoram) {
   const PcCrtc& c = a.crtc;
   const PixelRect& clip = Machine->setup->visible_rect;
-  if (!videoram || !dirtybuffer || columns <= 0) return;
+  if (!ram || !dirtybuffer || columns <= 0) return;
   int x = 0, y = 0;
   for (int i = 0; i < c.cells; ++i) {
     const int offset = wrap(c.start * 2 + 2 * i);
     const int attr_offset = wrap(offset + 1);
     if (dirtybuffer[offset] || dirtybuffer[attr_offset]) {
       dirtybuffer[offset] = dirtybuffer[attr_offset] = 0;
-      int attribute = videoram[attr_offset];
+      int attribute = ram[attr_offset];
       Colours colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
       if (with_blink && (attribute & 0x80)) {
         attribute &= 0x7f;
         colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
         if (pc_video.blink_phase) colours.foreground = colours.background;
       }
-      draw_cell(b, t, videoram[offset], colours, x, y, c.char_height, clip);
+      draw_cell(b, t, ram[offset], colours, x, y, c.char_height, clip);
       const bool cursor_here = offset == c.cursor && c.cursor_mode != 0x20;
       if (cursor_here && (c.cursor_mode == 0x60 || (pc_machine.frame_counter & 8))) {
         const int colour = t.mda ? ((attribute & 8) ? 10 : 2) : (t.cell_width == 16 ? 7 : attribute & 7);
@@ -198,17 +199,26 @@ bool fill_odd_scanlines() { return inport_read(3) & PC_FILL_ODD_SCANLINES; }
 // always colour 0) and of the 640 x 200 mode (colour 16 on 0).
 constexpr int cga_graphics_colours[4][4] = {{0, 2, 4, 6}, {0, 10, 12, 14}, {0, 3, 5, 7}, {0, 11, 13, 15}};
 
-// One video byte as 8 bitmap pixels: four 2-bit pixels each 2 wide (wide
-// pixels) or eight 1-bit ones; rows y0 to y0 + rows - 1 of the cell, every
-// second row only unless `fill`, clipped.
-void draw_byte(PixelBitmap* b, int byte, int x0, int y0, int rows, bool wide, const int* colours, bool fill,
+// How a graphics mode turns a byte into pixels: bits per pixel (the
+// high bits first) and each pixel's width on the bitmap.
+struct PixelShape {
+  int bits, width;
+  constexpr int cell() const { return 8 / bits * width; }
+};
+constexpr PixelShape one_bit = {1, 1}, two_bits = {2, 2}, two_bits_narrow = {2, 1}, four_bits = {4, 2},
+                     four_bits_wide = {4, 4};
+
+// One video byte drawn as its pixels at (x0, y0), `rows` rows high; with
+// `doubled` lines every second row only unless `fill`; clipped.
+void draw_byte(PixelBitmap* b, int byte, int x0, int y0, int rows, PixelShape shape, const int* colours, bool fill,
                bool doubled, const PixelRect& clip) {
-  const int x1 = std::min(x0 + 7, clip.max_x), y1 = std::min(y0 + rows - 1, clip.max_y);
+  const int x1 = std::min(x0 + shape.cell() - 1, clip.max_x), y1 = std::min(y0 + rows - 1, clip.max_y);
   if (x0 > x1 || y0 > y1) return;
-  int pens[8];
-  for (int k = 0; k < 8; ++k) {
-    const int value = wide ? byte >> (6 - 2 * (k / 2)) & 3 : byte >> (7 - k) & 1;
-    pens[k] = pen_of(colours[value]);
+  int pens[16];
+  const int mask = (1 << shape.bits) - 1;
+  for (int k = 0; k < shape.cell(); ++k) {
+    const int pixel = k / shape.width;
+    pens[k] = pen_of(colours[byte >> (8 - shape.bits * (pixel + 1)) & mask]);
   }
   for (int y = y0; y <= y1; ++y) {
     if (doubled && ((y - y0) & 1) && !fill) continue;
@@ -217,30 +227,39 @@ void draw_byte(PixelBitmap* b, int byte, int x0, int y0, int rows, bool wide, co
   osd_flag_dirty_area(x0, y0, x1, y1);
 }
 
-// The colour adapter's graphics: the even lines from the start offset, the
-// odd ones from 0x2000 on; each scan line two rows of the bitmap.
-void draw_cga_graphics(PixelBitmap* b, const PcAdapter& a, bool high_resolution, bool fill) {
-  const PcCrtc& c = a.crtc;
-  if (!videoram || !dirtybuffer || c.reg[1] <= 0) return;
+// Banked graphics of the colour adapters: bank k at offset start + k x
+// 0x2000 holds the k-th of each `banks` lines of a character row; each scan
+// line two rows of the bitmap; a row of bytes ends at `row_end` pixels.
+void draw_banked(PixelBitmap* b, const PcCrtc& c, const uint8_t* ram, int banks, PixelShape shape,
+                 const int* colours, bool fill, int row_end) {
+  if (!ram || !dirtybuffer || c.reg[1] <= 0) return;
   const PixelRect& clip = Machine->setup->visible_rect;
-  static constexpr int two_colours[2] = {0, 16};
-  const int* colours = high_resolution ? two_colours : cga_graphics_colours[a.palette_code & 3];
-  const int half = c.char_height / 2;
-  for (int bank = 0; bank < 2; ++bank) {
-    int x = 0, y = bank * half;
+  const int rows = c.char_height / banks;
+  for (int bank = 0; bank < banks; ++bank) {
+    int x = 0, y = bank * rows;
     for (int i = 0; i < 2 * c.cells; ++i) {
       const int offset = wrap(c.start + bank * 0x2000 + i);
       if (dirtybuffer[offset]) {
         dirtybuffer[offset] = 0;
-        draw_byte(b, videoram[offset], x, y, half, !high_resolution, colours, fill, true, clip);
+        draw_byte(b, ram[offset], x, y, rows, shape, colours, fill, true, clip);
       }
-      x += 8;
-      if (x + 8 > c.reg[1] * 16) {
+      x += shape.cell();
+      if (x + shape.cell() > row_end) {
         x = 0;
         y += c.char_height;
       }
     }
   }
+}
+
+constexpr int two_colours[2] = {0, 16};
+
+// The CGA's two graphics modes: 320 x 200 in the palette code's four
+// colours, 640 x 200 in colour 16 on 0.
+void draw_cga_graphics(PixelBitmap* b, const PcAdapter& a, bool high_resolution, bool fill,
+                       const uint8_t* ram = videoram) {
+  draw_banked(b, a.crtc, ram, 2, high_resolution ? one_bit : two_bits,
+              high_resolution ? two_colours : cga_graphics_colours[a.palette_code & 3], fill, a.crtc.reg[1] * 16);
 }
 
 // The monochrome adapter's graphics: four banks of 0x2000 bytes from a page
@@ -258,7 +277,7 @@ void draw_mda_graphics(PixelBitmap* b, const PcAdapter& a) {
       const int offset = wrap(page + c.start + i) | bank * 0x2000;
       if (offset < videoram_size && dirtybuffer[offset]) {
         dirtybuffer[offset] = 0;
-        draw_byte(b, videoram[offset], x, y, quarter, false, colours, true, false, clip);
+        draw_byte(b, videoram[offset], x, y, quarter, one_bit, colours, true, false, clip);
       }
       x += 8;
       if (x + 8 > c.reg[1] * 16) {
@@ -279,6 +298,13 @@ void frame_start(PixelBitmap* b, PcAdapter& a, int full_refresh) {
     a.blank_countdown = 0;
     pc_video.fill_seen = fill;
   }
+}
+
+// A status port: bit 0 toggles at every read, beside the given bits.
+int toggled_status(PcAdapter& a, int bits) {
+  const int status = a.toggle | bits;
+  a.toggle ^= 1;
+  return status;
 }
 
 void count_down_blank(PixelBitmap* b, PcAdapter& a) {
@@ -330,6 +356,30 @@ void pc_mda_vram_w(int offset, int data) {
 }
 void pc_cga_vram_w(int offset, int data) { pc_mda_vram_w(offset, data); }
 
+// --- the colour adapters' colour-select register ---
+
+namespace {
+
+// Colour `colour` from an IRGB nibble: 127 a component, 254 with intensity.
+// Through the core's palette, which owns the pens of a changing palette.
+void set_irgb(int colour, int irgb) {
+  const int level = (irgb & 8) ? 254 : 127;
+  palette_change_color(colour, (irgb & 4) ? level : 0, (irgb & 2) ? level : 0, (irgb & 1) ? level : 0);
+}
+
+void colour_select_w(PcAdapter& a, int data) {
+  if (data == a.colour_select) return;
+  const int changed = (a.colour_select ^ data) & 0x0f;
+  a.colour_select = data;
+  a.palette_code = data >> 4 & 3;
+  if (changed) {
+    a.foreground = data & 0x0f;
+    set_irgb(16, data);
+  }
+}
+
+}  // namespace
+
 // --- MDA ---
 
 void pc_mda_port_w(int offset, int data) {
@@ -353,11 +403,7 @@ int pc_mda_port_r(int offset) {
     case 0: case 2: case 4: case 6: return a.crtc.index;
     case 1: case 3: case 5: case 7: return crtc_data_r(a.crtc);
     case 8: return a.mode;
-    case 10: {
-      const int status = a.toggle | 0x08 | (inport_read(0) & 0x80);
-      a.toggle ^= 1;
-      return status;
-    }
+    case 10: return toggled_status(a, 0x08 | (inport_read(0) & 0x80));
     case 15: return a.stored[15];
     default: return 0xff;
   }
@@ -396,19 +442,7 @@ void pc_cga_port_w(int offset, int data) {
       if ((a.mode ^ data) & 0x3b) mark_all_dirty();
       a.mode = data;
       break;
-    case 9: {
-      if (data == a.colour_select) break;
-      const int changed = (a.colour_select ^ data) & 0x0f;
-      a.colour_select = data;
-      a.palette_code = data >> 4 & 3;
-      if (changed) {
-        a.foreground = data & 0x0f;
-        const int level = (data & 8) ? 254 : 127;
-        // Through the core's palette, which owns the pens of a changing palette.
-        palette_change_color(16, (data & 4) ? level : 0, (data & 2) ? level : 0, (data & 1) ? level : 0);
-      }
-      break;
-    }
+    case 9: colour_select_w(a, data); break;
     case 10: a.stored[10] = uint8_t(data); break;
     default: break;
   }
@@ -420,11 +454,7 @@ int pc_cga_port_r(int offset) {
     case 0: case 2: case 4: case 6: return a.crtc.index;
     case 1: case 3: case 5: case 7: return crtc_data_r(a.crtc);
     case 8: return a.mode;
-    case 10: {
-      const int status = a.toggle | (inport_read(0) & 0x08);
-      a.toggle ^= 1;
-      return status;
-    }
+    case 10: return toggled_status(a, inport_read(0) & 0x08);
     default: return 0xff;
   }
 }
@@ -457,5 +487,136 @@ void pc_cga_vh_draw(PixelBitmap* bitmap, int full_refresh) {
       }
       count_down_blank(bitmap, a);
       break;
+  }
+}
+
+// --- Tandy 1000 ---
+
+namespace {
+
+PcTandy& t1t = pc_video.t1t;
+
+// Colours 0-15 as the code-0 colours of the 16-colour modes.
+constexpr int sixteen_colours[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+}  // namespace
+
+void pc_t1t_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t* prom) {
+  pc_cga_build_palette(palette, colortable, prom);
+  for (int c = 0; c < 16; ++c) colortable[530 + c] = uint16_t(c);
+}
+
+int pc_t1t_vh_start() {
+  pc_run_start();
+  videoram_size = 0x8000;
+  return generic_vh_start();
+}
+void pc_t1t_vh_stop() { generic_vh_end(); }
+
+int pc_t1t_vram_r(int offset) { return t1t.cpu_page ? t1t.cpu_page[offset] : 0xff; }
+
+void pc_t1t_vram_w(int offset, int data) {
+  if (!t1t.cpu_page || t1t.cpu_page[offset] == uint8_t(data)) return;
+  t1t.cpu_page[offset] = uint8_t(data);
+  if (dirtybuffer && offset < videoram_size) dirtybuffer[offset] = 1;
+}
+
+void t1t_bank_w(int data) {
+  data &= 0xff;
+  if (data == t1t.bank) return;
+  t1t.bank = data;
+  uint8_t* base = Machine->region_base[0] + 0x80000;
+  t1t.cpu_page = base + (data >> 3 & 7) * 0x4000;
+  t1t.display_page = base + (data & 7) * 0x4000;
+  videoram = t1t.cpu_page;
+  mark_all_dirty();
+  pc_trace("t1t_bank_w", "$%02x: display ram $%05x, video ram $%05x\n", data,
+           0x80000 + (data & 7) * 0x4000, 0x80000 + (data >> 3 & 7) * 0x4000);
+}
+
+int t1t_bank_r() {
+  const int value = t1t.bank < 0 ? 0 : t1t.bank;
+  pc_trace("t1t_bank_r", "$%02x\n", value);
+  return value;
+}
+
+void pc_t1t_port_w(int offset, int data) {
+  PcAdapter& a = t1t.a;
+  data &= 0xff;
+  switch (offset) {
+    case 0: case 2: case 4: case 6: crtc_index_w(a.crtc, data); break;
+    case 1: case 3: case 5: case 7:
+      crtc_data_w(a.crtc, data, 2);
+      if (a.crtc.char_height == 18) a.crtc.char_height = 16;
+      break;
+    case 8:
+      if ((a.mode ^ data) & 0x3b) mark_all_dirty();
+      a.mode = data;
+      break;
+    case 9: colour_select_w(a, data); break;
+    case 10: t1t.index = data; break;
+    case 11: a.stored[11] = uint8_t(data); break;
+    case 14: {
+      // The array has 32 registers; the index is a whole byte.
+      const int index = t1t.index & 31;
+      t1t.array[index] = uint8_t(data);
+      if (index >= 16) set_irgb(index - 16, data);
+      break;
+    }
+    case 15: t1t_bank_w(data); break;
+    default: break;
+  }
+}
+
+int pc_t1t_port_r(int offset) {
+  PcAdapter& a = t1t.a;
+  switch (offset) {
+    case 0: case 2: case 4: case 6: return a.crtc.index;
+    case 1: case 3: case 5: case 7: return crtc_data_r(a.crtc);
+    case 8: return a.mode;
+    case 9: return a.colour_select;
+    case 10: return toggled_status(a, inport_read(0) & 0x08);
+    case 14: return t1t.array[t1t.index & 31];
+    case 15: return t1t_bank_r();
+    default: return 0xff;
+  }
+}
+
+void pc_t1t_blink(int phase) { blink(t1t.a.crtc, phase); }
+
+void pc_t1t_vh_draw(PixelBitmap* bitmap, int full_refresh) {
+  if (!t1t.display_page) return;
+  PcAdapter& a = t1t.a;
+  const int fill = fill_odd_scanlines();
+  // The array's colours reach the pens through the core's palette, which may
+  // move a colour to another pen: a changed palette redraws everything.
+  if (palette_update_pens() || full_refresh || fill != pc_video.fill_seen) {
+    mark_all_dirty();
+    bitmap_fill(bitmap, pen_of(0), &Machine->setup->visible_rect);
+    a.blank_countdown = 0;
+    pc_video.fill_seen = fill;
+  }
+  const uint8_t* ram = t1t.display_page;
+  const PcCrtc& c = a.crtc;
+  const int mode = a.mode & 0x3b, variant = t1t.bank >> 6 & 3;
+  const bool text = mode == 0x08 || mode == 0x09 || mode == 0x28 || mode == 0x29;
+  const bool high = (mode & 0x18) == 0x18, low = !high && (mode & 0x0a) == 0x0a;
+  if (!text && !high && !low) {
+    count_down_blank(bitmap, a);
+    return;
+  }
+  a.blank_countdown = 10;
+  if (text) {
+    const bool wide = !(mode & 1);
+    draw_text(bitmap, a, {.mda = false, .cell_width = wide ? 16 : 8, .font_stride = wide ? 2 : 1, .fill = bool(fill)},
+              (mode & 0x20) != 0, c.reg[1], ram);
+  } else if (variant < 2) {
+    draw_cga_graphics(bitmap, a, high, fill, ram);
+  } else if (high) {  // 640 x 200 in four colours
+    draw_banked(bitmap, c, ram, 4, two_bits_narrow, cga_graphics_colours[a.palette_code & 3], fill, c.reg[1] * 4);
+  } else if (variant == 2) {  // two banks of 16 colours: whole 8-pixel cells, never half
+    draw_banked(bitmap, c, ram, 2, four_bits_wide, sixteen_colours, fill, c.reg[1] * 16);
+  } else {  // 320 x 200 in 16 colours
+    draw_banked(bitmap, c, ram, 4, four_bits, sixteen_colours, fill, c.reg[1] * 8);
   }
 }

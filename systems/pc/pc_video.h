@@ -30,8 +30,21 @@ struct PcAdapter {
   int blank_countdown = 0;
 };
 
+// The Tandy 1000's adapter: the CGA's registers plus a 32-register array
+// (16-31 the colours) and the bank register, which puts the processor's
+// window at 0xB8000 and the displayed page on 16-KB pages of 0x80000-0x9FFFF.
+struct PcTandy {
+  PcAdapter a;
+  int index = 0;
+  uint8_t array[32] = {};
+  int bank = -1;  // none written yet: no pages
+  uint8_t* cpu_page = nullptr;
+  uint8_t* display_page = nullptr;
+};
+
 struct PcVideo {
   PcAdapter mda, cga;
+  PcTandy t1t;
   int fill_seen = -1;  // "Fill odd scanlines" at the last frame
   int blink_phase = 0;
 };
@@ -56,3 +69,15 @@ void pc_cga_port_w(int offset, int data);
 int pc_cga_port_r(int offset);
 void pc_mda_blink(int phase);
 void pc_cga_blink(int phase);
+
+void pc_t1t_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t* prom);
+int pc_t1t_vh_start();
+void pc_t1t_vh_stop();
+void pc_t1t_vh_draw(PixelBitmap* bitmap, int full_refresh);
+int pc_t1t_vram_r(int offset);
+void pc_t1t_vram_w(int offset, int data);
+void pc_t1t_port_w(int offset, int data);
+int pc_t1t_port_r(int offset);
+void t1t_bank_w(int data);
+int t1t_bank_r();
+void pc_t1t_blink(int phase);

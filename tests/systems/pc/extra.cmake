@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY "${PC_ROM_DIR}/pc")
 file(CREATE_LINK "${PC_GLABIOS}" "${PC_ROM_DIR}/pc/pcxt.rom" SYMBOLIC)
 set(pc_boot "${PC_ROM_DIR}/pc_boot.bin")
 set(pc_sectors "")
-foreach(name boot speaker modes)
+foreach(name boot speaker modes tandy)
   set(out "${PC_ROM_DIR}/pc_${name}.bin")
   add_custom_command(
     OUTPUT "${out}"
@@ -26,7 +26,14 @@ add_custom_command(
   COMMAND pc_make_images "${PC_ROM_DIR}" "${pc_boot}"
   DEPENDS pc_make_images ${pc_sectors} "${CMAKE_CURRENT_LIST_DIR}/pc_images.h"
   COMMENT "Writing the PC test font, filler ROM and disk images")
-add_custom_target(pc_test_images DEPENDS "${pc_made}")
+# The Tandy's stand-in ROM in its text mode (the byte at 0x8000 is 0).
+set(pc_tandy_rom "${PC_ROM_DIR}/tandy1t/tandy1t.rom")
+add_custom_command(
+  OUTPUT "${pc_tandy_rom}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${PC_ROM_DIR}/pc_tandy.bin" "${pc_tandy_rom}"
+  DEPENDS "${PC_ROM_DIR}/pc_tandy.bin"
+  COMMENT "Placing the Tandy stand-in ROM")
+add_custom_target(pc_test_images DEPENDS "${pc_made}" "${pc_tandy_rom}")
 add_dependencies(test_systems_pc pc_test_images)
 target_compile_definitions(test_systems_pc PRIVATE PC_ROM_DIR="${PC_ROM_DIR}")
 
@@ -50,6 +57,12 @@ add_test(NAME sysrun_pccga_boot
                  --peek 0500:4 --peek 0600:8 --peek 0800:3)
 set_tests_properties(sysrun_pccga_boot PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED pccga_images PASS_REGULAR_EXPRESSION
                      "^frames 900\nframe crc32 4102E24C\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
+
+# The Tandy's stand-in ROM: its 40 x 25 text through the bank register's page
+# at 0x9C000.
+add_test(NAME sysrun_tandy1t COMMAND sysrun tandy1t --rompath ${PC_ROM_DIR} --frames 60 --peek 0503:1 --peek 9c000:8)
+set_tests_properties(sysrun_tandy1t PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 F0FB5DE4\npeek 0503: 5a\npeek 9c000: 00 00 01 01 02 02 03 03\n$")
 
 # pccga in a real X11 window under Xvfb (skipped when there is none).
 add_test(NAME pccga_window_xvfb
