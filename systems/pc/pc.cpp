@@ -109,110 +109,71 @@ static_assert(map_rows_valid(t1t_reads) && map_rows_valid(t1t_writes));
 
 // --- port maps: the first row that covers a port wins ---
 
+// Which models have a row.
+enum : uint8_t { MDA = 1, CGA = 2, T1T = 4, XT = MDA | CGA, ALL = MDA | CGA | T1T };
+
 struct PortRow {
   int start, end;
   PortReadFn read;
   PortWriteFn write;
+  uint8_t models;
   bool write_only = false;  // read: nullptr (told by this flag, usable in constant expressions)
 };
 
-template <size_t R, size_t W>
-struct PortTables {
-  PortReadRange reads[R + 1] = {};
-  PortWriteRange writes[W + 1] = {};
-};
-
-template <size_t K>
-constexpr size_t reads_in(const PortRow (&rows)[K]) {
-  size_t n = 0;
-  for (const PortRow& r : rows) n += !r.write_only;
-  return n;
-}
-template <size_t K>
-constexpr size_t writes_in(const PortRow (&)[K]) {
-  return K;
-}
-template <size_t R, size_t W, size_t K>
-constexpr PortTables<R, W> port_tables(const PortRow (&rows)[K]) {
-  PortTables<R, W> t;
-  size_t nr = 0, nw = 0;
-  for (const PortRow& r : rows) {
-    if (!r.write_only) t.reads[nr++] = {.start = r.start, .end = r.end, .handler = r.read};
-    t.writes[nw++] = {.start = r.start, .end = r.end, .handler = r.write};
-  }
-  return t;
-}
-
 // clang-format off
-constexpr PortRow mda_port_rows[] = {
-    {.start = 0x000, .end = 0x00f, .read = pc_dma8237_r,         .write = pc_dma8237_w},
-    {.start = 0x020, .end = 0x021, .read = pc_pic8259_r,         .write = pc_pic8259_w},
-    {.start = 0x040, .end = 0x043, .read = pc_pit8253_r,         .write = pc_pit8253_w},
-    {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w},
-    {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w},
-    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w},
-    {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w},
-    {.start = 0x278, .end = 0x27b, .read = pc_lpt_278_r,         .write = pc_lpt_278_w},
-    {.start = 0x378, .end = 0x37b, .read = pc_lpt_378_r,         .write = pc_lpt_378_w},
-    {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write},
-    {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,  .write_only = true},
-    {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w},
-    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w},
-    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w},
-    {.start = 0x3e8, .end = 0x3ef, .read = pc_com_3e8_r,         .write = pc_com_3e8_w},
-    {.start = 0x2e8, .end = 0x2ef, .read = pc_com_2e8_r,         .write = pc_com_2e8_w},
-    {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
-    {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
-    {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
-    {.start = 0x3b0, .end = 0x3bf, .read = pc_mda_port_r,        .write = pc_mda_port_w},
-};
-constexpr PortRow cga_port_rows[] = {
-    {.start = 0x000, .end = 0x00f, .read = pc_dma8237_r,         .write = pc_dma8237_w},
-    {.start = 0x020, .end = 0x021, .read = pc_pic8259_r,         .write = pc_pic8259_w},
-    {.start = 0x040, .end = 0x043, .read = pc_pit8253_r,         .write = pc_pit8253_w},
-    {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w},
-    {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w},
-    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w},
-    {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w},
-    {.start = 0x278, .end = 0x27b, .read = pc_lpt_278_r,         .write = pc_lpt_278_w},
-    {.start = 0x378, .end = 0x37b, .read = pc_lpt_378_r,         .write = pc_lpt_378_w},
-    {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write},
-    {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,  .write_only = true},
-    {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w},
-    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w},
-    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w},
-    {.start = 0x3e8, .end = 0x3ef, .read = pc_com_3e8_r,         .write = pc_com_3e8_w},
-    {.start = 0x2e8, .end = 0x2ef, .read = pc_com_2e8_r,         .write = pc_com_2e8_w},
-    {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
-    {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
-    {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
-    {.start = 0x3d0, .end = 0x3df, .read = pc_cga_port_r,        .write = pc_cga_port_w},
-};
-constexpr PortRow t1t_port_rows[] = {
-    {.start = 0x000, .end = 0x00f, .read = pc_dma8237_r,         .write = pc_dma8237_w},
-    {.start = 0x020, .end = 0x021, .read = pc_pic8259_r,         .write = pc_pic8259_w},
-    {.start = 0x040, .end = 0x043, .read = pc_pit8253_r,         .write = pc_pit8253_w},
-    {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w},
-    {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w},
-    {.start = 0x0c0, .end = 0x0c0, .read = nullptr,              .write = sn76496_0_port_write, .write_only = true},
-    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w},
-    {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w},
-    {.start = 0x378, .end = 0x37f, .read = T1T_p37x_r,           .write = T1T_p37x_w},
-    {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write},
-    {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,  .write_only = true},
-    {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w},
-    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w},
-    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w},
-    {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w},
-    {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w},
-    {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w},
-    {.start = 0x3d0, .end = 0x3df, .read = pc_t1t_port_r,        .write = pc_t1t_port_w},
+constexpr PortRow io_rows[] = {
+    {.start = 0x000, .end = 0x00f, .read = pc_dma8237_r,         .write = pc_dma8237_w,           .models = ALL},
+    {.start = 0x020, .end = 0x021, .read = pc_pic8259_r,         .write = pc_pic8259_w,           .models = ALL},
+    {.start = 0x040, .end = 0x043, .read = pc_pit8253_r,         .write = pc_pit8253_w,           .models = ALL},
+    {.start = 0x060, .end = 0x063, .read = pc_ppi8255_r,         .write = pc_ppi8255_w,           .models = ALL},
+    {.start = 0x080, .end = 0x087, .read = pc_dma_page_r,        .write = pc_dma_page_w,          .models = ALL},
+    {.start = 0x0c0, .end = 0x0c0, .read = nullptr,              .write = sn76496_0_port_write,   .models = T1T, .write_only = true},
+    {.start = 0x200, .end = 0x207, .read = pc_game_port_r,       .write = pc_game_port_w,         .models = ALL},
+    {.start = 0x213, .end = 0x213, .read = EXP_unit_r,           .write = EXP_unit_w,             .models = ALL},
+    {.start = 0x278, .end = 0x27b, .read = pc_lpt_278_r,         .write = pc_lpt_278_w,           .models = XT},
+    {.start = 0x378, .end = 0x37b, .read = pc_lpt_378_r,         .write = pc_lpt_378_w,           .models = XT},
+    {.start = 0x378, .end = 0x37f, .read = T1T_p37x_r,           .write = T1T_p37x_w,             .models = T1T},
+    {.start = 0x388, .end = 0x388, .read = ym3812_0_status_read, .write = ym3812_0_control_write, .models = ALL},
+    {.start = 0x389, .end = 0x389, .read = nullptr,              .write = ym3812_0_data_write,    .models = ALL, .write_only = true},
+    {.start = 0x3bc, .end = 0x3bd, .read = pc_lpt_3bc_r,         .write = pc_lpt_3bc_w,           .models = ALL},
+    {.start = 0x3f8, .end = 0x3ff, .read = pc_com_3f8_r,         .write = pc_com_3f8_w,           .models = ALL},
+    {.start = 0x2f8, .end = 0x2ff, .read = pc_com_2f8_r,         .write = pc_com_2f8_w,           .models = ALL},
+    {.start = 0x3e8, .end = 0x3ef, .read = pc_com_3e8_r,         .write = pc_com_3e8_w,           .models = XT},
+    {.start = 0x2e8, .end = 0x2ef, .read = pc_com_2e8_r,         .write = pc_com_2e8_w,           .models = XT},
+    {.start = 0x3f0, .end = 0x3f7, .read = pc_fdc_port_r,        .write = pc_fdc_port_w,          .models = ALL},
+    {.start = 0x320, .end = 0x323, .read = pc_hdc_320_r,         .write = pc_hdc_320_w,           .models = ALL},
+    {.start = 0x324, .end = 0x327, .read = pc_hdc_324_r,         .write = pc_hdc_324_w,           .models = ALL},
+    {.start = 0x3b0, .end = 0x3bf, .read = pc_mda_port_r,        .write = pc_mda_port_w,          .models = MDA},
+    {.start = 0x3d0, .end = 0x3df, .read = pc_cga_port_r,        .write = pc_cga_port_w,          .models = CGA},
+    {.start = 0x3d0, .end = 0x3df, .read = pc_t1t_port_r,        .write = pc_t1t_port_w,          .models = T1T},
 };
 // clang-format on
 
-constexpr auto mda_ports = port_tables<reads_in(mda_port_rows), writes_in(mda_port_rows)>(mda_port_rows);
-constexpr auto cga_ports = port_tables<reads_in(cga_port_rows), writes_in(cga_port_rows)>(cga_port_rows);
-constexpr auto t1t_ports = port_tables<reads_in(t1t_port_rows), writes_in(t1t_port_rows)>(t1t_port_rows);
+template <uint8_t M>
+constexpr size_t rows_of(bool reads) {
+  size_t n = 0;
+  for (const PortRow& r : io_rows) n += (r.models & M) && !(reads && r.write_only);
+  return n;
+}
+
+// A model's read and write rows, in the table's order, each list with its end row.
+template <uint8_t M>
+struct PortTables {
+  PortReadRange reads[rows_of<M>(true) + 1] = {};
+  PortWriteRange writes[rows_of<M>(false) + 1] = {};
+  constexpr PortTables() {
+    size_t nr = 0, nw = 0;
+    for (const PortRow& r : io_rows) {
+      if (!(r.models & M)) continue;
+      if (!r.write_only) reads[nr++] = {.start = r.start, .end = r.end, .handler = r.read};
+      writes[nw++] = {.start = r.start, .end = r.end, .handler = r.write};
+    }
+  }
+};
+
+constexpr PortTables<MDA> mda_ports;
+constexpr PortTables<CGA> cga_ports;
+constexpr PortTables<T1T> t1t_ports;
 static_assert(map_rows_valid(mda_ports.reads) && map_rows_valid(mda_ports.writes));
 static_assert(map_rows_valid(cga_ports.reads) && map_rows_valid(cga_ports.writes));
 static_assert(map_rows_valid(t1t_ports.reads) && map_rows_valid(t1t_ports.writes));
