@@ -9,11 +9,13 @@
 
 #include "harness/program_run.h"
 #include "harness/system_run.h"
+#include "systems/amstrad/cpc_images.h"
 
 namespace {
 
 TEST(CpcWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the cpc_window_xvfb test";
+  if (cpc_images::diagnostics_rom(CPC_DIAG_ROM).empty()) GTEST_SKIP() << "no diagnostics ROM at " << CPC_DIAG_ROM;
   setenv("SDL_VIDEODRIVER", "x11", 1);
   const struct {
     std::vector<std::string> words;

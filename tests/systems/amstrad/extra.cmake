@@ -30,14 +30,16 @@ target_compile_definitions(test_systems_amstrad PRIVATE CPC_PROGRAM="${cpc_progr
 # sysrun: the diagnostics' SUCCESS screen on both machines; the snapshots'
 # picture (golden), with A held from frame 80 on: keyboard row 8 in RAM reads DFh,
 # the program's marker 5Ah; a short snapshot is refused.
-foreach(system_crc cpc6128:58B81F64 kccomp:0B0278B0)
-  string(REPLACE ":" ";" pair "${system_crc}")
-  list(GET pair 0 system)
-  list(GET pair 1 crc)
-  add_test(NAME sysrun_${system} COMMAND sysrun ${system} --rompath ${CPC_ROM_DIR} --frames 1000)
-  set_tests_properties(sysrun_${system} PROPERTIES TIMEOUT 60
-                       PASS_REGULAR_EXPRESSION "^frames 1000\nframe crc32 ${crc}\n$")
-endforeach()
+if(EXISTS "${cpc_diag_rom}")  # the diagnostics only where the shared test material is
+  foreach(system_crc cpc6128:58B81F64 kccomp:0B0278B0)
+    string(REPLACE ":" ";" pair "${system_crc}")
+    list(GET pair 0 system)
+    list(GET pair 1 crc)
+    add_test(NAME sysrun_${system} COMMAND sysrun ${system} --rompath ${CPC_ROM_DIR} --frames 1000)
+    set_tests_properties(sysrun_${system} PROPERTIES TIMEOUT 60
+                         PASS_REGULAR_EXPRESSION "^frames 1000\nframe crc32 ${crc}\n$")
+  endforeach()
+endif()
 foreach(system_sna cpc6128:own.sna kccomp:own128.sna)
   string(REPLACE ":" ";" pair "${system_sna}")
   list(GET pair 0 system)

@@ -37,35 +37,38 @@ add_custom_target(pc_test_images DEPENDS "${pc_made}" "${pc_tandy_rom}")
 add_dependencies(test_systems_pc pc_test_images)
 target_compile_definitions(test_systems_pc PRIVATE PC_ROM_DIR="${PC_ROM_DIR}")
 
-# sysrun without a disk: GLaBIOS's POST passes and it gives up booting, on
-# the colour adapter's screen at 0xB8000 and the monochrome one's at 0xB0000.
-set(pc_boot_fail "44 07 69 07 73 07 6b 07 20 07 42 07 6f 07 6f 07 74 07 20 07 46 07 61 07 69 07 6c 07")
-add_test(NAME sysrun_pccga COMMAND sysrun pccga --rompath ${PC_ROM_DIR} --frames 800 --peek b8000:4000)
-set_tests_properties(sysrun_pccga PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
-                     "^frames 800\nframe crc32 AD82C1AB\npeek b8000: [0-9a-f ]*${pc_boot_fail}")
-add_test(NAME sysrun_pcmda COMMAND sysrun pcmda --rompath ${PC_ROM_DIR} --frames 800 --peek b0000:4000)
-set_tests_properties(sysrun_pcmda PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
-                     "^frames 800\nframe crc32 E11B5A3B\npeek b0000: [0-9a-f ]*${pc_boot_fail}")
-# The boot floppy and the hard disk (fresh copies each run): the key's scan
-# code, the INT 13h status, the controller's completion byte and the done
-# mark; the second sector; the hard disk's first block.
-add_test(NAME sysrun_pccga_images
-         COMMAND sh -c "cp '${PC_ROM_DIR}/boot.dsk' '${PC_ROM_DIR}/run.dsk' && cp '${PC_ROM_DIR}/hd.img' '${PC_ROM_DIR}/run.img'")
-set_tests_properties(sysrun_pccga_images PROPERTIES FIXTURES_SETUP pccga_images)
-add_test(NAME sysrun_pccga_boot
-         COMMAND sysrun pccga run.dsk run.img --rompath ${PC_ROM_DIR} --frames 900 --press 800:A:5
-                 --peek 0500:4 --peek 0600:8 --peek 0800:3)
-set_tests_properties(sysrun_pccga_boot PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED pccga_images PASS_REGULAR_EXPRESSION
-                     "^frames 900\nframe crc32 4102E24C\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
+# The GLaBIOS runs only where the shared test material is present.
+if(EXISTS "${PC_GLABIOS}")
+  # sysrun without a disk: GLaBIOS's POST passes and it gives up booting, on
+  # the colour adapter's screen at 0xB8000 and the monochrome one's at 0xB0000.
+  set(pc_boot_fail "44 07 69 07 73 07 6b 07 20 07 42 07 6f 07 6f 07 74 07 20 07 46 07 61 07 69 07 6c 07")
+  add_test(NAME sysrun_pccga COMMAND sysrun pccga --rompath ${PC_ROM_DIR} --frames 800 --peek b8000:4000)
+  set_tests_properties(sysrun_pccga PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                       "^frames 800\nframe crc32 AD82C1AB\npeek b8000: [0-9a-f ]*${pc_boot_fail}")
+  add_test(NAME sysrun_pcmda COMMAND sysrun pcmda --rompath ${PC_ROM_DIR} --frames 800 --peek b0000:4000)
+  set_tests_properties(sysrun_pcmda PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                       "^frames 800\nframe crc32 E11B5A3B\npeek b0000: [0-9a-f ]*${pc_boot_fail}")
+  # The boot floppy and the hard disk (fresh copies each run): the key's scan
+  # code, the INT 13h status, the controller's completion byte and the done
+  # mark; the second sector; the hard disk's first block.
+  add_test(NAME sysrun_pccga_images
+           COMMAND sh -c "cp '${PC_ROM_DIR}/boot.dsk' '${PC_ROM_DIR}/run.dsk' && cp '${PC_ROM_DIR}/hd.img' '${PC_ROM_DIR}/run.img'")
+  set_tests_properties(sysrun_pccga_images PROPERTIES FIXTURES_SETUP pccga_images)
+  add_test(NAME sysrun_pccga_boot
+           COMMAND sysrun pccga run.dsk run.img --rompath ${PC_ROM_DIR} --frames 900 --press 800:A:5
+                   --peek 0500:4 --peek 0600:8 --peek 0800:3)
+  set_tests_properties(sysrun_pccga_boot PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED pccga_images PASS_REGULAR_EXPRESSION
+                       "^frames 900\nframe crc32 4102E24C\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
+
+  # pccga in a real X11 window under Xvfb (skipped when there is none).
+  add_test(NAME pccga_window_xvfb
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
+                   PcWindow.X11WindowUnderXvfb)
+  set_tests_properties(pccga_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
 
 # The Tandy's stand-in ROM: its 40 x 25 text through the bank register's page
 # at 0x9C000.
 add_test(NAME sysrun_tandy1t COMMAND sysrun tandy1t --rompath ${PC_ROM_DIR} --frames 60 --peek 0503:1 --peek 9c000:8)
 set_tests_properties(sysrun_tandy1t PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 F0FB5DE4\npeek 0503: 5a\npeek 9c000: 00 00 01 01 02 02 03 03\n$")
-
-# pccga in a real X11 window under Xvfb (skipped when there is none).
-add_test(NAME pccga_window_xvfb
-         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
-                 PcWindow.X11WindowUnderXvfb)
-set_tests_properties(pccga_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

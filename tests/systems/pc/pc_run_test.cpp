@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/system_run.h"
+#include "pc_glabios.h"
 #include "pc_images.h"
 
 namespace {
@@ -42,6 +43,7 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 TEST(PcRun, WithoutADiskTheBiosGivesUp) {
+  SKIP_WITHOUT_GLABIOS();
   struct Case {
     const char* system;
     uint32_t screen;
@@ -60,6 +62,7 @@ TEST(PcRun, WithoutADiskTheBiosGivesUp) {
 }
 
 TEST(PcRun, BootSectorPrintsReadsEchoesAndPlays) {
+  SKIP_WITHOUT_GLABIOS();
   SystemRun run("pccga");
   const std::vector<uint8_t> boot = read_file(PC_ROM_DIR "/pc_boot.bin");
   ASSERT_EQ(boot.size(), 512u);
@@ -84,6 +87,7 @@ TEST(PcRun, BootSectorPrintsReadsEchoesAndPlays) {
 // read, a zero-length image, a name that cannot be opened. Each drive stays
 // empty, the console says so, and the BIOS goes on to its boot failure.
 TEST(PcRun, UnusableImagesLeaveTheDrivesEmpty) {
+  SKIP_WITHOUT_GLABIOS();
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -115,6 +119,7 @@ TEST(PcRun, UnusableImagesLeaveTheDrivesEmpty) {
 // A boot sector whose fields pass, on an odd-sized image: the geometry comes
 // from bytes 12, 24 and 26, and the boot sector runs.
 TEST(PcRun, GeometryFromTheBootSector) {
+  SKIP_WITHOUT_GLABIOS();
   SystemRun run("pccga");
   std::vector<uint8_t> disk = pc_test_floppy(read_file(PC_ROM_DIR "/pc_boot.bin"));
   disk.resize(1000000, 0);  // the boot sector's parameter block says 9 sectors, 2 heads

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/system_run.h"
+#include "pc_glabios.h"
 #include "pc_images.h"
 #include "systems/pc/pc_serial.h"
 
@@ -29,6 +30,7 @@ void run_with(std::map<int, std::function<void()>> hooks, int frames) {
 }
 
 TEST(PcSerial, MouseAnswersRtsWithM) {
+  SKIP_WITHOUT_GLABIOS();
   int lsr = -1, rbr = -1, lsr_after = -1;
   run_with({{700,
              [] {
@@ -54,6 +56,7 @@ TEST(PcSerial, MouseAnswersRtsWithM) {
 }
 
 TEST(PcSerial, WrongDivisorGivesFramingErrors) {
+  SKIP_WITHOUT_GLABIOS();
   int lsr = -1;
   run_with({{700,
              [] {
@@ -72,6 +75,7 @@ TEST(PcSerial, WrongDivisorGivesFramingErrors) {
 }
 
 TEST(PcSerial, RegisterReads) {
+  SKIP_WITHOUT_GLABIOS();
   int iir1 = -1, iir2 = -1, lsr1 = -1, lsr2 = -1, com3 = -1, scratch = -1;
   run_with({{700, [&] {
               PcUart& u = pc_serial.com[1];
@@ -93,6 +97,7 @@ TEST(PcSerial, RegisterReads) {
 }
 
 TEST(PcSerial, LargeMovementSplitsIntoPackets) {
+  SKIP_WITHOUT_GLABIOS();
   PcMouse& m = pc_serial.mouse;
   m.head = m.tail = 0, m.buttons = 0;
   pc_mouse_movement(300, 0, 1);
@@ -112,6 +117,7 @@ TEST(PcSerial, LargeMovementSplitsIntoPackets) {
 }
 
 TEST(PcGamePort, AxesInsideTheWindowButtonsUp) {
+  SKIP_WITHOUT_GLABIOS();
   int inside = -1, after = -1;
   run_with({{700,
              [&] {
@@ -125,6 +131,7 @@ TEST(PcGamePort, AxesInsideTheWindowButtonsUp) {
 }
 
 TEST(PcSpeaker, CounterTwoAt2711Sounds440Hz) {
+  SKIP_WITHOUT_GLABIOS();
   SystemRun run("pccga");
   std::vector<uint8_t> boot(512);
   FILE* f = std::fopen(PC_ROM_DIR "/pc_speaker.bin", "rb");

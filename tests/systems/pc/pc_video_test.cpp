@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/system_run.h"
+#include "pc_glabios.h"
 #include "pc_images.h"
 #include "systems/pc/pc_video.h"
 
@@ -43,6 +44,7 @@ struct ModeRun {
 };
 
 TEST(PcCga, EachModeDrawsItsPattern) {
+  SKIP_WITHOUT_GLABIOS();
   struct Case {
     int mode;
     int adapter_mode;  // the mode register as the BIOS sets it, AND 0x3B
@@ -67,6 +69,7 @@ TEST(PcCga, EachModeDrawsItsPattern) {
 }
 
 TEST(PcCga, ColourSelectSetsTheForegroundAndThePalette) {
+  SKIP_WITHOUT_GLABIOS();
   ModeRun hi(0x06, [] { pc_cga_port_w(9, 0x1f); });
   ASSERT_TRUE(hi.ok);
   EXPECT_EQ(pc_video.cga.palette_code, 1);

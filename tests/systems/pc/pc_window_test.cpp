@@ -8,10 +8,12 @@
 #include <cstdlib>
 
 #include "harness/window_run.h"
+#include "pc_glabios.h"
 
 namespace {
 
 TEST(PcWindow, X11WindowUnderXvfb) {
+  SKIP_WITHOUT_GLABIOS();
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the pccga_window_xvfb test";
   expect_window_run({"pccga", "-rompath", PC_ROM_DIR}, 800, 0xf254432caea4d815u, {0x7f7f7f, 0x00ff00, 0xffff00});
 }
