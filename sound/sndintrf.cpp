@@ -4,6 +4,7 @@
 #include "core/profiler.h"
 #include "core/timer.h"
 #include "formats/samples.h"
+#include "sound/astrocade.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
 #include "sound/frame_clock.h"
@@ -27,13 +28,6 @@ int config_word(const SoundSlot* slot) {
   return slot && slot->config ? static_cast<const int*>(slot->config)[N - 1] : 0;
 }
 
-// The start of a sound type whose chip is not part of this build: the machine
-// start fails with a line in the error log rather than running without it.
-int unavailable_chips_start(const SoundSlot* slot) {
-  logerror("%s sound is not available\n", snd_slot_chip_name(slot));
-  return 1;
-}
-
 }  // namespace
 
 // clang-format off
@@ -50,7 +44,7 @@ constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
   { SOUND_POKEY,     "Pokey",     pokey_chip_count,   pokey_chip_clock,   pokey_chips_start,       pokey_chips_stop,  nullptr,             nullptr },
   { SOUND_TIA,       "TIA",       nullptr,            tia_chip_clock,     tia_chips_start,         tia_chips_stop,    tia_frame_update,    nullptr },
   { SOUND_NES,       "NES",       config_word<1>,     config_word<2>,     nespsg_chips_start,      nespsg_chips_stop, nespsg_frame_update, nullptr },
-  { SOUND_ASTROCADE, "Astrocade", config_word<1>,     config_word<2>,     unavailable_chips_start, nullptr,           nullptr,             nullptr },
+  { SOUND_ASTROCADE, "Astrocade", config_word<1>,     config_word<2>,     astrocade_chips_start,   astrocade_chips_stop, astrocade_frame_update, nullptr },
   { SOUND_TMS5520,   "TMS5520",   nullptr,            tms5220_chip_clock, tms5220_chips_start,     tms5220_chips_stop, tms5220_frame_update, nullptr },
 };
 // clang-format on

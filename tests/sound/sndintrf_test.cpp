@@ -90,12 +90,6 @@ TEST_F(SoundInterfaceTest, FailingRowsFailTheStart) {
   EXPECT_EQ(start({{SOUND_CUSTOM, &failing}}), 1);
   {
     LogCapture log;
-    const int astrocade[] = {1, 1789790};
-    EXPECT_EQ(start({{SOUND_ASTROCADE, astrocade}}), 1);
-    EXPECT_EQ(log.text(), "Astrocade sound is not available\n");
-  }
-  {
-    LogCapture log;
     EXPECT_EQ(start({{13, nullptr}}), 1);
     EXPECT_EQ(log.text(), "Sound #0: unknown sound type 13\n");
   }
