@@ -3,6 +3,7 @@
 #include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
+#include "systems/bally/astrocde.h"
 #include "systems/cgenie/cgenie.h"
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
@@ -55,5 +56,6 @@ const SystemDriver* const drivers[] = {
     &driver_pcmda,
     &driver_pccga,
     &driver_tandy1t,
+    &driver_astrocde,
     nullptr,
 };
