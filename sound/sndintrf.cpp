@@ -32,20 +32,20 @@ int config_word(const SoundSlot* slot) {
 
 // clang-format off
 constexpr SoundChipOps sound_chip_ops[SOUND_TYPE_COUNT] = {
-  //  type              name         count               clock               start                    stop               frame update         reset
-  { SOUND_NONE,      "",          nullptr,            nullptr,            nullptr,                 nullptr,           nullptr,             nullptr },
-  { SOUND_CUSTOM,    "Custom",    nullptr,            nullptr,            custom_chips_start,      custom_chips_stop, custom_chips_update, nullptr },
-  { SOUND_SAMPLES,   "Samples",   nullptr,            nullptr,            samples_sound_start,     nullptr,           nullptr,             nullptr },
-  { SOUND_DAC,       "DAC",       dac_chip_count,     nullptr,            dac_chips_start,         nullptr,           nullptr,             nullptr },
-  { SOUND_AY8910,    "AY-8910",   ay8910_chip_count,  ay8910_chip_clock,  ay8910_chips_start,      nullptr,           nullptr,             nullptr },
-  { SOUND_YM2612,    "YM-2612",   config_word<1>,     config_word<2>,     ym2612_chips_start,      ym2612_chips_stop, nullptr,             ym2612_chips_reset },
-  { SOUND_YM3812,    "YM-3812",   config_word<1>,     config_word<2>,     ym3812_chips_start,      ym3812_chips_stop, nullptr,             nullptr },
-  { SOUND_SN76496,   "SN76496",   sn76496_chip_count, sn76496_chip_clock, sn76496_chips_start,     nullptr,           nullptr,             nullptr },
-  { SOUND_POKEY,     "Pokey",     pokey_chip_count,   pokey_chip_clock,   pokey_chips_start,       pokey_chips_stop,  nullptr,             nullptr },
-  { SOUND_TIA,       "TIA",       nullptr,            tia_chip_clock,     tia_chips_start,         tia_chips_stop,    tia_frame_update,    nullptr },
-  { SOUND_NES,       "NES",       config_word<1>,     config_word<2>,     nespsg_chips_start,      nespsg_chips_stop, nespsg_frame_update, nullptr },
-  { SOUND_ASTROCADE, "Astrocade", config_word<1>,     config_word<2>,     astrocade_chips_start,   astrocade_chips_stop, astrocade_frame_update, nullptr },
-  { SOUND_TMS5520,   "TMS5520",   nullptr,            tms5220_chip_clock, tms5220_chips_start,     tms5220_chips_stop, tms5220_frame_update, nullptr },
+  //  type            name          count                clock                start                   stop                   frame update             reset
+  { SOUND_NONE,       "",           nullptr,             nullptr,             nullptr,                nullptr,               nullptr,                 nullptr },
+  { SOUND_CUSTOM,     "Custom",     nullptr,             nullptr,             custom_chips_start,     custom_chips_stop,     custom_chips_update,     nullptr },
+  { SOUND_SAMPLES,    "Samples",    nullptr,             nullptr,             samples_sound_start,    nullptr,               nullptr,                 nullptr },
+  { SOUND_DAC,        "DAC",        dac_chip_count,      nullptr,             dac_chips_start,        nullptr,               nullptr,                 nullptr },
+  { SOUND_AY8910,     "AY-8910",    ay8910_chip_count,   ay8910_chip_clock,   ay8910_chips_start,     nullptr,               nullptr,                 nullptr },
+  { SOUND_YM2612,     "YM-2612",    config_word<1>,      config_word<2>,      ym2612_chips_start,     ym2612_chips_stop,     nullptr,                 ym2612_chips_reset },
+  { SOUND_YM3812,     "YM-3812",    config_word<1>,      config_word<2>,      ym3812_chips_start,     ym3812_chips_stop,     nullptr,                 nullptr },
+  { SOUND_SN76496,    "SN76496",    sn76496_chip_count,  sn76496_chip_clock,  sn76496_chips_start,    nullptr,               nullptr,                 nullptr },
+  { SOUND_POKEY,      "Pokey",      pokey_chip_count,    pokey_chip_clock,    pokey_chips_start,      pokey_chips_stop,      nullptr,                 nullptr },
+  { SOUND_TIA,        "TIA",        nullptr,             tia_chip_clock,      tia_chips_start,        tia_chips_stop,        tia_frame_update,        nullptr },
+  { SOUND_NES,        "NES",        config_word<1>,      config_word<2>,      nespsg_chips_start,     nespsg_chips_stop,     nespsg_frame_update,     nullptr },
+  { SOUND_ASTROCADE,  "Astrocade",  config_word<1>,      config_word<2>,      astrocade_chips_start,  astrocade_chips_stop,  astrocade_frame_update,  nullptr },
+  { SOUND_TMS5520,    "TMS5520",    nullptr,             tms5220_chip_clock,  tms5220_chips_start,    tms5220_chips_stop,    tms5220_frame_update,    nullptr },
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ TEST_F(AstrocdeRun, BiosAloneShowsGreyAndAMissingImageIsNoError) {
   missing.rompath(ORVO_ASTROCDE_ROMS);
   ASSERT_TRUE(missing.image("no_such_cartridge.bin").run(10)) << missing.output();
   EXPECT_EQ(missing.frame().at(100, 100), astro_colour(0x04));
+}
+
+TEST_F(AstrocdeRun, ImagePastEightKilobytesRunsOnIntoScreenRam) {
+  // 36 KB: a JP to itself at 0x2000; image bytes 0x2000-0x2FFF (0x4000-0x4FFF
+  // to the CPU) 0xC3, the rest up to the 32 KB cut 0x00, beyond it 0xAA.
+  std::vector<char> bytes(0x9000, 0);
+  bytes[0] = char(0xc3), bytes[1] = 0x00, bytes[2] = 0x20;
+  std::fill(bytes.begin() + 0x2000, bytes.begin() + 0x3000, char(0xc3));
+  std::fill(bytes.begin() + 0x8000, bytes.end(), char(0xaa));
+  const std::string path = ::testing::TempDir() + "astrocde_big.bin";
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  const size_t screen = run.watch(0x4000, 1), last = run.watch(0x4fff, 1);
+  ASSERT_TRUE(run.image(path).run(5)) << run.output();
+  EXPECT_EQ(run.watched(screen)[0], 0xc3);
+  EXPECT_EQ(run.watched(last)[0], 0xc3);
+  EXPECT_EQ(run.frame().at(0, 0), astro_colour(0x00)) << "pixel 3 in register 3, never set";
 }
 
 TEST_F(AstrocdeRun, MissingBiosFailsWithTheLoadersMessage) {
