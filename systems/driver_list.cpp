@@ -7,6 +7,7 @@
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
+#include "systems/kim1/kim1.h"
 #include "systems/nintendo/nes.h"
 #include "systems/pc/pc.h"
 #include "systems/pce/pce.h"
@@ -55,5 +56,6 @@ const SystemDriver* const drivers[] = {
     &driver_pcmda,
     &driver_pccga,
     &driver_tandy1t,
+    &driver_kim1,
     nullptr,
 };
