@@ -8,7 +8,9 @@
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
+#include "systems/kim1/kim1.h"
 #include "systems/nintendo/nes.h"
+#include "systems/oric/oric.h"
 #include "systems/pc/pc.h"
 #include "systems/pce/pce.h"
 #include "systems/pdp1/pdp1.h"
@@ -57,5 +59,8 @@ const SystemDriver* const drivers[] = {
     &driver_pccga,
     &driver_tandy1t,
     &driver_astrocde,
+    &driver_kim1,
+    &driver_oric1,
+    &driver_orica,
     nullptr,
 };
