@@ -11,6 +11,7 @@
 #include "harness/key_host.h"
 #include "harness/system_run.h"
 #include "input/input.h"
+#include "pc_glabios.h"
 #include "systems/pc/pc.h"
 #include "systems/pc/pc_board.h"
 
@@ -204,6 +205,7 @@ TEST_F(PcBoardTest, DmaBytePointerMasksAndPages) {
 }
 
 TEST_F(PcBoardTest, PpiReadsTheSwitchNibbleChosenByPortB) {
+  SKIP_WITHOUT_GLABIOS();
   SystemRun run("pccga");
   run.rompath(PC_ROM_DIR);
   int high = -1, low = -1;
