@@ -155,27 +155,9 @@ dlist:  .byte $70, $70, $70
         .res 23, $02
         .byte $41, <dlist, >dlist
 
-; The font at 0xE000: 128 characters of 8 bytes, internal codes (ATASCII
-; 0x20-0x5F less 0x20); only the characters the tests show are drawn.
+; The font at 0xE000.
 .segment "FONT"
-font:
-.macro glyph code, r0, r1, r2, r3, r4, r5, r6, r7
-        .res font + 8 * code - *, 0
-        .byte r0, r1, r2, r3, r4, r5, r6, r7
-.endmacro
-        glyph $01, $FF, $FF, $FF, $FF, $FF, $FF, $FF, $FF
-        glyph $21, $18, $3C, $66, $66, $7E, $66, $66, $00  ; A
-        glyph $23, $3C, $66, $60, $60, $60, $66, $3C, $00  ; C
-        glyph $24, $78, $6C, $66, $66, $66, $6C, $78, $00  ; D
-        glyph $25, $7E, $60, $60, $7C, $60, $60, $7E, $00  ; E
-        glyph $2B, $66, $6C, $78, $70, $78, $6C, $66, $00  ; K
-        glyph $2F, $3C, $66, $66, $66, $66, $66, $3C, $00  ; O
-        glyph $32, $7C, $66, $66, $7C, $78, $6C, $66, $00  ; R
-        glyph $33, $3C, $66, $60, $3C, $06, $66, $3C, $00  ; S
-        glyph $34, $7E, $18, $18, $18, $18, $18, $18, $00  ; T
-        glyph $36, $66, $66, $66, $66, $66, $3C, $18, $00  ; V
-        glyph $39, $66, $66, $66, $3C, $18, $18, $18, $00  ; Y
-        .res font + $400 - *, 0
+.include "atari_font.inc"
 
 .segment "VECTORS"
         .word nmi, reset, irq

@@ -1,9 +1,10 @@
-// The Atari 800 and 800XL end to end through the system harness, as `orvo
+// The Atari 800, 800XL and 5200 end to end through the system harness, as `orvo
 // a800 cart.rom` runs headless: the stand-in OS (its CRC is not the listed
 // one, so the loader waits for a key once, which the harness answers) shows
 // its screen, plays its tone and starts the test cartridge; the keyboard
 // reaches POKEY; the cartridge bank, the XL's memory control and the PIA
-// are driven from the frame hook. With AltirraOS and Altirra BASIC from the
+// are driven from the frame hook; the 5200's stand-in BIOS starts its
+// cartridge, whose images are laid out through 0x4000-0xBFFF. With AltirraOS and Altirra BASIC from the
 // shared test data (when present) the machines reach BASIC's prompt and
 // boot the test disk. The same run in a window closes the file.
 #include <gtest/gtest.h>
@@ -278,6 +279,75 @@ TEST_F(A800xlRun, PortBSwitchesOsBasicAndSelfTest) {
   EXPECT_EQ(run.watched(vars)[3], 0xc7) << "the cartridge over BASIC did not start";
 }
 
+// --- the 5200 ---
+
+constexpr uint32_t GOLDEN_5200 = 0xf9bafbc5;
+
+class A5200Run : public AtariRun {
+ protected:
+  A5200Run() : AtariRun("a5200") {}
+};
+
+TEST_F(A5200Run, BiosStartsTheMirroredCartridgeThroughItsHeader) {
+  const size_t vars = run.watch(VARS, 7);
+  const size_t header = run.watch(0xbffe, 2);
+  run.image("cart.bin").press("1 PAD", 30, 5);
+  ASSERT_TRUE(run.run(FRAMES)) << run.output();
+  const std::vector<uint8_t>& v = run.watched(vars);
+  EXPECT_NEAR(v[0], FRAMES, 2);
+  EXPECT_EQ(v[3], 0xc5) << "the cartridge did not start";
+  EXPECT_EQ(v[6], 0x3f) << "keypad 1: code 0x0F with 0x30";
+  EXPECT_EQ(run.watched(header), (std::vector<uint8_t>{0x00, 0xa0}));
+  const RunFrame& f = run.frame();
+  EXPECT_EQ(f.at(100, 100), colour(0x46));
+  if (f.crc32() != GOLDEN_5200) {
+    f.write_png("a5200_frame.png");
+    ADD_FAILURE() << "frame crc32 " << std::hex << f.crc32() << " differs; picture written to a5200_frame.png";
+  }
+  EXPECT_NEAR(run.sound().tone(0.5), CLOCK / 28.0 / 2 / 72, 2.0);
+}
+
+// Where each 8 KB block of the cartridge area shows which part of the image
+// (each 4 KB of a test image starts with its own number).
+TEST(A5200Cartridge, ImagesAreLaidOutThroughTheArea) {
+  struct Case {
+    int kilobytes;
+    std::vector<int> blocks;  // the image's 4 KB number at 0x4000, 0x5000 ... 0xB000
+  };
+  const std::vector<Case> cases = {
+      {32, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {16, {0, 1, 0, 1, 2, 3, 2, 3}},
+      {8, {0, 1, 0, 1, 0, 1, 0, 1}},
+      {4, {0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SystemRun run("a5200");
+    run.rompath(ORVO_ATARI_ROMS);
+    std::string image(size_t(c.kilobytes) * 1024, '\0');
+    for (size_t k = 0; k < image.size() / 4096; k++) image[k * 4096] = char(k);
+    run.dir().write("roms/a5200/layout.bin", image);
+    std::vector<size_t> watches;
+    for (int b = 0; b < 8; b++) watches.push_back(run.watch(uint32_t(0x4000 + b * 0x1000), 1));
+    ASSERT_TRUE(run.image("layout.bin").run(2)) << run.output();
+    std::vector<int> got;
+    for (size_t w : watches) got.push_back(run.watched(w)[0]);
+    EXPECT_EQ(got, c.blocks) << c.kilobytes << " KB";
+  }
+}
+
+TEST_F(A5200Run, KeypadBreakAndRelease) {
+  run.image("cart.bin").press("F7", 20, 3).press("5 PAD", 30, 3);
+  int after_break = -1;
+  run.each_frame([&](int n) {
+    if (n == 25) after_break = SystemRun::peek(VARS + 6);
+  });
+  const size_t vars = run.watch(VARS, 7);
+  ASSERT_TRUE(run.run(40)) << run.output();
+  EXPECT_EQ(after_break, 0) << "BREAK sent a key code";
+  EXPECT_EQ(run.watched(vars)[6], 0x3a);  // keypad 5: 0x0A with 0x30
+  EXPECT_EQ(run.watched(vars)[2] & 4, 4) << "released";
+}
+
 // --- with AltirraOS and Altirra BASIC (shared test data) ---
 
 const std::string altirra_dir = ORVO_ALTIRRA_ROMS;
@@ -320,6 +390,17 @@ TEST(AltirraRun, A800xlReachesBasicsPrompt) {
   const std::vector<uint8_t> screen = screen_memory(run, 300);
   ASSERT_FALSE(screen.empty()) << run.output();
   EXPECT_TRUE(holds(screen, "Ready")) << "no prompt in screen memory";
+}
+
+TEST(AltirraRun, A5200BiosStartsTheTestCartridge) {
+  if (!altirra_present()) GTEST_SKIP() << "no AltirraOS in " << altirra_dir;
+  SystemRun run("a5200");
+  link_rom(run, "a5200", "altirraos-5200.rom", "5200.rom");
+  run.dir().write("roms/a5200/cart.bin", file_bytes(std::string(ORVO_ATARI_ROMS) + "/a5200/cart.bin"));
+  const size_t marker = run.watch(0x83, 1);
+  ASSERT_TRUE(run.image("cart.bin").run(300)) << run.output();
+  EXPECT_EQ(run.watched(marker)[0], 0xc5);
+  EXPECT_EQ(run.frame().crc32(), GOLDEN_5200);
 }
 
 TEST(AltirraRun, A800BootsTheTestDisk) {

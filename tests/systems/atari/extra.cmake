@@ -38,12 +38,14 @@ target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_GOLDEN_DIR="${C
 # The Atari 800 and 800XL stand-in OS and test cartridge:
 #   atari_roms/a800/atariosb.rom, atari_roms/a800/cart.rom,
 #   atari_roms/a800xl/atarixl.rom, atari_roms/a800xl/cart.rom,
-#   atari_roms/a800/boot.atr (a disk whose boot sector prints its text)
-set(ATARI_ROM_DIR "${CMAKE_BINARY_DIR}/tests/atari_roms" CACHE INTERNAL "Assembled Atari 800 OS and cartridges")
+#   atari_roms/a800/boot.atr (a disk whose boot sector prints its text),
+#   atari_roms/a5200/5200.rom, atari_roms/a5200/cart.bin
+set(ATARI_ROM_DIR "${CMAKE_BINARY_DIR}/tests/atari_roms" CACHE INTERNAL "Assembled Atari 800 and 5200 test ROMs")
 orvo_ca65_roms(atari_roms "${ATARI_ROM_DIR}" "${CMAKE_CURRENT_LIST_DIR}"
                "a800/atariosb.rom:atari_os.s:atari_os.cfg" "a800/cart.rom:atari_cart.s:atari_cart.cfg"
                "a800xl/atarixl.rom:atari_os.s:atari_os.cfg:-DXL" "a800xl/cart.rom:atari_cart.s:atari_cart.cfg"
-               "a800/boot.atr:atari_boot.s:atari_boot.cfg")
+               "a800/boot.atr:atari_boot.s:atari_boot.cfg" "a5200/5200.rom:a5200_bios.s:a5200_bios.cfg"
+               "a5200/cart.bin:a5200_cart.s:a5200_cart.cfg")
 add_custom_target(atari_test_roms DEPENDS ${atari_roms})
 add_dependencies(test_systems_atari atari_test_roms)
 target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_ROMS="${ATARI_ROM_DIR}"
@@ -66,3 +68,7 @@ add_test(NAME sysrun_a800xl
          COMMAND sysrun a800xl cart.rom --rompath ${ATARI_ROM_DIR} --frames 60 --peek 80:7)
 set_tests_properties(sysrun_a800xl PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 2CAB24D2\npeek 0080: 3c 09 ff c7 fd 01 00\n$")
+add_test(NAME sysrun_a5200
+         COMMAND sysrun a5200 cart.bin --rompath ${ATARI_ROM_DIR} --frames 60 --press "30:1 PAD:5" --peek 80:7)
+set_tests_properties(sysrun_a5200 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 F9BAFBC5\npeek 0080: 3c 00 ff c5 00 00 3f\n$")
