@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "core/cpuintrf.h"
+#include "core/driver.h"
 #include "core/memory.h"
 #include "harness/program_run.h"
+#include "input/inptport.h"
 #include "harness/system_run.h"
 #include "platform/audio_kit.h"
 #include "systems/atari/atari.h"
@@ -211,6 +213,47 @@ TEST_F(A800Run, CtrlAltF2SwapsToTheSecondLayout) {
   EXPECT_EQ(run.watched(vars)[6], 0x2b);
 }
 
+// F4 flips "Cursor keys act as" (port 0 bit 7) and is the console Reset
+// key (bit 3) at once. While the cursor keys act as the joystick, UP gives
+// no key code; after the flip it sends Ctrl+minus's code 0x8E.
+TEST_F(A800Run, F4TogglesTheCursorKeysAndPressesReset) {
+  int before = -1, held = -1, after = -1, up_as_joystick = -1;
+  run.press("UP", 5, 3).press("F4", 12, 2).press("UP", 20, 3);
+  run.each_frame([&](int n) {
+    if (n == 2) before = inport_read(0);
+    if (n == 7) up_as_joystick = SystemRun::peek(VARS + 6);
+    if (n == 13) held = inport_read(0);
+    if (n == 17) after = inport_read(0);
+  });
+  const size_t vars = run.watch(VARS, 7);
+  ASSERT_TRUE(run.run(25)) << run.output();
+  EXPECT_EQ(before & 0x88, 0x88);  // joystick; Reset up
+  EXPECT_EQ(held & 0x08, 0) << "F4 is the Reset key too";
+  EXPECT_EQ(after & 0x88, 0x08);  // cursor; Reset up
+  EXPECT_EQ(up_as_joystick, 0);
+  EXPECT_EQ(run.watched(vars)[6], 0x8e);
+}
+
+// A 16 KB left cartridge and a right one: the right one's 8 KB replace the
+// left one's second half in area B, which no mapping shows.
+TEST_F(A800Run, RightCartridgeGoesOverTheLeftOnesSecondHalf) {
+  std::string left = file_bytes(std::string(ORVO_ATARI_ROMS) + "/a800/cart.rom");
+  left += std::string(0x2000, '\x11');
+  run.dir().write("roms/a800/left16.rom", left);
+  run.dir().write("roms/a800/right.rom", std::string(0x2000, '\x22'));
+  int area_b = -1, shown = -1;
+  run.image("left16.rom").image("right.rom").each_frame([&](int n) {
+    if (n != 5) return;
+    area_b = Machine->region_base[0][ATARI_AREA_B + 0x100];
+    shown = SystemRun::peek(0xa000);
+  });
+  const size_t vars = run.watch(VARS, 7);
+  ASSERT_TRUE(run.run(10)) << run.output();
+  EXPECT_EQ(area_b, 0x22);
+  EXPECT_EQ(shown, uint8_t(left[0]));
+  EXPECT_EQ(run.watched(vars)[3], 0xc7);
+}
+
 // PIA port A: output bits where the direction says so, the joysticks of
 // input port 1 elsewhere; the control registers read back; the block
 // repeats every four bytes.
@@ -277,6 +320,13 @@ TEST_F(A800xlRun, PortBSwitchesOsBasicAndSelfTest) {
   EXPECT_EQ(os_rom, 0xff);
   EXPECT_EQ(os_after_ram, 0x11);
   EXPECT_EQ(run.watched(vars)[3], 0xc7) << "the cartridge over BASIC did not start";
+}
+
+TEST_F(A800xlRun, BasicShorterThan8KFailsTheLoad) {
+  run.dir().write("roms/a800xl/basic.rom", std::string(0x1000, '\x60'));
+  EXPECT_FALSE(run.run(5));
+  EXPECT_EQ(run.frames_run(), 0);
+  EXPECT_NE(run.output().find("Image load failed."), std::string::npos) << run.output();
 }
 
 // --- the 5200 ---
