@@ -459,11 +459,16 @@ TEST(AltirraRun, A800BootsTheTestDisk) {
   link_rom(run, "a800", "altirraos-800.rom", "atariosb.rom");
   run.dir().write("roms/a800/boot.atr", file_bytes(std::string(ORVO_ATARI_ROMS) + "/a800/boot.atr"));
   run.image("boot.atr");
-  const size_t marker = run.watch(0x600, 1);
+  const size_t marker = run.watch(0x600, 2);
   const std::vector<uint8_t> screen = screen_memory(run, 300);
   ASSERT_FALSE(screen.empty()) << run.output();
   EXPECT_EQ(run.watched(marker)[0], 0xb7) << "the boot sector did not run";
+  EXPECT_EQ(run.watched(marker)[1], 1) << "the OS's sector write failed";
   EXPECT_TRUE(holds(screen, "BOOT OK"));
+  // The boot sector wrote itself to sector 2: the file holds it.
+  const std::string disk = run.dir().read("roms/a800/boot.atr");
+  ASSERT_EQ(disk.size(), 16u + 720 * 128);
+  EXPECT_EQ(disk.substr(16 + 128, 128), disk.substr(16, 128));
 }
 
 // The same run in a window: SDL's dummy video driver here, a real X11
