@@ -211,8 +211,12 @@ void change_channels(Pokey& p, int mask) {
   }
 }
 
+// Output done fires when it is enabled while the last byte has gone out and
+// no "output needed" is pending; a pending one that this very write turns
+// off counts as answered (an OS may disable "needed" and enable "done" in
+// one write after its last byte).
 void write_irqen(Pokey& p, int value) {
-  if (!(p.irqst & POKEY_IRQ_SEROUT_NEEDED) && (value & POKEY_IRQ_SEROUT_DONE) && (p.skstat & 2)) {
+  if (!(p.irqst & value & POKEY_IRQ_SEROUT_NEEDED) && (value & POKEY_IRQ_SEROUT_DONE) && (p.skstat & 2)) {
     p.skstat &= uint8_t(~2);
     raise(p, POKEY_IRQ_SEROUT_DONE);
   }

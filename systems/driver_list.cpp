@@ -3,6 +3,7 @@
 #include "systems/amstrad/amstrad.h"
 #include "systems/apple/apple2.h"
 #include "systems/atari/a7800.h"
+#include "systems/atari/atari.h"
 #include "systems/bally/astrocde.h"
 #include "systems/cgenie/cgenie.h"
 #include "systems/coleco/coleco.h"
@@ -32,6 +33,9 @@ const SystemDriver* const drivers[] = {
     &driver_vz200,
     &driver_vz300,
     &driver_a7800,
+    &driver_a800,
+    &driver_a800xl,
+    &driver_a5200,
     &driver_vectrex,
     &driver_raaspec,
     &driver_pce,

@@ -317,7 +317,9 @@ void atari_sio_data_frame() {
     return;
   }
   logerror("OK\n");
-  answer(kComplete);
+  // The data frame is acknowledged as the command was; the OS's serial
+  // routine waits for that 'A' before it waits for 'C' or 'E'.
+  answer(kAck);
   const uint8_t* f = sio.receive_buffer;
   const int drive = f[0] - '1';
   const int sector = f[2] + 256 * f[3];

@@ -6,7 +6,7 @@
 // (error) or 'N' (not acknowledged), then for a read or status the data
 // frame and its checksum, each byte paced by POKEY's serial-input-ready
 // interrupt. A write ('W', 'P') is acknowledged, takes a data frame, and is
-// answered 'C' and then 'C' or 'E'.
+// answered 'A' and then 'C' or 'E'.
 //
 // Images: XFD (raw sectors, geometry by size), ATR (16-byte header starting
 // 0x96 0x02) and DSK (80-byte header with the geometry), read whole at the

@@ -132,6 +132,21 @@ TEST_F(PokeyTest, InterruptStatusKeyboardAndSerialRegisters) {
   EXPECT_EQ(interrupts.size(), 3u);  // the keyboard interrupt is off now
 }
 
+// After the last byte of a frame an OS answers "output needed" and asks for
+// "output done" in one IRQEN write: "done" fires then. While "needed" stays
+// enabled and pending, "done" waits.
+TEST_F(PokeyTest, OutputDoneFiresWhenTheSameWriteAnswersOutputNeeded) {
+  ASSERT_EQ(start_chips(1, true), 0);
+  pokey_write(0, POKEY_IRQEN, POKEY_IRQ_SEROUT_NEEDED);
+  pokey_write(0, POKEY_SEROUT, 0x31);
+  ASSERT_EQ(interrupts, std::vector<int>{POKEY_IRQ_SEROUT_NEEDED});
+  pokey_write(0, POKEY_IRQEN, POKEY_IRQ_SEROUT_NEEDED | POKEY_IRQ_SEROUT_DONE);
+  EXPECT_EQ(interrupts.size(), 1u) << "output needed is still pending";
+  pokey_write(0, POKEY_IRQEN, POKEY_IRQ_SEROUT_DONE);
+  EXPECT_EQ(interrupts, (std::vector<int>{POKEY_IRQ_SEROUT_NEEDED, POKEY_IRQ_SEROUT_DONE}));
+  EXPECT_EQ(pokey_read(0, POKEY_IRQST), 0xff ^ POKEY_IRQ_SEROUT_DONE);
+}
+
 TEST_F(PokeyTest, UnhandledPotsAreLoggedAndReadZero) {
   ASSERT_EQ(start_chips(1), 0);
   LogCapture log;

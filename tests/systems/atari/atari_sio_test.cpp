@@ -181,7 +181,7 @@ TEST_F(AtariSio, HostileImages) {
     if (!c.answer.empty()) {
       EXPECT_EQ(answer(), std::vector<int>{0x41}) << c.name;
       data_frame(std::vector<uint8_t>(128, 0x55));
-      EXPECT_EQ(answer(), (std::vector<int>{0x43, 0x45})) << c.name;
+      EXPECT_EQ(answer(), (std::vector<int>{0x41, 0x45})) << c.name;
     }
   }
 }
@@ -197,7 +197,7 @@ TEST_F(AtariSio, WrittenSectorsReachTheFile) {
   EXPECT_EQ(answer(), std::vector<int>{0x41});
   data_frame(data);
   EXPECT_EQ(scheduled.back(), 3200);
-  EXPECT_EQ(answer(), (std::vector<int>{0x43, 0x43}));
+  EXPECT_EQ(answer(), (std::vector<int>{0x41, 0x43}));
   const auto file = file_bytes(path);
   const size_t at = 16 + 4 * 128;
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + at, file.begin() + at + 128), data);
@@ -231,7 +231,7 @@ TEST_F(AtariSio, ReadOnlyImage) {
   command('1', 'W', 4);
   answer();
   data_frame(std::vector<uint8_t>(128, 0x77));
-  EXPECT_EQ(answer(), (std::vector<int>{0x43, 0x45}));
+  EXPECT_EQ(answer(), (std::vector<int>{0x41, 0x45}));
   command('1', 'R', 4);
   EXPECT_EQ(answer()[2], 0);  // unchanged
 }
@@ -246,7 +246,7 @@ TEST_F(AtariSio, WriteProtectedDrive) {
   command('1', 'W', 4);
   answer();
   data_frame(std::vector<uint8_t>(128, 0x77));
-  EXPECT_EQ(answer(), (std::vector<int>{0x43, 0x45}));
+  EXPECT_EQ(answer(), (std::vector<int>{0x41, 0x45}));
   command('1', 'R', 4);
   EXPECT_EQ(answer()[2], 0);
 }

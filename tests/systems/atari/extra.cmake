@@ -34,3 +34,41 @@ set_tests_properties(sysrun_a7800 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
 
 # The Atari 8-bit video's golden frames, kept as PNGs beside its tests.
 target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
+
+# The Atari 800 and 800XL stand-in OS and test cartridge:
+#   atari_roms/a800/atariosb.rom, atari_roms/a800/cart.rom,
+#   atari_roms/a800xl/atarixl.rom, atari_roms/a800xl/cart.rom,
+#   atari_roms/a800/boot.atr (a disk whose boot sector prints its text),
+#   atari_roms/a5200/5200.rom, atari_roms/a5200/cart.bin
+set(ATARI_ROM_DIR "${CMAKE_BINARY_DIR}/tests/atari_roms" CACHE INTERNAL "Assembled Atari 800 and 5200 test ROMs")
+orvo_ca65_roms(atari_roms "${ATARI_ROM_DIR}" "${CMAKE_CURRENT_LIST_DIR}"
+               "a800/atariosb.rom:atari_os.s:atari_os.cfg" "a800/cart.rom:atari_cart.s:atari_cart.cfg"
+               "a800xl/atarixl.rom:atari_os.s:atari_os.cfg:-DXL" "a800xl/cart.rom:atari_cart.s:atari_cart.cfg"
+               "a800/boot.atr:atari_boot.s:atari_boot.cfg" "a5200/5200.rom:a5200_bios.s:a5200_bios.cfg"
+               "a5200/cart.bin:a5200_cart.s:a5200_cart.cfg")
+add_custom_target(atari_test_roms DEPENDS ${atari_roms})
+add_dependencies(test_systems_atari atari_test_roms)
+target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_ROMS="${ATARI_ROM_DIR}"
+                           ORVO_ALTIRRA_ROMS="${ORVO_TESTDATA}/roms/altirra-roms")
+
+# The Atari 800 in a real X11 window under Xvfb (skipped when there is none).
+add_test(NAME a800_xvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_atari>
+                                  A800Window.X11WindowUnderXvfb)
+set_tests_properties(a800_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# sysrun on the stand-in OS and the test cartridge: the golden frame and the
+# variables (frames, KBCODE, SKSTAT, cartridge marker, PORTB, cartridge
+# found, last key: A held from frame 30).
+add_test(NAME sysrun_a800
+         COMMAND sysrun a800 cart.rom --rompath ${ATARI_ROM_DIR} --frames 60 --press 30:A:5
+                 --png ${CMAKE_BINARY_DIR}/tests/sysrun_a800.png --peek 80:7)
+set_tests_properties(sysrun_a800 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 2CAB24D2\npeek 0080: 3c 09 ff c7 fd 01 3f\n$")
+add_test(NAME sysrun_a800xl
+         COMMAND sysrun a800xl cart.rom --rompath ${ATARI_ROM_DIR} --frames 60 --peek 80:7)
+set_tests_properties(sysrun_a800xl PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 2CAB24D2\npeek 0080: 3c 09 ff c7 fd 01 00\n$")
+add_test(NAME sysrun_a5200
+         COMMAND sysrun a5200 cart.bin --rompath ${ATARI_ROM_DIR} --frames 60 --press "30:1 PAD:5" --peek 80:7)
+set_tests_properties(sysrun_a5200 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 F9BAFBC5\npeek 0080: 3c 00 ff c5 00 00 3f\n$")
