@@ -9,6 +9,7 @@
 #include "systems/coleco/coleco.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
+#include "systems/kaypro/kaypro.h"
 #include "systems/kim1/kim1.h"
 #include "systems/nintendo/nes.h"
 #include "systems/oric/oric.h"
@@ -66,5 +67,6 @@ const SystemDriver* const drivers[] = {
     &driver_kim1,
     &driver_oric1,
     &driver_orica,
+    &driver_kaypro,
     nullptr,
 };
