@@ -106,7 +106,8 @@ void select_drive(int d) {
   }
   logerror("DISK #%d select den:%d cyl:%d spt:%d eot:%d secl:%d\n", d, f.density, f.cylinders, f.sectors, last,
            f.length);
-  osd_pcfloppy_geometry(drives[d].host, f.density, f.cylinders, f.sectors, last, size_code(f.length));
+  // The host layer knows FM (0) and MFM (2); high density is MFM too.
+  osd_pcfloppy_geometry(drives[d].host, f.density == 1 ? 0 : 2, f.cylinders, f.sectors, last, size_code(f.length));
 }
 
 void seek_track(int d) {
@@ -417,7 +418,7 @@ void cpm_shutdown() {
     dr = Drive{};
   }
   drive_count = 0;
-  if (host_open) osd_pcfloppy_close();
+  osd_pcfloppy_close();
   host_open = false;
 }
 
