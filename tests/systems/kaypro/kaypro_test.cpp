@@ -212,6 +212,7 @@ TEST(Kaypro, HostDriveIsReadAndWritten) {
 
 TEST(KayproWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the kaypro_window_xvfb test";
+  if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   setenv("SDL_VIDEODRIVER", "x11", 1);
   KayproRun k;
   ProgramRun window;
