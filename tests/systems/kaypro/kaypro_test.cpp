@@ -12,8 +12,8 @@
 
 #include "core/cpuintrf.h"
 #include "cpu/z80/z80.h"
-#include "harness/program_run.h"
 #include "harness/system_run.h"
+#include "harness/window_run.h"
 #include "platform/host_floppy.h"
 #include "systems/kaypro/cpm_bios.h"
 #include "systems/kaypro/kaypro.h"
@@ -210,19 +210,13 @@ TEST(Kaypro, HostDriveIsReadAndWritten) {
   EXPECT_NE(entries.find("NEW     COM"), std::string::npos) << screen_text();
 }
 
+// The prompt in a real SDL window: the golden frame there, and the window
+// shows the bright green of the text.
 TEST(KayproWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the kaypro_window_xvfb test";
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
   KayproRun k;
-  ProgramRun window;
-  testing::internal::CaptureStdout();
-  const int status = window.run({"kaypro", "-rompath", k.run.rom_dir(), "-ignorecfg", "-frameskip", "0",
-                                 "-soundcard", "0"},
-                                60);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(program_run.frames, 60) << out;
+  expect_window_run({"kaypro", "-rompath", k.run.rom_dir()}, 60, 0x961c239ab9102165u, {0x00f000});
 }
 
 }  // namespace
