@@ -22,8 +22,7 @@ void BM_Kaypro(benchmark::State& state) {
   long long done = 0;
   for (auto _ : state) {
     kaypro_fixture::KayproRun k;
-    k.run.dir().write("roms/a.dsk", kaypro_fixture::kay2_image("LOOP    COM", kLoop));
-    k.run.image("a.dsk").sound_device(AUDIO_DEVICE_NULL);
+    k.with_disk("LOOP    COM", kLoop).sound_device(AUDIO_DEVICE_NULL);
     int at = 30;
     for (const char* key : {"L", "O", "O", "P", "ENTER"}) k.run.press(key, at, 2), at += 4;
     if (!k.run.run(frames)) {

@@ -53,6 +53,11 @@ inline void write_roms(const std::filesystem::path& dir) {
 // A run of the Kaypro with the font and the system image in its ROM folder.
 struct KayproRun {
   KayproRun() : run("kaypro") { write_roms(std::filesystem::path(run.rom_dir()) / "kaypro"); }
+  // Drive A gets a KAY2 disk with one file.
+  SystemRun& with_disk(const char* name11 = "HELLO   TXT", const std::string& text = "hi") {
+    run.dir().write("roms/a.dsk", kay2_image(name11, text));
+    return run.image("a.dsk");
+  }
   SystemRun run;
 };
 

@@ -46,8 +46,7 @@ int word(int a) { return SystemRun::peek(a) | SystemRun::peek(a + 1) << 8; }
 TEST(Kaypro, BootsToThePromptAndDirListsAFile) {
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   KayproRun k;
-  k.run.dir().write("roms/a.dsk", kay2_image("HELLO   TXT", "hi"));
-  k.run.image("a.dsk");
+  k.with_disk();
   std::string prompt, listed;
   std::vector<int> dph, dpb;
   const int end = type(k.run, {"D", "I", "R", "ENTER"}, 40);
@@ -82,6 +81,7 @@ TEST(Kaypro, BootsToThePromptAndDirListsAFile) {
 TEST(Kaypro, BiosCallsOnThePort) {
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   KayproRun k;
+  k.with_disk();
   struct Call {
     int function;
     unsigned bc, de;
@@ -119,6 +119,26 @@ TEST(Kaypro, BiosCallsOnThePort) {
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], calls[i].expected) << "call " << i;
 }
 
+// A held key comes again 30 frames after the press, then every 5 frames.
+TEST(Kaypro, HeldKeyRepeats) {
+  if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
+  KayproRun k;
+  k.with_disk();
+  k.run.press("A", 30, 48);
+  std::vector<int> echoed;  // frames at which the prompt line grew
+  int column = -1;
+  k.run.each_frame([&](int n) {
+    const int now = kaypro_cursor().column;
+    if (n > 30 && now != column) echoed.push_back(n);
+    column = now;
+  });
+  ASSERT_TRUE(k.run.run(90)) << k.run.output();
+  ASSERT_EQ(echoed.size(), 5u) << screen_text();
+  const std::vector<int> gaps = {echoed[1] - echoed[0], echoed[2] - echoed[1], echoed[3] - echoed[2],
+                                 echoed[4] - echoed[3]};
+  EXPECT_EQ(gaps, (std::vector<int>{30, 5, 5, 5})) << echoed[0];
+}
+
 // A program loaded by the command processor from the disk prints through
 // the BDOS until the screen scrolls.
 TEST(Kaypro, ProgramFromTheDiskRuns) {
@@ -126,8 +146,7 @@ TEST(Kaypro, ProgramFromTheDiskRuns) {
   KayproRun k;
   // LOOP.COM: LD E,'*'; LD C,2; CALL 5; JR LOOP.
   const std::string loop = {'\x1e', '*', '\x0e', '\x02', '\xcd', '\x05', '\x00', '\x18', '\xf7'};
-  k.run.dir().write("roms/a.dsk", kay2_image("LOOP    COM", loop));
-  k.run.image("a.dsk");
+  k.with_disk("LOOP    COM", loop);
   const int end = type(k.run, {"L", "O", "O", "P", "ENTER"}, 30);
   ASSERT_TRUE(k.run.run(end + 60)) << k.run.output();
   const std::string text = screen_text();
@@ -137,13 +156,15 @@ TEST(Kaypro, ProgramFromTheDiskRuns) {
 TEST(Kaypro, PromptFrame) {
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   KayproRun k;
+  k.with_disk();
   ASSERT_TRUE(k.run.run(40)) << k.run.output();
-  EXPECT_EQ(k.run.frame().crc32(), 0xbdd67c78u) << std::hex << k.run.frame().crc32();
+  EXPECT_EQ(k.run.frame().crc32(), 0x4cd53101u) << std::hex << k.run.frame().crc32();
 }
 
 TEST(Kaypro, BellBeepsAtAnEightSamplePeriod) {
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   KayproRun k;
+  k.with_disk();
   k.run.each_frame([](int n) {
     if (n == 58) kaypro_screen_w(0, 0x07);
   });
@@ -155,6 +176,7 @@ TEST(Kaypro, BellBeepsAtAnEightSamplePeriod) {
 TEST(Kaypro, RingHoldsFifteenKeysAndTheSixteenthBeeps) {
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   KayproRun k;
+  k.with_disk();
   int beeps_after_15 = -1, beeps_after_16 = -1, status = -1;
   unsigned a_after_first = 0;
   k.run.each_frame([&](int n) {
@@ -216,7 +238,8 @@ TEST(KayproWindow, RunsInAWindowUnderXvfb) {
   if (!std::getenv("ORVO_X11_TEST")) GTEST_SKIP() << "runs under Xvfb through the kaypro_window_xvfb test";
   if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
   KayproRun k;
-  expect_window_run({"kaypro", "-rompath", k.run.rom_dir()}, 60, 0x961c239ab9102165u, {0x00f000});
+  k.with_disk();
+  expect_window_run({"kaypro", "a.dsk", "-rompath", k.run.rom_dir()}, 60, 0x3d5e96ba61a378a5u, {0x00f000});
 }
 
 }  // namespace
