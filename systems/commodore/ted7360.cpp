@@ -211,8 +211,8 @@ void ted7360_render_to(int to) {
 }
 
 void ted7360_reset_timers() {
-  for (ChipTimer& timer : t.timer) timer.forget();
-  t.raster_timer.forget();
+  for (ChipTimer& timer : t.timer) timer.discard();
+  t.raster_timer.discard();
 }
 
 int ted7360_register_r(int reg) {

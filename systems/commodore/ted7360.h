@@ -61,7 +61,7 @@ void ted7360_register_w(int reg, int data);
 int ted7360_rasterline();
 int ted7360_lines();
 void ted7360_frame_tick();
-// The timers and the raster timer stop (a new run's timer pool is empty).
+// The timers and the raster timer stop (at a machine reset).
 void ted7360_reset_timers();
 
 // The compare line of registers 10 and 11.
