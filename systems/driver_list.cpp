@@ -7,6 +7,7 @@
 #include "systems/bally/astrocde.h"
 #include "systems/cgenie/cgenie.h"
 #include "systems/coleco/coleco.h"
+#include "systems/commodore/c16.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
 #include "systems/kaypro/kaypro.h"
@@ -40,6 +41,8 @@ const SystemDriver* const drivers[] = {
     &driver_vectrex,
     &driver_raaspec,
     &driver_pce,
+    &driver_c16,
+    &driver_plus4,
     &driver_vic20,
     &driver_vc20,
     &driver_ti99,
