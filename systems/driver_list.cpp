@@ -10,6 +10,7 @@
 #include "systems/commodore/c16.h"
 #include "systems/commodore/vic20.h"
 #include "systems/dragon/dragon.h"
+#include "systems/enterp/enterp.h"
 #include "systems/kaypro/kaypro.h"
 #include "systems/kim1/kim1.h"
 #include "systems/nintendo/nes.h"
@@ -62,6 +63,7 @@ const SystemDriver* const drivers[] = {
     &driver_kccomp,
     &driver_trs80,
     &driver_cgenie,
+    &driver_ep128,
     &driver_amiga,
     &driver_pcmda,
     &driver_pccga,

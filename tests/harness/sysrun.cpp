@@ -3,12 +3,14 @@
 //
 //   sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE]
 //          [--wav FILE] [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...
+//          [--hostfloppya FILE]
 //
 // prints "frames N", "frame crc32 XXXXXXXX" (the last frame's RGB) and one
 // "peek ADDR: bb bb ..." line per peek (the main CPU's address space, hex).
 // Without --rompath the ROMs are searched where orvo looks (. and ROMS); the
 // images go to the system in their order, and one given as a path also has
-// its own directory searched. A run that fails
+// its own directory searched; --hostfloppya gives host floppy unit 0 (the
+// "fd0.dsk" of the floppy controllers) a virtual drive file. A run that fails
 // prints what the program said and exits 1; a bad command line exits 2.
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
-               "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...\n");
+               "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]... [--hostfloppya FILE]\n");
   return 2;
 }
 
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
           !number(v.substr(colon + 1), 10, &p.length) || p.length < 1)
         return usage();
       peeks.push_back(p);
+    } else if (a == "--hostfloppya") {
+      run.option("-hostfloppya").option(v);
     } else if (a == "--press") {
       // FRAME:KEY[:FRAMES]; the key may be ":" itself.
       const size_t first = v.find(':'), last = v.rfind(':');
