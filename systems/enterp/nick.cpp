@@ -246,9 +246,8 @@ int enterp_vh_start() {
 void enterp_vh_stop() {}
 
 void enterp_vh_draw(PixelBitmap* bitmap, int) {
-  const int rows = nick_draw_frame(enterp_ram(), screen_colours);
+  nick_draw_frame(enterp_ram(), screen_colours);
   if (!bitmap) return;
-  (void)rows;
   const uint16_t* pens = Machine->pens;
   const int height = std::min(bitmap->height, ENTERP_SCREEN_HEIGHT), width = std::min(bitmap->width, ENTERP_SCREEN_WIDTH);
   for (int y = 0; y < height; ++y) {
