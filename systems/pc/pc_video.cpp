@@ -508,6 +508,7 @@ void pc_t1t_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t*
 
 int pc_t1t_vh_start() {
   pc_run_start();
+  t1t = PcTandy{};  // no bank written yet: the pages of an earlier run's memory are gone
   videoram_size = 0x8000;
   return generic_vh_start();
 }
