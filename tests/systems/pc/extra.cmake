@@ -74,10 +74,17 @@ if(EXISTS "${PC_GLABIOS}")
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
                    PcWindow.X11WindowUnderXvfb)
   set_tests_properties(pccga_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  add_test(NAME pcmda_window_xvfb
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
+                   PcWindow.MonochromeUnderXvfb)
+  set_tests_properties(pcmda_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # The Tandy's stand-in ROM: its 40 x 25 text through the bank register's page
 # at 0x9C000.
 add_test(NAME sysrun_tandy1t COMMAND sysrun tandy1t --rompath ${PC_ROM_DIR} --frames 60 --peek 0503:1 --peek 9c000:8)
+add_test(NAME tandy1t_window_xvfb
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc> PcWindow.TandyUnderXvfb)
+set_tests_properties(tandy1t_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 set_tests_properties(sysrun_tandy1t PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 F0FB5DE4\npeek 0503: 5a\npeek 9c000: 00 00 01 01 02 02 03 03\n$")
