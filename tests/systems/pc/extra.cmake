@@ -24,6 +24,8 @@ set(pc_made "${PC_ROM_DIR}/boot.dsk")
 add_custom_command(
   OUTPUT "${pc_made}"
   COMMAND pc_make_images "${PC_ROM_DIR}" "${pc_boot}" "mouse.dsk=${PC_ROM_DIR}/pc_mouse.bin"
+          "modes1.dsk=${PC_ROM_DIR}/pc_modes.bin@1" "modes3.dsk=${PC_ROM_DIR}/pc_modes.bin@3"
+          "modes4.dsk=${PC_ROM_DIR}/pc_modes.bin@4" "modes6.dsk=${PC_ROM_DIR}/pc_modes.bin@6"
   DEPENDS pc_make_images ${pc_sectors} "${CMAKE_CURRENT_LIST_DIR}/pc_images.h"
   COMMENT "Writing the PC test font, filler ROM and disk images")
 # The Tandy's stand-in ROM in its text mode (the byte at 0x8000 is 0).
@@ -68,6 +70,18 @@ if(EXISTS "${PC_GLABIOS}")
                    --mouse 870:-1024:0 --peek 0500:10 --peek 0510:4)
   set_tests_properties(sysrun_pccga_mouse PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                        "peek 0500: 5a 4d 3f 3b 41 3f 00 40 2e 00\npeek 0510: f3 a9 02 5a\n$")
+
+  # Each colour mode of the mode floppy (the byte after its boot sector) as
+  # the PcCga tests draw it: 40 and 80 columns, 320 and 640 x 200.
+  foreach(mode_crc 1:2BAAE09A 3:EFC62277 4:437A7F01 6:38E9C6AA)
+    string(REPLACE ":" ";" mode_crc "${mode_crc}")
+    list(GET mode_crc 0 mode)
+    list(GET mode_crc 1 crc)
+    add_test(NAME sysrun_pccga_mode${mode}
+             COMMAND sysrun pccga modes${mode}.dsk --rompath ${PC_ROM_DIR} --frames 760 --peek 0503:1)
+    set_tests_properties(sysrun_pccga_mode${mode} PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                         "^frames 760\nframe crc32 ${crc}\npeek 0503: 5a\n$")
+  endforeach()
 
   # pccga in a real X11 window under Xvfb (skipped when there is none).
   add_test(NAME pccga_window_xvfb
