@@ -2,14 +2,18 @@
 // through the system harness: GLaBIOS's power-on self test, then the test
 // floppy's boot sector (INT 10h and INT 13h, the OPL note, a hard-disk block
 // by the controller's ports) idling in HLT between timer interrupts, for 1,200
-// frames; each iteration is one whole run, start-up included. "x real time"
-// is emulated frames per second over the machine's 60.
+// frames; each iteration is one whole run, start-up included. Every frame
+// asks for a full refresh, so the whole text screen is drawn each frame
+// instead of only its changed cells. The same for the monochrome adapter's
+// 9-pixel cells. "x real time" is emulated frames per second over the
+// machine's 60.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/machine_services.h"
 #include "harness/system_run.h"
 #include "systems/pc/pc_images.h"  // tests/systems/pc
 
@@ -33,18 +37,18 @@ bool copy_images(const SystemRun& run) {
   return std::fclose(out) == 0 && ok;
 }
 
-void BM_PcCga(benchmark::State& state) {
+void run_pc(benchmark::State& state, const char* system) {
   constexpr int frames = 1200;
   long long done = 0;
   for (auto _ : state) {
-    SystemRun run("pccga");
+    SystemRun run(system);
     if (!copy_images(run)) {
       state.SkipWithError("the PC test images were not built");
       return;
     }
-    run.rompath(PC_ROM_DIR).image("boot.dsk").sound_device(-1);
+    run.rompath(PC_ROM_DIR).image("boot.dsk").sound_device(-1).each_frame([](int) { machine_full_refresh = 1; });
     if (!run.run(frames)) {
-      state.SkipWithError("pccga did not run");
+      state.SkipWithError("the PC did not run");
       return;
     }
     done += run.frames_run();
@@ -52,7 +56,10 @@ void BM_PcCga(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
   state.counters["x real time"] = benchmark::Counter(double(done) / 60, benchmark::Counter::kIsRate);
 }
+void BM_PcCga(benchmark::State& state) { run_pc(state, "pccga"); }
+void BM_PcMda(benchmark::State& state) { run_pc(state, "pcmda"); }
 BENCHMARK(BM_PcCga)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PcMda)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

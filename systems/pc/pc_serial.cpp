@@ -119,7 +119,7 @@ void pc_mouse_movement(int dx, int dy, int buttons) {
 void mouse_packet(int n) {
   PcUart& u = pc_serial.com[n & 3];
   int dx = 0, dy = 0;
-  osd_mouse_delta(0, &dx, &dy);
+  input_host().mouse_delta(0, &dx, &dy);
   pc_mouse_movement(dx, dy, (joy_is_down(stdjoy_button(1, 1)) ? 1 : 0) | (joy_is_down(stdjoy_button(2, 2)) ? 2 : 0));
   if (mouse.tail == mouse.head) return;
   if (u.dlm != 0 || u.dll != 0x60) u.lsr |= 0x08;  // not 1,200 baud: framing error
@@ -156,7 +156,7 @@ int pc_game_port_r(int) {
   } else {
     const int t = int(elapsed * 204800 - 1024);
     int dx = 0, dy = 0;
-    osd_mouse_delta(0, &dx, &dy);
+    input_host().mouse_delta(0, &dx, &dy);
     g.x = std::clamp(g.x + dx, -1024, 1023);
     g.y = std::clamp(g.y + dy, -1024, 1023);
     // An axis reads 1 until t passes its position, then 0.

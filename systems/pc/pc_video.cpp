@@ -171,8 +171,11 @@ void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool wit
       Colours colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
       if (with_blink && (attribute & 0x80)) {
         attribute &= 0x7f;
-        colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
-        if (pc_video.blink_phase) colours.foreground = colours.background;
+        // The off phase draws colour code (background x 17): the background
+        // on itself, which on the MDA is the pair of that code, not the
+        // attribute's own background.
+        const int code = pc_video.blink_phase ? (attribute >> 4) * 17 : attribute;
+        colours = t.mda ? mda_colours(code) : cga_colours(code);
       }
       draw_cell(b, t, ram[offset], colours, x, y, c.char_height, clip);
       const bool cursor_here = offset == c.cursor && c.cursor_mode != 0x20;

@@ -5,8 +5,8 @@ target_link_libraries(sysrun PRIVATE orvo_test_harness)
 set_target_properties(sysrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 
 # Runs that must fail: a ROM directory without the system's ROMs, an image
-# that does not exist, an option sysrun does not know. The script checks the
-# exit status and what was printed.
+# that does not exist, an option sysrun does not know, a mouse movement that
+# is not one. The script checks the exit status and what was printed.
 set(sysrun_check "${CMAKE_CURRENT_LIST_DIR}/sysrun_fails.sh")
 add_test(NAME sysrun_missing_rom
          COMMAND sh ${sysrun_check} 1 "required files are missing"
@@ -15,7 +15,8 @@ add_test(NAME sysrun_missing_image
          COMMAND sh ${sysrun_check} 1 "Image load failed"
                  $<TARGET_FILE:sysrun> sms ${CMAKE_CURRENT_BINARY_DIR}/no_such_image.sms --frames 5)
 add_test(NAME sysrun_unknown_option COMMAND sh ${sysrun_check} 2 "usage: sysrun" $<TARGET_FILE:sysrun> sms --fast)
-set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_option PROPERTIES TIMEOUT 60)
+add_test(NAME sysrun_bad_mouse COMMAND sh ${sysrun_check} 2 "usage: sysrun" $<TARGET_FILE:sysrun> sms --mouse 5:x:1)
+set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_option sysrun_bad_mouse PROPERTIES TIMEOUT 60)
 
 # The harness's own tests run the Master System test cartridge.
 target_link_libraries(test_harness PRIVATE orvo_test_harness)

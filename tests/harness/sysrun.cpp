@@ -3,7 +3,7 @@
 //
 //   sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE]
 //          [--wav FILE] [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...
-//          [--hostfloppya FILE]
+//          [--mouse FRAME:DX:DY]... [--hostfloppya FILE]
 //
 // prints "frames N", "frame crc32 XXXXXXXX" (the last frame's RGB) and one
 // "peek ADDR: bb bb ..." line per peek (the main CPU's address space, hex).
@@ -25,7 +25,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
-               "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]... [--hostfloppya FILE]\n");
+               "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]... [--mouse FRAME:DX:DY]...\n"
+               "              [--hostfloppya FILE]\n");
   return 2;
 }
 
@@ -35,6 +36,16 @@ bool number(const std::string& text, int base, long* value) {
   char* end = nullptr;
   *value = std::strtol(text.c_str(), &end, base);
   return *end == '\0' && *value >= 0;
+}
+
+// A whole number that may be negative.
+bool signed_number(const std::string& text, long* value) {
+  if (text.starts_with("-")) {
+    if (!number(text.substr(1), 10, value)) return false;
+    *value = -*value;
+    return true;
+  }
+  return number(text, 10, value);
 }
 
 bool hex_address(std::string text, long* value) {
@@ -96,6 +107,15 @@ int main(int argc, char** argv) {
         return usage();
       }
       run.press(key, int(at), int(held));
+    } else if (a == "--mouse") {
+      // FRAME:DX:DY, the movement in mickeys.
+      const size_t first = v.find(':'), second = v.find(':', first + 1);
+      long at = 0, dx = 0, dy = 0;
+      if (second == std::string::npos || !number(v.substr(0, first), 10, &at) ||
+          !signed_number(v.substr(first + 1, second - first - 1), &dx) || !signed_number(v.substr(second + 1), &dy) ||
+          std::labs(dx) > 0xffff || std::labs(dy) > 0xffff)
+        return usage();
+      run.mouse(int(at), int(dx), int(dy));
     } else {
       return usage();
     }

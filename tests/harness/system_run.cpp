@@ -242,6 +242,11 @@ SystemRun& SystemRun::press(const std::string& key, int frame, int frames) {
   return *this;
 }
 
+SystemRun& SystemRun::mouse(int frame, int dx, int dy) {
+  moves_.push_back({frame, dx, dy});
+  return *this;
+}
+
 SystemRun& SystemRun::each_frame(std::function<void(int)> hook) {
   hook_ = std::move(hook);
   return *this;
@@ -283,11 +288,17 @@ std::vector<std::string> SystemRun::words() const {
   return w;
 }
 
-// The keys held while the next frame runs.
+// The keys held while the next frame runs, and the mouse's movement from
+// this frame on.
 void SystemRun::hold_keys() {
   keys.held.clear();
   for (const Press& p : presses_)
     if (p.from <= frames_run_ && frames_run_ < p.to) keys.held.insert(p.raw);
+  for (const Move& m : moves_)
+    if (m.frame == frames_run_) {
+      keys.mouse_dx += m.dx;
+      keys.mouse_dy += m.dy;
+    }
 }
 
 SystemRun& SystemRun::start_keys(std::vector<std::string> keys) {
@@ -329,6 +340,7 @@ bool SystemRun::run(int frames) {
     return false;
   }
   current = this;
+  keys.mouse_dx = keys.mouse_dy = 0;
   hold_keys();
 
   const LoaderKeys saved_keys = loader_keys;
@@ -417,6 +429,7 @@ bool SystemRun::run(int frames) {
   platform_options = PlatformOptions{};
   fileio_reset();
   keys.held.clear();
+  keys.mouse_dx = keys.mouse_dy = 0;
   current = nullptr;
   if (sound_device_ == AUDIO_DEVICE_WAV) RunSound::read_wav(wav, &sound_);
   return status_ == 0 && frames_run_ == frames_;

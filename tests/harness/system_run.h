@@ -64,6 +64,10 @@ class SystemRun {
   // held while frames frame + 1 to frame + frames run. An unknown name fails
   // the run.
   SystemRun& press(const std::string& key, int frame, int frames = 1);
+  // The mouse moves by `dx`, `dy` (mickeys, right and down positive) once
+  // `frame` frames have run; the machine takes the movement the next time it
+  // asks its input host for the mouse's.
+  SystemRun& mouse(int frame, int dx, int dy);
   // The platform's raw code of a key name; -1 when there is no such key.
   static int key_code(const std::string& name);
   // Called at the end of every frame (1 for the first) while the machine is
@@ -124,6 +128,9 @@ class SystemRun {
     std::string key;
     int raw = -1, from = 0, to = 0;
   };
+  struct Move {
+    int frame = 0, dx = 0, dy = 0;
+  };
   struct Watch {
     uint32_t address = 0;
     int length = 0;
@@ -138,6 +145,7 @@ class SystemRun {
   std::string system_;
   std::vector<std::string> images_, rompaths_, options_;
   std::vector<Press> presses_;
+  std::vector<Move> moves_;
   std::vector<Watch> watches_;
   std::function<void(int)> hook_;
   int sound_device_;

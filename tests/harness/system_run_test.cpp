@@ -1,6 +1,6 @@
 // The system harness itself, on the Master System test cartridge (whose
 // variables at C000h hold the pad bits it read in the last frame): when a
-// scripted key is held, what the frame and sound captures keep through their
+// scripted key is held, when the scripted mouse moves, what the frame and sound captures keep through their
 // files, and how a bad script fails.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness/system_run.h"
+#include "input/input.h"
 
 namespace {
 
@@ -41,6 +42,20 @@ TEST(SystemRun, KeyIsHeldWhileItsFramesRun) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(run.watched(x)[0] - x_before, c.held);
   }
+}
+
+TEST(SystemRun, MouseMovesOnceItsFrameHasRun) {
+  // The movement scripted for frame F is there when frame F ends; the host
+  // gives it once, and two movements of one frame add up.
+  SystemRun run("sms");
+  std::vector<std::tuple<int, int, int>> seen;
+  cart(run).mouse(5, 300, -7).mouse(5, 2, 1).mouse(8, -1, 0).each_frame([&](int n) {
+    int dx = 0, dy = 0;
+    input_host().mouse_delta(0, &dx, &dy);
+    if (dx || dy) seen.emplace_back(n, dx, dy);
+  });
+  ASSERT_TRUE(run.run(10)) << run.output();
+  EXPECT_EQ(seen, (std::vector<std::tuple<int, int, int>>{{5, 302, -6}, {8, -1, 0}}));
 }
 
 TEST(SystemRun, FrameAndSoundSurviveTheirFiles) {

@@ -1,7 +1,7 @@
-# The PC tests' boot sector, assembled with nasm; a small program then writes
-# the font, the hard-disk BIOS filler, the boot floppy and the hard disk into
-# build/tests/pc_roms. GLaBIOS is the BIOS, read in place as "pcxt.rom"
-# through a link.
+# The PC tests' boot sectors, assembled with nasm; a small program then writes
+# the font, the hard-disk BIOS filler, the boot and mouse floppies and the
+# hard disk into build/tests/pc_roms. GLaBIOS is the BIOS, read in place as
+# "pcxt.rom" through a link.
 find_program(NASM nasm REQUIRED)
 target_link_libraries(test_systems_pc PRIVATE orvo_test_harness)
 set(PC_ROM_DIR "${CMAKE_BINARY_DIR}/tests/pc_roms" CACHE INTERNAL "PC test ROMs and images")
@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY "${PC_ROM_DIR}/pc")
 file(CREATE_LINK "${PC_GLABIOS}" "${PC_ROM_DIR}/pc/pcxt.rom" SYMBOLIC)
 set(pc_boot "${PC_ROM_DIR}/pc_boot.bin")
 set(pc_sectors "")
-foreach(name boot speaker modes tandy)
+foreach(name boot speaker modes tandy mouse)
   set(out "${PC_ROM_DIR}/pc_${name}.bin")
   add_custom_command(
     OUTPUT "${out}"
@@ -23,7 +23,9 @@ add_executable(pc_make_images "${CMAKE_CURRENT_LIST_DIR}/pc_make_images.cpp")
 set(pc_made "${PC_ROM_DIR}/boot.dsk")
 add_custom_command(
   OUTPUT "${pc_made}"
-  COMMAND pc_make_images "${PC_ROM_DIR}" "${pc_boot}"
+  COMMAND pc_make_images "${PC_ROM_DIR}" "${pc_boot}" "mouse.dsk=${PC_ROM_DIR}/pc_mouse.bin"
+          "modes1.dsk=${PC_ROM_DIR}/pc_modes.bin@1" "modes3.dsk=${PC_ROM_DIR}/pc_modes.bin@3"
+          "modes4.dsk=${PC_ROM_DIR}/pc_modes.bin@4" "modes6.dsk=${PC_ROM_DIR}/pc_modes.bin@6"
   DEPENDS pc_make_images ${pc_sectors} "${CMAKE_CURRENT_LIST_DIR}/pc_images.h"
   COMMENT "Writing the PC test font, filler ROM and disk images")
 # The Tandy's stand-in ROM in its text mode (the byte at 0x8000 is 0).
@@ -59,16 +61,44 @@ if(EXISTS "${PC_GLABIOS}")
                    --peek 0500:4 --peek 0600:8 --peek 0800:3)
   set_tests_properties(sysrun_pccga_boot PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED pccga_images PASS_REGULAR_EXPRESSION
                        "^frames 900\nframe crc32 4102E24C\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
+  # The scripted mouse through COM1: the "M", then 300 right and 5 up in
+  # three packets (127, 127, 46); then, the mouse off, the game port's first
+  # read and its X count with the stick centred (681 reads), and once the
+  # mouse has pushed it left, a shorter count.
+  add_test(NAME sysrun_pccga_mouse
+           COMMAND sysrun pccga mouse.dsk --rompath ${PC_ROM_DIR} --frames 900 --mouse 850:300:-5
+                   --mouse 870:-1024:0 --peek 0500:10 --peek 0510:4)
+  set_tests_properties(sysrun_pccga_mouse PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                       "peek 0500: 5a 4d 3f 3b 41 3f 00 40 2e 00\npeek 0510: f3 a9 02 5a\n$")
+
+  # Each colour mode of the mode floppy (the byte after its boot sector) as
+  # the PcCga tests draw it: 40 and 80 columns, 320 and 640 x 200.
+  foreach(mode_crc 1:2BAAE09A 3:EFC62277 4:437A7F01 6:38E9C6AA)
+    string(REPLACE ":" ";" mode_crc "${mode_crc}")
+    list(GET mode_crc 0 mode)
+    list(GET mode_crc 1 crc)
+    add_test(NAME sysrun_pccga_mode${mode}
+             COMMAND sysrun pccga modes${mode}.dsk --rompath ${PC_ROM_DIR} --frames 760 --peek 0503:1)
+    set_tests_properties(sysrun_pccga_mode${mode} PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                         "^frames 760\nframe crc32 ${crc}\npeek 0503: 5a\n$")
+  endforeach()
 
   # pccga in a real X11 window under Xvfb (skipped when there is none).
   add_test(NAME pccga_window_xvfb
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
                    PcWindow.X11WindowUnderXvfb)
   set_tests_properties(pccga_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  add_test(NAME pcmda_window_xvfb
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
+                   PcWindow.MonochromeUnderXvfb)
+  set_tests_properties(pcmda_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # The Tandy's stand-in ROM: its 40 x 25 text through the bank register's page
 # at 0x9C000.
 add_test(NAME sysrun_tandy1t COMMAND sysrun tandy1t --rompath ${PC_ROM_DIR} --frames 60 --peek 0503:1 --peek 9c000:8)
+add_test(NAME tandy1t_window_xvfb
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc> PcWindow.TandyUnderXvfb)
+set_tests_properties(tandy1t_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 set_tests_properties(sysrun_tandy1t PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 F0FB5DE4\npeek 0503: 5a\npeek 9c000: 00 00 01 01 02 02 03 03\n$")

@@ -1,6 +1,7 @@
 // The Tandy 1000TX on a stand-in ROM of our own (pc_tandy.asm, built with
-// nasm as "tandy1t.rom"): its bank register, array registers and modes
-// (golden frames), and the SN76496's tone from the WAV device.
+// nasm as "tandy1t.rom"): its bank register with its trace line, array
+// registers and modes (golden frames), and the SN76496's tone from the WAV
+// device.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/driver.h"
+#include "core/errorlog.h"
 #include "harness/system_run.h"
 #include "systems/pc/pc_video.h"
 #include "video/palette.h"
@@ -101,6 +103,38 @@ TEST(PcTandy, BankRegisterAndArray) {
   EXPECT_EQ(window_byte, 0x55);
   EXPECT_EQ(shown, 0x9c000);
   EXPECT_EQ(r << 16 | g << 8 | b, 0xfefe00);
+}
+
+TEST(PcTandy, BankWriteTracesBothPages) {
+  // 0x3DF = 0x3F: processor and display page both 7 (0x9C000), bits 7-6 0;
+  // the trace line names the byte and both pages; the same byte again is
+  // no change and writes nothing.
+  std::string trace;
+  int cpu_page = -1, display_page = -1;
+  TandyRun t(0, [&](int frame) {
+    if (frame != FRAMES - 1) return;
+    pc_t1t_port_w(15, 0x07);  // from another value
+    FILE* saved = errorlog;
+    errorlog = std::tmpfile();
+    ASSERT_TRUE(errorlog);
+    pc_t1t_port_w(15, 0x3f);
+    pc_t1t_port_w(15, 0x3f);
+    cpu_page = int(pc_video.t1t.cpu_page - Machine->region_base[0]);
+    display_page = int(pc_video.t1t.display_page - Machine->region_base[0]);
+    std::rewind(errorlog);
+    char line[256];
+    while (std::fgets(line, sizeof line, errorlog)) trace += line;
+    std::fclose(errorlog);
+    errorlog = saved;
+  });
+  ASSERT_TRUE(t.ok);
+  EXPECT_EQ(cpu_page, 0x9c000);
+  EXPECT_EQ(display_page, 0x9c000);
+  // "%11.6f: " and the tag in 24 columns.
+  const std::string value = "t1t_bank_w              $3f: display ram $9c000, video ram $9c000\n";
+  ASSERT_EQ(trace.size(), 13 + value.size()) << trace;
+  EXPECT_EQ(trace.substr(11, 2), ": ");
+  EXPECT_EQ(trace.substr(13), value);
 }
 
 TEST(PcTandy, SoundGeneratorTone) {
