@@ -36,7 +36,7 @@ set_tests_properties(sysrun_nes PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 9F7D1281\npeek 0010: 00 38 c0 80 00 ff 00 01\npeek 6000: 38\n$")
 add_test(NAME sysrun_nes_no_prg
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/harness/sysrun_fails.sh 1 "declares no PRG banks"
-                 $<TARGET_FILE:sysrun> nes ${nes_cart_src}/no_prg.nes)
+                 $<TARGET_FILE:sysrun> nes ${nes_cart_src}/no_prg_header.bin)
 set_tests_properties(sysrun_nes_no_prg PROPERTIES TIMEOUT 60)
 
 # The NES in a real X11 window under Xvfb (skipped when there is none).

@@ -11,7 +11,7 @@
 
 #include "core/driver.h"
 #include "harness/system_run.h"
-#include "pc_glabios.h"
+#include "pc_bios_present.h"
 #include "systems/pc/pc.h"
 #include "systems/pc/pc_video.h"
 

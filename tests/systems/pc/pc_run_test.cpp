@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness/system_run.h"
-#include "pc_glabios.h"
+#include "pc_bios_present.h"
 #include "pc_images.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "harness/window_run.h"
-#include "pc_glabios.h"
+#include "pc_bios_present.h"
 
 namespace {
 
