@@ -96,11 +96,7 @@ class ColecoWindow : public ::testing::Test {
     const std::vector<uint32_t>& px = program_run.window_pixels;
     ASSERT_EQ(px.size(), size_t(w) * size_t(h));
     ASSERT_GT(w, 0) << "no window was read";
-    if (screenshot) {
-      std::vector<uint8_t> rgb;
-      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-      write_ppm(screenshot, rgb, w, h);
-    }
+    if (screenshot) write_window_ppm(screenshot);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++)

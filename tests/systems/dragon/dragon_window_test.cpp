@@ -38,11 +38,7 @@ class CocoWindow : public ::testing::Test {
     const std::vector<uint32_t>& px = program_run.window_pixels;
     if (px.empty()) return;
     ASSERT_EQ(px.size(), size_t(w) * size_t(h));
-    if (screenshot) {
-      std::vector<uint8_t> rgb;
-      for (uint32_t p : px) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-      write_ppm(screenshot, rgb, w, h);
-    }
+    if (screenshot) write_window_ppm(screenshot);
     // The window shows the text's green (within the display's rounding).
     bool green = false;
     for (uint32_t p : px) green |= (p >> 16 & 0xff) < 8 && (p >> 8 & 0xff) > 247 && (p & 0xff) < 8;
