@@ -19,6 +19,7 @@
 #include "systems/pc/pc_hdc.h"
 #include "systems/pc/pc_serial.h"
 #include "systems/pc/pc_speaker.h"
+#include "systems/pc/pc_tiles.h"
 #include "systems/pc/pc_video.h"
 #include "ui/ui.h"
 #include "video/generic.h"
@@ -329,6 +330,7 @@ struct SetupParts {
   const PortWriteRange* port_writes;
   void (*init)();
   int width, height, colour_table;
+  const TileDecodeEntry* gfx_decode;
   void (*palette)(uint8_t*, uint16_t*, const uint8_t*);
   int video_flags;
   int (*vh_start)();
@@ -359,7 +361,7 @@ constexpr MachineSetup make_setup(const SetupParts& p) {
       .bitmap_width = p.width,
       .bitmap_height = p.height,
       .visible_rect = {0, p.width - 1, 0, p.height - 1},
-      .gfx_decode = nullptr,
+      .gfx_decode = p.gfx_decode,
       .color_count = 17,
       .color_table_size = p.colour_table,
       .vh_build_palette = p.palette,
@@ -381,17 +383,17 @@ constexpr MachineSetup make_setup(const SetupParts& p) {
 // clang-format off
 constexpr MachineSetup mda_machine = make_setup({
     .reads = mda_reads, .writes = mda_writes, .port_reads = mda_ports.reads, .port_writes = mda_ports.writes,
-    .init = pc_mda_init_machine, .width = 720, .height = 350, .colour_table = 514,
+    .init = pc_mda_init_machine, .width = 720, .height = 350, .colour_table = 514, .gfx_decode = pc_mda_gfx_decode,
     .palette = pc_mda_build_palette, .video_flags = VIDEO_TRACKS_DIRTY,
     .vh_start = pc_mda_vh_start, .vh_stop = pc_mda_vh_stop, .vh_draw = pc_mda_vh_draw, .tandy_sound = false});
 constexpr MachineSetup cga_machine = make_setup({
     .reads = cga_reads, .writes = cga_writes, .port_reads = cga_ports.reads, .port_writes = cga_ports.writes,
-    .init = pc_cga_init_machine, .width = 640, .height = 400, .colour_table = 530,
+    .init = pc_cga_init_machine, .width = 640, .height = 400, .colour_table = 530, .gfx_decode = pc_cga_gfx_decode,
     .palette = pc_cga_build_palette, .video_flags = VIDEO_TRACKS_DIRTY | VIDEO_MODIFIES_PALETTE,
     .vh_start = pc_cga_vh_start, .vh_stop = pc_cga_vh_stop, .vh_draw = pc_cga_vh_draw, .tandy_sound = false});
 constexpr MachineSetup t1t_machine = make_setup({
     .reads = t1t_reads, .writes = t1t_writes, .port_reads = t1t_ports.reads, .port_writes = t1t_ports.writes,
-    .init = pc_t1t_init_machine, .width = 640, .height = 400, .colour_table = 546,
+    .init = pc_t1t_init_machine, .width = 640, .height = 400, .colour_table = 546, .gfx_decode = pc_t1t_gfx_decode,
     .palette = pc_t1t_build_palette, .video_flags = VIDEO_TRACKS_DIRTY | VIDEO_MODIFIES_PALETTE,
     .vh_start = pc_t1t_vh_start, .vh_stop = pc_t1t_vh_stop, .vh_draw = pc_t1t_vh_draw, .tandy_sound = true});
 // clang-format on
@@ -465,6 +467,7 @@ void pc_cga_decode_roms() { pc_mda_decode_roms(); }
 
 void pc_mda_init_machine() {
   pc_disk_image_open();
+  pc_mda_clear_ninth_column();
   pc_machine.blink = pc_mda_blink;
 }
 void pc_cga_init_machine() {

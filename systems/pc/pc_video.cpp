@@ -8,6 +8,7 @@
 #include "core/host/pens.h"
 #include "input/inptport.h"
 #include "systems/pc/pc.h"
+#include "systems/pc/pc_tiles.h"
 #include "video/bitmap_ops.h"
 #include "video/generic.h"
 #include "video/palette.h"
@@ -103,6 +104,8 @@ void blink(const PcCrtc& c, int phase) {
 
 // --- drawing ---
 
+int pen_of(int colour) { return Machine->pens ? Machine->pens[colour] : colour; }
+
 void put(PixelBitmap* b, int x, int y, int pen) {
   if (b->depth == 16)
     b->row16(y)[x] = uint16_t(pen);
@@ -110,81 +113,53 @@ void put(PixelBitmap* b, int x, int y, int pen) {
     b->row8(y)[x] = uint8_t(pen);
 }
 
-int pen_of(int colour) { return Machine->pens ? Machine->pens[colour] : colour; }
-
-// The (background, foreground) colours of a cell's attribute.
-struct Colours {
-  int background, foreground;
-};
-
-Colours mda_colours(int attribute) {
-  const uint8_t* p = mda_pairs[nibble_group(attribute >> 4)][nibble_group(attribute & 15)];
-  return {p[0], p[1]};
-}
-Colours cga_colours(int attribute) { return {attribute >> 4, attribute & 15}; }
-
+// How an adapter's text is drawn: the tile set, the cell's width and the
+// cursor's colour; the colour adapters draw every tile row twice.
 struct TextLayout {
   bool mda;
-  int cell_width;   // pixels
-  int font_stride;  // 1, or 2 for doubled pixels
-  bool fill;        // odd scanlines filled
+  int set;
+  int cell_width;  // pixels
 };
 
-// One bit of a character's glyph at (column, row) of its cell.
-int glyph_bit(const TextLayout& t, int code, int column, int row) {
-  const uint8_t* font = Machine->region_base[PC_FONT_REGION];
-  if (t.mda) {
-    row &= 15;
-    const int byte = font[(row < 8 ? 0 : 0x800) + code * 8 + (row & 7)];
-    if (column == 8) return (code >= 0xb0 && code <= 0xdf) ? byte & 1 : 0;
-    return byte >> (7 - column) & 1;
-  }
-  const int byte = font[code * 8 + (row >> 1 & 7)];
-  return byte >> (7 - column / t.font_stride) & 1;
-}
+constexpr TextLayout mda_text = {.mda = true, .set = PC_TEXT_SET, .cell_width = 9};
+constexpr TextLayout cga_text_80 = {.mda = false, .set = PC_TEXT_SET, .cell_width = 8};
+constexpr TextLayout cga_text_40 = {.mda = false, .set = PC_WIDE_TEXT_SET, .cell_width = 16};
 
-void draw_cell(PixelBitmap* b, const TextLayout& t, int code, Colours colours, int x0, int y0, int height,
-               const PixelRect& clip) {
-  const int x1 = std::min(x0 + t.cell_width - 1, clip.max_x), y1 = std::min(y0 + height - 1, clip.max_y);
-  if (x0 > x1 || y0 > y1) return;
-  const int back = pen_of(colours.background), fore = pen_of(colours.foreground);
-  for (int y = y0; y <= y1; ++y) {
-    const int row = y - y0;
-    if (!t.mda && (row & 1) && !t.fill) continue;
-    for (int x = x0; x <= x1; ++x) put(b, x, y, glyph_bit(t, code, x - x0, row) ? fore : back);
-  }
-  osd_flag_dirty_area(x0, y0, x1, y1);
-}
+bool fill_odd_scanlines() { return inport_read(3) & PC_FILL_ODD_SCANLINES; }
 
-void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool with_blink, int columns,
+void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool with_blink,
                const uint8_t* ram = videoram) {
   const PcCrtc& c = a.crtc;
-  const PixelRect& clip = Machine->setup->visible_rect;
-  if (!ram || !dirtybuffer || columns <= 0) return;
+  const TileSet* gfx = Machine->gfx[t.set];
+  const int columns = c.reg[1];
+  if (!ram || !dirtybuffer || !gfx || columns <= 0) return;
+  const bool fill = fill_odd_scanlines();
   int x = 0, y = 0;
   for (int i = 0; i < c.cells; ++i) {
     const int offset = wrap(c.start * 2 + 2 * i);
     const int attr_offset = wrap(offset + 1);
     if (dirtybuffer[offset] || dirtybuffer[attr_offset]) {
       dirtybuffer[offset] = dirtybuffer[attr_offset] = 0;
-      int attribute = ram[attr_offset];
-      Colours colours = t.mda ? mda_colours(attribute) : cga_colours(attribute);
-      if (with_blink && (attribute & 0x80)) {
-        attribute &= 0x7f;
-        // The off phase draws colour code (background x 17): the background
-        // on itself, which on the MDA is the pair of that code, not the
-        // attribute's own background.
-        const int code = pc_video.blink_phase ? (attribute >> 4) * 17 : attribute;
-        colours = t.mda ? mda_colours(code) : cga_colours(code);
-      }
-      draw_cell(b, t, ram[offset], colours, x, y, c.char_height, clip);
+      const int attribute = ram[attr_offset];
+      int colour = attribute;
+      // The off phase draws colour code (background x 17): the background on
+      // itself, which on the MDA is the pair of that code, not the
+      // attribute's own background.
+      if (with_blink && (attribute & 0x80))
+        colour = pc_video.blink_phase ? (attribute >> 4 & 7) * 17 : attribute & 0x7f;
       const bool cursor_here = offset == c.cursor && c.cursor_mode != 0x20;
-      if (cursor_here && (c.cursor_mode == 0x60 || (pc_machine.frame_counter & 8))) {
-        const int colour = t.mda ? ((attribute & 8) ? 10 : 2) : (t.cell_width == 16 ? 7 : attribute & 7);
-        const int step = t.mda || t.fill ? 1 : 2;
-        for (int row = c.cursor_start; row <= c.cursor_end && y + row <= std::min(y + c.char_height - 1, clip.max_y);
-             row += step)
-          for (int px = x; px < x + t.cell_width && px <= clip.max_x; ++px) put(b, px, y + row, pen_of(colour));
+      PixelRect cell = {x, x + t.cell_width - 1, y, y + c.char_height - 1};
+      if (pc_clip_rect(&cell, &Machine->setup->visible_rect)) {
+        if (t.mda)
+          pc_draw_char(b, gfx, ram[offset], colour, x, y, &cell);
+        else
+          pc_draw_char_double(b, gfx, ram[offset], colour, x, y, &cell);
+        if (cursor_here && (c.cursor_mode == 0x60 || (pc_machine.frame_counter & 8))) {
+          const int pen = pen_of(t.mda ? ((attribute & 8) ? 10 : 2) : (t.cell_width == 16 ? 7 : attribute & 7));
+          const int step = t.mda || fill ? 1 : 2;
+          for (int row = y + c.cursor_start; row <= y + c.cursor_end && row <= cell.max_y; row += step)
+            for (int px = cell.min_x; px <= cell.max_x; ++px) put(b, px, row, pen);
+        }
       }
       if (cursor_here) dirtybuffer[offset] = 1;
     }
@@ -196,47 +171,15 @@ void draw_text(PixelBitmap* b, const PcAdapter& a, const TextLayout& t, bool wit
   }
 }
 
-bool fill_odd_scanlines() { return inport_read(3) & PC_FILL_ODD_SCANLINES; }
-
-// The colours of the 320 x 200 mode by palette code (its background is
-// always colour 0) and of the 640 x 200 mode (colour 16 on 0).
-constexpr int cga_graphics_colours[4][4] = {{0, 2, 4, 6}, {0, 10, 12, 14}, {0, 3, 5, 7}, {0, 11, 13, 15}};
-
-// How a graphics mode turns a byte into pixels: bits per pixel (the
-// high bits first) and each pixel's width on the bitmap.
-struct PixelShape {
-  int bits, width;
-  constexpr int cell() const { return 8 / bits * width; }
-};
-constexpr PixelShape one_bit = {1, 1}, two_bits = {2, 2}, two_bits_narrow = {2, 1}, four_bits = {4, 2},
-                     four_bits_wide = {4, 4};
-
-// One video byte drawn as its pixels at (x0, y0), `rows` rows high; with
-// `doubled` lines every second row only unless `fill`; clipped.
-void draw_byte(PixelBitmap* b, int byte, int x0, int y0, int rows, PixelShape shape, const int* colours, bool fill,
-               bool doubled, const PixelRect& clip) {
-  const int x1 = std::min(x0 + shape.cell() - 1, clip.max_x), y1 = std::min(y0 + rows - 1, clip.max_y);
-  if (x0 > x1 || y0 > y1) return;
-  int pens[16];
-  const int mask = (1 << shape.bits) - 1;
-  for (int k = 0; k < shape.cell(); ++k) {
-    const int pixel = k / shape.width;
-    pens[k] = pen_of(colours[byte >> (8 - shape.bits * (pixel + 1)) & mask]);
-  }
-  for (int y = y0; y <= y1; ++y) {
-    if (doubled && ((y - y0) & 1) && !fill) continue;
-    for (int x = x0; x <= x1; ++x) put(b, x, y, pens[x - x0]);
-  }
-  osd_flag_dirty_area(x0, y0, x1, y1);
-}
-
 // Banked graphics of the colour adapters: bank k at offset start + k x
-// 0x2000 holds the k-th of each `banks` lines of a character row; each scan
-// line two rows of the bitmap; a row of bytes ends at `row_end` pixels.
-void draw_banked(PixelBitmap* b, const PcCrtc& c, const uint8_t* ram, int banks, PixelShape shape,
-                 const int* colours, bool fill, int row_end) {
-  if (!ram || !dirtybuffer || c.reg[1] <= 0) return;
-  const PixelRect& clip = Machine->setup->visible_rect;
+// 0x2000 holds the k-th of each `banks` lines of a character row; each byte
+// one tile `cell` pixels wide, its line two rows of the bitmap; a row of
+// bytes ends at `row_end` pixels.
+void draw_banked(PixelBitmap* b, const PcCrtc& c, const uint8_t* ram, int banks, int set, int colour, int cell,
+                 int row_end) {
+  const TileSet* gfx = Machine->gfx[set];
+  if (!ram || !dirtybuffer || !gfx || c.reg[1] <= 0) return;
+  const PixelRect& visible = Machine->setup->visible_rect;
   const int rows = c.char_height / banks;
   for (int bank = 0; bank < banks; ++bank) {
     int x = 0, y = bank * rows;
@@ -244,10 +187,11 @@ void draw_banked(PixelBitmap* b, const PcCrtc& c, const uint8_t* ram, int banks,
       const int offset = wrap(c.start + bank * 0x2000 + i);
       if (dirtybuffer[offset]) {
         dirtybuffer[offset] = 0;
-        draw_byte(b, ram[offset], x, y, rows, shape, colours, fill, true, clip);
+        PixelRect area = {x, x + cell - 1, y, y + rows - 1};
+        if (pc_clip_rect(&area, &visible)) pc_draw_char_double(b, gfx, ram[offset], colour, x, y, &area);
       }
-      x += shape.cell();
-      if (x + shape.cell() > row_end) {
+      x += cell;
+      if (x + cell > row_end) {
         x = 0;
         y += c.char_height;
       }
@@ -255,23 +199,22 @@ void draw_banked(PixelBitmap* b, const PcCrtc& c, const uint8_t* ram, int banks,
   }
 }
 
-constexpr int two_colours[2] = {0, 16};
-
 // The CGA's two graphics modes: 320 x 200 in the palette code's four
 // colours, 640 x 200 in colour 16 on 0.
-void draw_cga_graphics(PixelBitmap* b, const PcAdapter& a, bool high_resolution, bool fill,
-                       const uint8_t* ram = videoram) {
-  draw_banked(b, a.crtc, ram, 2, high_resolution ? one_bit : two_bits,
-              high_resolution ? two_colours : cga_graphics_colours[a.palette_code & 3], fill, a.crtc.reg[1] * 16);
+void draw_cga_graphics(PixelBitmap* b, const PcAdapter& a, bool high_resolution, const uint8_t* ram = videoram) {
+  if (high_resolution)
+    draw_banked(b, a.crtc, ram, 2, PC_TWO_COLOUR_SET, 0, 8, a.crtc.reg[1] * 16);
+  else
+    draw_banked(b, a.crtc, ram, 2, PC_FOUR_COLOUR_SET, a.palette_code, 8, a.crtc.reg[1] * 16);
 }
 
 // The monochrome adapter's graphics: four banks of 0x2000 bytes from a page
 // at 0 or 0x8000 (mode bit 7), bank k on the k-th quarter of each row.
 void draw_mda_graphics(PixelBitmap* b, const PcAdapter& a) {
   const PcCrtc& c = a.crtc;
-  if (!videoram || !dirtybuffer || c.reg[1] <= 0) return;
-  const PixelRect& clip = Machine->setup->visible_rect;
-  static constexpr int colours[2] = {0, 10};
+  const TileSet* gfx = Machine->gfx[PC_MDA_GRAPHICS_SET];
+  if (!videoram || !dirtybuffer || !gfx || c.reg[1] <= 0) return;
+  const PixelRect& visible = Machine->setup->visible_rect;
   const int page = (a.mode & 0x80) ? 0x8000 : 0;
   const int quarter = c.char_height / 4;
   for (int bank = 0; bank < 4; ++bank) {
@@ -280,7 +223,9 @@ void draw_mda_graphics(PixelBitmap* b, const PcAdapter& a) {
       const int offset = wrap(page + c.start + i) | bank * 0x2000;
       if (offset < videoram_size && dirtybuffer[offset]) {
         dirtybuffer[offset] = 0;
-        draw_byte(b, videoram[offset], x, y, quarter, one_bit, colours, true, false, clip);
+        PixelRect area = {x, x + 7, y, y + quarter - 1};
+        if (pc_clip_rect(&area, &visible))
+          drawgfx(b, gfx, videoram[offset], 0, 0, 0, x, y, &area, TRANSPARENCY_OPAQUE, 0);
       }
       x += 8;
       if (x + 8 > c.reg[1] * 16) {
@@ -322,8 +267,8 @@ void count_down_blank(PixelBitmap* b, PcAdapter& a) {
 void pc_mda_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t*) {
   copy_palette(palette);
   for (int c = 0; c < 256; ++c) {
-    const Colours p = mda_colours(c);
-    colortable[2 * c] = uint16_t(p.background), colortable[2 * c + 1] = uint16_t(p.foreground);
+    const uint8_t* p = mda_pairs[nibble_group(c >> 4)][nibble_group(c & 15)];
+    colortable[2 * c] = p[0], colortable[2 * c + 1] = p[1];
   }
   colortable[512] = 0, colortable[513] = 10;
 }
@@ -417,12 +362,11 @@ void pc_mda_blink(int phase) { blink(pc_video.mda.crtc, phase); }
 void pc_mda_vh_draw(PixelBitmap* bitmap, int full_refresh) {
   PcAdapter& a = pc_video.mda;
   frame_start(bitmap, a, full_refresh);
-  const TextLayout text = {.mda = true, .cell_width = 9, .font_stride = 1, .fill = true};
   switch (a.mode & 0x2a) {
     case 0x08:
     case 0x28:
       a.blank_countdown = 10;
-      draw_text(bitmap, a, text, (a.mode & 0x2a) == 0x28, a.crtc.reg[1]);
+      draw_text(bitmap, a, mda_text, (a.mode & 0x2a) == 0x28);
       break;
     case 0x0a:
     case 0x2a:
@@ -468,24 +412,21 @@ void pc_cga_vh_draw(PixelBitmap* bitmap, int full_refresh) {
   PcAdapter& a = pc_video.cga;
   frame_start(bitmap, a, full_refresh);
   const int mode = a.mode & 0x3b;
-  const bool fill = fill_odd_scanlines();
   switch (mode) {
     case 0x08:
     case 0x28:
       a.blank_countdown = 10;
-      draw_text(bitmap, a, {.mda = false, .cell_width = 16, .font_stride = 2, .fill = fill}, mode == 0x28,
-                a.crtc.reg[1]);
+      draw_text(bitmap, a, cga_text_40, mode == 0x28);
       break;
     case 0x09:
     case 0x29:
       a.blank_countdown = 10;
-      draw_text(bitmap, a, {.mda = false, .cell_width = 8, .font_stride = 1, .fill = fill}, mode == 0x29,
-                a.crtc.reg[1]);
+      draw_text(bitmap, a, cga_text_80, mode == 0x29);
       break;
     default:
       if ((mode & 0x18) == 0x18 || (mode & 0x0a) == 0x0a) {
         a.blank_countdown = 10;
-        draw_cga_graphics(bitmap, a, (mode & 0x18) == 0x18, fill);
+        draw_cga_graphics(bitmap, a, (mode & 0x18) == 0x18);
         break;
       }
       count_down_blank(bitmap, a);
@@ -498,9 +439,6 @@ void pc_cga_vh_draw(PixelBitmap* bitmap, int full_refresh) {
 namespace {
 
 PcTandy& t1t = pc_video.t1t;
-
-// Colours 0-15 as the code-0 colours of the 16-colour modes.
-constexpr int sixteen_colours[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 }  // namespace
 
@@ -611,16 +549,17 @@ void pc_t1t_vh_draw(PixelBitmap* bitmap, int full_refresh) {
   }
   a.blank_countdown = 10;
   if (text) {
-    const bool wide = !(mode & 1);
-    draw_text(bitmap, a, {.mda = false, .cell_width = wide ? 16 : 8, .font_stride = wide ? 2 : 1, .fill = bool(fill)},
-              (mode & 0x20) != 0, c.reg[1], ram);
+    draw_text(bitmap, a, (mode & 1) ? cga_text_80 : cga_text_40, (mode & 0x20) != 0, ram);
   } else if (variant < 2) {
-    draw_cga_graphics(bitmap, a, high, fill, ram);
+    draw_cga_graphics(bitmap, a, high, ram);
   } else if (high) {  // 640 x 200 in four colours
-    draw_banked(bitmap, c, ram, 4, two_bits_narrow, cga_graphics_colours[a.palette_code & 3], fill, c.reg[1] * 4);
-  } else if (variant == 2) {  // two banks of 16 colours: whole 8-pixel cells, never half
-    draw_banked(bitmap, c, ram, 2, four_bits_wide, sixteen_colours, fill, c.reg[1] * 16);
+    draw_banked(bitmap, c, ram, 4, PC_T1T_FOUR_COLOUR_SET, a.palette_code, 4, c.reg[1] * 4);
+  } else if (variant == 2) {
+    // Two banks of 16 colours. Drawn with the 4-pixel tiles at steps of 8,
+    // half of every cell would stay unpainted: each byte paints its whole
+    // 8-pixel cell with the 8-pixel tiles instead.
+    draw_banked(bitmap, c, ram, 2, PC_T1T_WIDE_16_SET, 0, 8, c.reg[1] * 16);
   } else {  // 320 x 200 in 16 colours
-    draw_banked(bitmap, c, ram, 4, four_bits, sixteen_colours, fill, c.reg[1] * 8);
+    draw_banked(bitmap, c, ram, 4, PC_T1T_16_SET, 0, 4, c.reg[1] * 8);
   }
 }

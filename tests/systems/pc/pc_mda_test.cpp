@@ -13,7 +13,9 @@
 #include "harness/system_run.h"
 #include "pc_bios_present.h"
 #include "systems/pc/pc.h"
+#include "systems/pc/pc_tiles.h"
 #include "systems/pc/pc_video.h"
+#include "video/tiles.h"
 
 namespace {
 
@@ -75,14 +77,18 @@ TEST(PcMda, BlinkingCellsChangeEverySixteenFrames) {
 
 TEST(PcMda, NinthColumnOnlyForLineDrawing) {
   SKIP_WITHOUT_GLABIOS();
-  // Both characters get a font with every column lit; the ninth column
-  // repeats the eighth for 0xB0-0xDF only.
+  // Both characters get a font with every column lit, decoded again as the
+  // machine's start decodes it; the ninth column repeats the eighth for
+  // 0xB0-0xDF only.
   std::vector<uint32_t> c4, a41;
   run_mda(START + 2, [&](int frame, const RunFrame& f) {
     if (frame == START) {
       uint8_t* font = Machine->region_base[PC_FONT_REGION];
-      for (int code : {0xc4, 0x41})
+      for (int code : {0xc4, 0x41}) {
         for (int r = 0; r < 8; ++r) font[code * 8 + r] = font[0x800 + code * 8 + r] = 0xff;
+        tileset_decode_one(Machine->gfx[PC_TEXT_SET], code, font, &pc_mda_text_layout);
+      }
+      pc_mda_clear_ninth_column();
       put_cell(0, 0xc4, 0x07);
       put_cell(1, 0x41, 0x07);
     } else {
