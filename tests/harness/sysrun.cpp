@@ -3,7 +3,7 @@
 //
 //   sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE]
 //          [--wav FILE] [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...
-//          [--mouse FRAME:DX:DY]... [--hostfloppya FILE]
+//          [--mouse FRAME:DX:DY[:BUTTONS]]... [--hostfloppya FILE]
 //
 // prints "frames N", "frame crc32 XXXXXXXX" (the last frame's RGB) and one
 // "peek ADDR: bb bb ..." line per peek (the main CPU's address space, hex).
@@ -25,7 +25,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
-               "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]... [--mouse FRAME:DX:DY]...\n"
+               "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]... [--mouse FRAME:DX:DY[:BUTTONS]]...\n"
                "              [--hostfloppya FILE]\n");
   return 2;
 }
@@ -108,14 +108,17 @@ int main(int argc, char** argv) {
       }
       run.press(key, int(at), int(held));
     } else if (a == "--mouse") {
-      // FRAME:DX:DY, the movement in mickeys.
-      const size_t first = v.find(':'), second = v.find(':', first + 1);
-      long at = 0, dx = 0, dy = 0;
+      // FRAME:DX:DY[:BUTTONS], the movement in mickeys, the buttons held from
+      // then on (bit 0 the first, bit 1 the second).
+      const size_t first = v.find(':'), second = v.find(':', first + 1), third = v.find(':', second + 1);
+      long at = 0, dx = 0, dy = 0, buttons = -1;
       if (second == std::string::npos || !number(v.substr(0, first), 10, &at) ||
-          !signed_number(v.substr(first + 1, second - first - 1), &dx) || !signed_number(v.substr(second + 1), &dy) ||
-          std::labs(dx) > 0xffff || std::labs(dy) > 0xffff)
+          !signed_number(v.substr(first + 1, second - first - 1), &dx) ||
+          !signed_number(v.substr(second + 1, third - second - 1), &dy) || std::labs(dx) > 0xffff ||
+          std::labs(dy) > 0xffff)
         return usage();
-      run.mouse(int(at), int(dx), int(dy));
+      if (third != std::string::npos && (!number(v.substr(third + 1), 10, &buttons) || buttons > 3)) return usage();
+      run.mouse(int(at), int(dx), int(dy), int(buttons));
     } else {
       return usage();
     }

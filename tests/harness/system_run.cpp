@@ -242,8 +242,8 @@ SystemRun& SystemRun::press(const std::string& key, int frame, int frames) {
   return *this;
 }
 
-SystemRun& SystemRun::mouse(int frame, int dx, int dy) {
-  moves_.push_back({frame, dx, dy});
+SystemRun& SystemRun::mouse(int frame, int dx, int dy, int buttons) {
+  moves_.push_back({frame, dx, dy, buttons});
   return *this;
 }
 
@@ -298,6 +298,7 @@ void SystemRun::hold_keys() {
     if (m.frame == frames_run_) {
       keys.mouse_dx += m.dx;
       keys.mouse_dy += m.dy;
+      if (m.buttons >= 0) keys.mouse_buttons = m.buttons;
     }
 }
 
@@ -340,7 +341,7 @@ bool SystemRun::run(int frames) {
     return false;
   }
   current = this;
-  keys.mouse_dx = keys.mouse_dy = 0;
+  keys.mouse_dx = keys.mouse_dy = keys.mouse_buttons = 0;
   hold_keys();
 
   const LoaderKeys saved_keys = loader_keys;
@@ -429,7 +430,7 @@ bool SystemRun::run(int frames) {
   platform_options = PlatformOptions{};
   fileio_reset();
   keys.held.clear();
-  keys.mouse_dx = keys.mouse_dy = 0;
+  keys.mouse_dx = keys.mouse_dy = keys.mouse_buttons = 0;
   current = nullptr;
   if (sound_device_ == AUDIO_DEVICE_WAV) RunSound::read_wav(wav, &sound_);
   return status_ == 0 && frames_run_ == frames_;

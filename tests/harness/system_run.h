@@ -66,8 +66,11 @@ class SystemRun {
   SystemRun& press(const std::string& key, int frame, int frames = 1);
   // The mouse moves by `dx`, `dy` (mickeys, right and down positive) once
   // `frame` frames have run; the machine takes the movement the next time it
-  // asks its input host for the mouse's.
-  SystemRun& mouse(int frame, int dx, int dy);
+  // asks its input host for the mouse's. `buttons` (bit 0 the first, bit 1
+  // the second) are held from then on, until a later call changes them; -1
+  // leaves them as they are. The buttons answer as those buttons of
+  // joysticks 1 and 2.
+  SystemRun& mouse(int frame, int dx, int dy, int buttons = -1);
   // The platform's raw code of a key name; -1 when there is no such key.
   static int key_code(const std::string& name);
   // Called at the end of every frame (1 for the first) while the machine is
@@ -129,7 +132,7 @@ class SystemRun {
     int raw = -1, from = 0, to = 0;
   };
   struct Move {
-    int frame = 0, dx = 0, dy = 0;
+    int frame = 0, dx = 0, dy = 0, buttons = -1;
   };
   struct Watch {
     uint32_t address = 0;

@@ -62,14 +62,15 @@ if(EXISTS "${PC_GLABIOS}")
   set_tests_properties(sysrun_pccga_boot PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED pccga_images PASS_REGULAR_EXPRESSION
                        "^frames 900\nframe crc32 4102E24C\npeek 0500: 1e 00 00 5a\npeek 0600: 20 21 22 23 24 25 26 27\npeek 0800: 48 44 00\n$")
   # The scripted mouse through COM1: the "M", then 300 right and 5 up in
-  # three packets (127, 127, 46); then, the mouse off, the game port's first
-  # read and its X count with the stick centred (681 reads), and once the
-  # mouse has pushed it left, a shorter count.
+  # three packets (127, 127, 46), the first button's packet and the second's;
+  # then, the mouse off, the game port measured as the frame's blank begins:
+  # a push left at the last frame reads 0 at once (f2) and, the stick
+  # springing back, counts a little short of the centred 0x13E.
   add_test(NAME sysrun_pccga_mouse
-           COMMAND sysrun pccga mouse.dsk --rompath ${PC_ROM_DIR} --frames 900 --mouse 850:300:-5
-                   --mouse 870:-1024:0 --peek 0500:10 --peek 0510:4)
+           COMMAND sysrun pccga mouse.dsk --rompath ${PC_ROM_DIR} --frames 900 --mouse 850:300:-5 --mouse 853:0:0:1
+                   --mouse 856:0:0:2 --mouse 858:0:0:0 --mouse 899:-1024:0 --peek 0500:16 --peek 0510:5)
   set_tests_properties(sysrun_pccga_mouse PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
-                       "peek 0500: 5a 4d 3f 3b 41 3f 00 40 2e 00\npeek 0510: f3 a9 02 5a\n$")
+                       "peek 0500: 5a 4d 3f 3b 41 3f 00 40 2e 00 50 00 00 60 00 00\npeek 0510: 5a f2 3c 01 3e\n$")
 
   # Each colour mode of the mode floppy (the byte after its boot sector) as
   # the PcCga tests draw it: 40 and 80 columns, 320 and 640 x 200.

@@ -1,12 +1,14 @@
 ; The mouse floppy's boot sector: COM1 at 1,200 baud, 7 data bits, then DTR
-; and RTS; the mouse's "M", then nine bytes (three packets); then RTS and DTR
-; off, so that the mouse takes no more movement, and the game port: a write
-; starts its timers and the reads are counted until X drops to 0, once, then
-; again and again until a count falls short of the first (the stick pushed
-; left: X drops at once).
-; Results: 0000:0500 0x5A once the "M" has been read, 0501-0509 the bytes
-; after it; 0510 the game port's first read, 0511 the first count (a word),
-; 0513 0x5A when the short count is in, 0514 that count (a word).
+; and RTS; the mouse's "M", then fifteen bytes (five packets); then RTS and
+; DTR off, so that the mouse takes no more movement, and the game port, read
+; once every frame as the vertical blank begins (the harness moves the mouse
+; at the frame's end, as the blank begins, and the machine's input ports take
+; whatever movement is left at its end): a write starts the axis timers, the
+; first read is kept, then the reads are counted until each axis drops to 0.
+; Results: 0000:0500 0x5A once the "M" has been read, 0501-050F the bytes
+; after it; 0510 0x5A once the game port has been measured, 0511 the first
+; read of the last measurement, 0512 its X count and 0514 its Y count
+; (words), 0516 the number of measurements (a byte).
         cpu 8086
         org 0x7c00
 %include "pc_start.inc"
@@ -38,7 +40,7 @@ start:  boot_start
         jne .sync
         mov byte [0x0500], 0x5a
         mov di, 0x0501
-        mov cx, 9
+        mov cx, 15
 .byte:  call receive
         stosb
         loop .byte
@@ -47,21 +49,13 @@ start:  boot_start
         xor al, al              ; the mouse off
         out dx, al
 
-        mov dx, 0x201
-        out dx, al
-        in al, dx
-        mov [0x0510], al
-        call axis
-        mov [0x0511], cx
-        sub cx, 4
-        mov bx, cx
-.again: call axis
-        cmp cx, bx
-        jae .again
-        mov [0x0514], cx
-        mov byte [0x0513], 0x5a
-.idle:  hlt
-        jmp .idle
+.frame: call blank_start
+        call measure
+        mov [0x0512], bp
+        mov [0x0514], si
+        inc byte [0x0516]
+        mov byte [0x0510], 0x5a
+        jmp .frame
 
 ; AL: the next byte from COM1.
 receive:
@@ -73,12 +67,39 @@ receive:
         in al, dx
         ret
 
-; CX: the game port's reads from a write until X reads 0.
-axis:   mov dx, 0x201
+; Returns as the next vertical blank begins (status bit 3: 0 in the blank).
+blank_start:
+        mov dx, 0x3da
+.out:   in al, dx
+        test al, 0x08
+        jz .out
+.in:    in al, dx
+        test al, 0x08
+        jnz .in
+        ret
+
+; One measurement: the first read at 0511, BP and SI the reads counted until
+; X and Y read 0 (0xFFFF when one never did).
+measure:
+        mov dx, 0x201
         out dx, al
+        in al, dx
+        mov [0x0511], al
+        mov bp, -1
+        mov si, bp
         xor cx, cx
 .read:  in al, dx
         test al, 0x01
+        jnz .y
+        cmp bp, -1
+        jne .y
+        mov bp, cx
+.y:     test al, 0x02
+        jnz .next
+        cmp si, -1
+        jne .next
+        mov si, cx
+.next:  test al, 0x03
         jz .done
         inc cx
         jnz .read

@@ -130,6 +130,64 @@ TEST(PcGamePort, AxesInsideTheWindowButtonsUp) {
   EXPECT_EQ(after, 0xf0) << "more than 10 ms after the write";
 }
 
+// The mouse floppy (pc_mouse.asm) under the scripted mouse: its serial part
+// takes 300 right and 5 up, the first button, then the second, then none;
+// then the guest measures the game port every frame, as each vertical blank
+// begins. At the last frame's end the mouse moves by (dx, dy) with `buttons`
+// held, and the guest's measurement of the frame after is read back: its
+// first read, the X and Y counts.
+struct GamePortRead {
+  int first, x, y;
+};
+
+GamePortRead read_game_port(int dx, int dy, int buttons) {
+  constexpr int PUSH = 899;
+  SystemRun run("pccga");
+  run.rompath(PC_ROM_DIR).image(PC_ROM_DIR "/mouse.dsk").sound_device(-1);
+  run.mouse(850, 300, -5).mouse(853, 0, 0, 1).mouse(856, 0, 0, 2).mouse(858, 0, 0, 0).mouse(PUSH, dx, dy, buttons);
+  const size_t result = run.watch(0x0510, 6);
+  EXPECT_TRUE(run.run(PUSH + 1)) << run.output();
+  const std::vector<uint8_t>& r = run.watched(result);
+  EXPECT_EQ(r[0], 0x5a) << "the game port is being measured";
+  return {r[1], r[2] | r[3] << 8, r[4] | r[5] << 8};
+}
+
+TEST(PcGamePort, TheGuestMeasuresTheMouseAsAStick) {
+  SKIP_WITHOUT_GLABIOS();
+  // An axis bit reads 1 until the window's t passes the position, then 0.
+  // The first read, at t = -1024, shows only a stick pushed fully left or
+  // up; the counts then compare with the centred stick's (the stick springs
+  // back by an eighth at every read, so they differ by a few reads).
+  // Buttons clear bits 4 (first) and 5 (second).
+  struct Case {
+    const char* what;
+    int dx, dy, buttons;
+    int first;   // the first read
+    int x, y;    // -1 fewer reads than centred, 0 as many, 1 more
+  };
+  const Case cases[] = {
+      {"left", -1024, 0, 0, 0xf2, -1, 0},
+      {"right", 1023, 0, 0, 0xf3, 1, 0},
+      {"up", 0, -1024, 0, 0xf1, 0, -1},
+      {"down", 0, 1023, 0, 0xf3, 0, 1},
+      {"up and left", -1024, -1024, 0, 0xf0, -1, -1},
+      {"first button", 0, 0, 1, 0xe3, 0, 0},
+      {"second button", 0, 0, 2, 0xd3, 0, 0},
+      {"both buttons", 0, 0, 3, 0xc3, 0, 0},
+  };
+  const GamePortRead centre = read_game_port(0, 0, 0);
+  EXPECT_EQ(centre.first, 0xf3);
+  EXPECT_GT(centre.x, 100) << "X drops to 0 halfway through the 10-ms window";
+  EXPECT_EQ(centre.y, centre.x);
+  auto compare = [](int a, int b) { return (a > b) - (a < b); };
+  for (const Case& c : cases) {
+    const GamePortRead r = read_game_port(c.dx, c.dy, c.buttons);
+    EXPECT_EQ(r.first, c.first) << c.what;
+    EXPECT_EQ(compare(r.x, centre.x), c.x) << c.what << ": X " << r.x << " against " << centre.x;
+    EXPECT_EQ(compare(r.y, centre.y), c.y) << c.what << ": Y " << r.y << " against " << centre.y;
+  }
+}
+
 TEST(PcSpeaker, CounterTwoAt2711Sounds440Hz) {
   SKIP_WITHOUT_GLABIOS();
   SystemRun run("pccga");
