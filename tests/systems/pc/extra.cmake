@@ -35,7 +35,19 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy "${PC_ROM_DIR}/pc_tandy.bin" "${pc_tandy_rom}"
   DEPENDS "${PC_ROM_DIR}/pc_tandy.bin"
   COMMENT "Placing the Tandy stand-in ROM")
-add_custom_target(pc_test_images DEPENDS "${pc_made}" "${pc_tandy_rom}")
+# The stand-in ROM set to each of its other modes, one ROM folder a mode.
+set(pc_tandy_modes "")
+foreach(mode 1 2 3 4 5 6)
+  set(out "${PC_ROM_DIR}/tandy_mode${mode}/tandy1t/tandy1t.rom")
+  add_custom_command(
+    OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${PC_ROM_DIR}/tandy_mode${mode}/tandy1t"
+    COMMAND ${NASM} -f bin -DMODE=${mode} -o "${out}" "${CMAKE_CURRENT_LIST_DIR}/pc_tandy.asm"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/pc_tandy.asm"
+    COMMENT "Assembling pc_tandy.asm in mode ${mode}")
+  list(APPEND pc_tandy_modes "${out}")
+endforeach()
+add_custom_target(pc_test_images DEPENDS "${pc_made}" "${pc_tandy_rom}" ${pc_tandy_modes})
 add_dependencies(test_systems_pc pc_test_images)
 target_compile_definitions(test_systems_pc PRIVATE PC_ROM_DIR="${PC_ROM_DIR}")
 
@@ -93,13 +105,29 @@ if(EXISTS "${PC_GLABIOS}")
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
                    PcWindow.MonochromeUnderXvfb)
   set_tests_properties(pcmda_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  add_test(NAME pccga_graphics_window_xvfb
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc>
+                   PcWindow.CgaGraphicsUnderXvfb)
+  set_tests_properties(pccga_graphics_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
-# The Tandy's stand-in ROM: its 40 x 25 text through the bank register's page
-# at 0x9C000.
+# The Tandy's stand-in ROM in each mode: its 40 x 25 text through the bank
+# register's page at 0x9C000, then modes 1-6 from their own ROM folders
+# (320 x 200 in 16 colours, 640 x 200 in four, two banks of 16 colours,
+# 80 x 25 text, the CGA's 320 x 200 and 640 x 200).
 add_test(NAME sysrun_tandy1t COMMAND sysrun tandy1t --rompath ${PC_ROM_DIR} --frames 60 --peek 0503:1 --peek 9c000:8)
+set_tests_properties(sysrun_tandy1t PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 F0FB5DE4\npeek 0503: 5a\npeek 9c000: 00 00 01 01 02 02 03 03\n$")
+foreach(mode_crc 1:EB9CFB73 2:C4CCBE58 3:7B415CE7 4:9142B479 5:EEEDB191 6:8F93CCCF)
+  string(REPLACE ":" ";" mode_crc "${mode_crc}")
+  list(GET mode_crc 0 mode)
+  list(GET mode_crc 1 crc)
+  add_test(NAME sysrun_tandy1t_mode${mode}
+           COMMAND sysrun tandy1t --rompath ${PC_ROM_DIR}/tandy_mode${mode} --rompath ${PC_ROM_DIR} --frames 60
+                   --peek 0503:1)
+  set_tests_properties(sysrun_tandy1t_mode${mode} PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                       "^frames 60\nframe crc32 ${crc}\npeek 0503: 5a\n$")
+endforeach()
 add_test(NAME tandy1t_window_xvfb
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/platform/xvfb_test.sh $<TARGET_FILE:test_systems_pc> PcWindow.TandyUnderXvfb)
 set_tests_properties(tandy1t_window_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-set_tests_properties(sysrun_tandy1t PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
-                     "^frames 60\nframe crc32 F0FB5DE4\npeek 0503: 5a\npeek 9c000: 00 00 01 01 02 02 03 03\n$")

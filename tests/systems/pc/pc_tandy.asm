@@ -1,11 +1,18 @@
 ; A 64 KB stand-in "tandy1t.rom" for the Tandy 1000 tests (no BIOS): from the
-; reset vector it sets the bank register (both pages on page 7, 0x9C000),
-; the CRTC, the mode register and the colour array of the mode chosen by the
-; byte at ROM offset 0x8000 (the tests patch it), fills the 32-KB window
-; with the pattern offset x 7, starts a 441 Hz tone on the SN76496 (channel
-; 0, N = 169) and halts. 0000:0503 holds 0x5A when all is done.
-;   mode 0: 40 x 25 text            mode 2: 640 x 200, four colours
-;   mode 1: 320 x 200, 16 colours   mode 3: two banks of 16 colours
+; reset vector it sets the bank register, the CRTC, the mode register and the
+; colour array of the mode chosen by the byte at ROM offset 0x8000 (MODE when
+; assembled with -DMODE=n, else 0; the tests may patch it), fills the 32-KB
+; window with the pattern offset x 7 (text: code n, attribute n), starts a
+; 441 Hz tone on the SN76496 (channel 0, N = 169) and halts. 0000:0503
+; holds 0x5A when all is done.
+;   mode 0: 40 x 25 text            mode 4: 80 x 25 text
+;   mode 1: 320 x 200, 16 colours   mode 5: 320 x 200, four colours (CGA)
+;   mode 2: 640 x 200, four colours mode 6: 640 x 200, two colours (CGA)
+;   mode 3: two banks of 16 colours
+; Every mode but 3 has both pages on page 7 (0x9C000).
+%ifndef MODE
+%define MODE 0
+%endif
         cpu 8086
         org 0
 
@@ -15,7 +22,7 @@ start:  cli
         mov sp, 0x7c00
         mov ds, ax
         mov bl, [cs:selector]
-        and bx, 3
+        and bx, 7
         mov cl, 3
         shl bx, cl              ; 8 bytes a row of the mode table
         lea si, [modes + bx]
@@ -66,7 +73,7 @@ start:  cli
         cld
         cmp byte [cs:si + 5], 0
         jne .bytes
-        mov cx, 1000            ; text: code n, attribute n
+        mov cx, [cs:si + 6]     ; text: code n, attribute n
 .text:  stosw
         add ax, 0x0101
         loop .text
@@ -90,14 +97,26 @@ start:  cli
 .halt:  hlt
         jmp .halt
 
-; bank register, R1, R6, R9, mode register, graphics, 0, 0
-modes:  db 0x3f, 40, 25, 7, 0x08, 0, 0, 0
-        db 0xff, 80, 50, 3, 0x0a, 1, 0, 0
-        db 0xff, 160, 25, 3, 0x1a, 1, 0, 0
-        db 0xbf, 40, 100, 1, 0x0a, 1, 0, 0
+; bank register, R1, R6, R9, mode register, graphics, text cells (a word)
+modes:  db 0x3f, 40, 25, 7, 0x08, 0
+        dw 1000
+        db 0xff, 80, 50, 3, 0x0a, 1
+        dw 0
+        db 0xff, 160, 25, 3, 0x1a, 1
+        dw 0
+        db 0xbf, 40, 100, 1, 0x0a, 1
+        dw 0
+        db 0x3f, 80, 25, 7, 0x09, 0
+        dw 2000
+        db 0x3f, 40, 100, 1, 0x0a, 1
+        dw 0
+        db 0x3f, 40, 100, 1, 0x1a, 1
+        dw 0
+        db 0x3f, 40, 25, 7, 0x08, 0
+        dw 1000
 
         times 0x8000 - ($ - $$) db 0xff
-selector: db 0
+selector: db MODE
         times 0xfff0 - ($ - $$) db 0xff
         jmp 0xf000:start        ; the reset vector, FFFF:0000
         times 0x10000 - ($ - $$) db 0xff

@@ -56,6 +56,9 @@ TEST(PcTandy, EachModeDrawsItsPattern) {
       {"320 x 200 in 16 colours", 1, 0xEB9CFB73},
       {"640 x 200 in four colours", 2, 0xC4CCBE58},
       {"two banks of 16 colours", 3, 0x7B415CE7},
+      {"80 x 25 text", 4, 0x9142B479},
+      {"320 x 200 in four colours", 5, 0xEEEDB191},
+      {"640 x 200 in two colours", 6, 0x8F93CCCF},
   };
   for (const Case& c : cases) {
     TandyRun t(c.mode);
