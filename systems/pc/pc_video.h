@@ -7,8 +7,9 @@
 // values drawn from them: cell count, character height, cursor, start),
 // a mode register and a status port whose bit 0 toggles on every read. The
 // shared palette has 17 colours: the 16 of the CGA and colour 16, the CGA's
-// changeable foreground. Text is redrawn cell by cell where video RAM
-// changed, with the blinking attribute and the cursor.
+// changeable foreground. Text and graphics are redrawn cell by cell, or byte
+// by byte, where video RAM changed, with the blinking attribute and the
+// cursor, as tiles of the sets in pc_tiles.h.
 #pragma once
 #include <cstdint>
 

@@ -73,7 +73,12 @@ start:  cli
         cld
         cmp byte [cs:si + 5], 0
         jne .bytes
-        mov cx, [cs:si + 6]     ; text: code n, attribute n
+        mov cl, 3               ; text: code n, attribute n
+        mov al, [cs:si + 6]
+        xor ah, ah
+        shl ax, cl
+        mov cx, ax
+        xor ax, ax
 .text:  stosw
         add ax, 0x0101
         loop .text
@@ -97,23 +102,15 @@ start:  cli
 .halt:  hlt
         jmp .halt
 
-; bank register, R1, R6, R9, mode register, graphics, text cells (a word)
-modes:  db 0x3f, 40, 25, 7, 0x08, 0
-        dw 1000
-        db 0xff, 80, 50, 3, 0x0a, 1
-        dw 0
-        db 0xff, 160, 25, 3, 0x1a, 1
-        dw 0
-        db 0xbf, 40, 100, 1, 0x0a, 1
-        dw 0
-        db 0x3f, 80, 25, 7, 0x09, 0
-        dw 2000
-        db 0x3f, 40, 100, 1, 0x0a, 1
-        dw 0
-        db 0x3f, 40, 100, 1, 0x1a, 1
-        dw 0
-        db 0x3f, 40, 25, 7, 0x08, 0
-        dw 1000
+; bank register, R1, R6, R9, mode register, graphics, text cells / 8, 0
+modes:  db 0x3f, 40, 25, 7, 0x08, 0, 125, 0
+        db 0xff, 80, 50, 3, 0x0a, 1, 0, 0
+        db 0xff, 160, 25, 3, 0x1a, 1, 0, 0
+        db 0xbf, 40, 100, 1, 0x0a, 1, 0, 0
+        db 0x3f, 80, 25, 7, 0x09, 0, 250, 0
+        db 0x3f, 40, 100, 1, 0x0a, 1, 0, 0
+        db 0x3f, 40, 100, 1, 0x1a, 1, 0, 0
+        db 0x3f, 40, 25, 7, 0x08, 0, 125, 0
 
         times 0x8000 - ($ - $$) db 0xff
 selector: db MODE
