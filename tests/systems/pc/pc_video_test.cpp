@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/driver.h"
 #include "harness/system_run.h"
+#include "input/inptport.h"
 #include "pc_bios_present.h"
 #include "pc_images.h"
 #include "systems/pc/pc_video.h"
@@ -65,6 +68,28 @@ TEST(PcCga, EachModeDrawsItsPattern) {
     for (int y = 0; y < 400; y += 2)
       for (int x = 0; x < 640; x += 3) doubled &= m.run.frame().at(x, y) == m.run.frame().at(x, y + 1);
     EXPECT_TRUE(doubled) << "mode " << c.mode;
+  }
+}
+
+TEST(PcCga, WithoutFillTheOddRowsStayBlack) {
+  SKIP_WITHOUT_GLABIOS();
+  // "Fill odd scanlines" switched off for the last frame: everything is
+  // drawn again on the even rows only, in every mode.
+  for (int mode : {0x01, 0x03, 0x04, 0x06}) {
+    ModeRun m(mode, [] {
+      for (InputPort* p = Machine->ports; p->type != IPT_ROWS_END; ++p)
+        if ((p->type & IPT_TYPE_MASK) == IPT_DIP_NAME && std::strcmp(p->name, "Fill odd scanlines") == 0)
+          p->default_value = uint16_t(p->default_value & ~p->mask);
+    });
+    ASSERT_TRUE(m.ok) << m.run.output();
+    bool odd_black = true, even_lit = false;
+    for (int y = 0; y < 400; y += 2)
+      for (int x = 0; x < 640; ++x) {
+        odd_black &= m.run.frame().at(x, y + 1) == 0;
+        even_lit |= m.run.frame().at(x, y) != 0;
+      }
+    EXPECT_TRUE(odd_black) << "mode " << mode;
+    EXPECT_TRUE(even_lit) << "mode " << mode;
   }
 }
 
