@@ -1,7 +1,8 @@
 // The serial ports, the mouse and the game port inside a running pccga (the
 // switches are the machine's input ports): registers driven from the frame
-// hook, between the BIOS's own instructions, and the speaker's tone from the
-// WAV device.
+// hook, between the BIOS's own instructions; the game port as the mouse
+// floppy's guest measures it under the scripted mouse; and the speaker's
+// tone from the WAV device.
 #include <gtest/gtest.h>
 
 #include <cstdio>
