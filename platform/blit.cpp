@@ -1,13 +1,16 @@
 #include "platform/blit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/errorlog.h"
 #include "core/host/options.h"
 #include "platform/display.h"
+#include "platform/present.h"
 #include "platform/vga_model.h"
 
 UnchainedPages unchained_pages;
+WindowFrame window_frame;
 
 namespace {
 
@@ -68,19 +71,84 @@ void widen(P* d, const P* s, int count) {
 
 // The VESA blitter family: each source line becomes H destination lines (only
 // the first with scanlines, so the others stay black), each pixel W wide.
+// The displayed columns are rounded up to a multiple of 4, so an enlarged
+// line can reach past the screen's line (266 columns three times wide in 800
+// pixels come to 804): what does not fit is cut, the last pixel to its part.
 template <typename P, int W, int H, bool Scanlines, bool Changed>
-void blit_vesa() {
+void blit_vesa_model() {
   VesaScreen& screen = display_hardware().vesa;
   const int page_x = Changed ? 0 : display.page_x;
+  const int line_pixels = screen.pitch / static_cast<int>(sizeof(P));
   for_each_piece<Changed>([&](int y, int x, int width, const uint8_t* src) {
     const int x0 = display.gfx_xoffset + page_x + x * W;
+    const int room = line_pixels - x0;
+    if (room <= 0) return;
+    const P* s = reinterpret_cast<const P*>(src);
     P* first = reinterpret_cast<P*>(screen.line(display.gfx_yoffset + y * H)) + x0;
-    widen<P, W>(first, reinterpret_cast<const P*>(src), width);
+    const int whole = std::min(width, room / W);
+    widen<P, W>(first, s, whole);
+    if (whole < width) std::fill_n(first + W * whole, room - W * whole, s[whole]);
     if constexpr (!Scanlines)
       for (int k = 1; k < H; ++k)
         std::memcpy(reinterpret_cast<P*>(screen.line(display.gfx_yoffset + y * H + k)) + x0, first,
-                    static_cast<size_t>(width) * W * sizeof(P));
+                    static_cast<size_t>(std::min(width * W, room)) * sizeof(P));
   });
+}
+
+// The colour of a 16-bit pixel, as the DAC of a 15- or 16-bit mode shows it.
+template <int Depth>
+uint32_t rgb16_colour(uint16_t p) {
+  const uint32_t r = (p >> (Depth == 15 ? 10 : 11)) & 31, b = p & 31;
+  const uint32_t g = Depth == 15 ? (((p >> 5) & 31) << 3) | ((p >> 7) & 7) : (((p >> 5) & 63) << 2) | ((p >> 9) & 3);
+  return 0xff000000u | (r << 3 | r >> 2) << 16 | g << 8 | (b << 3 | b >> 2);
+}
+
+// Writes `count` source pixels W times each as colours into a window line
+// with `room` pixels left; a pixel at the right edge is cut to what fits.
+template <int W, typename P, typename Colour>
+void widen_into_window(uint32_t* d, const P* s, int count, int room, Colour colour) {
+  const int whole = std::min(count, room / W);
+  for (int i = 0; i < whole; ++i) {
+    const uint32_t c = colour(s[i]);
+    for (int k = 0; k < W; ++k) d[W * i + k] = c;
+  }
+  if (whole < count) std::fill_n(d + W * whole, room - W * whole, colour(s[whole]));
+}
+
+// The same family writing the window: its texture shows the page being drawn,
+// so the triple-buffering page offset does not apply; the palette changing
+// redraws every cell, as the DAC recolours the whole screen.
+template <typename P, int W, int H, bool Scanlines, bool Changed, typename Colour>
+void blit_vesa_window(Colour colour) {
+  const WindowFrame& f = window_frame;
+  auto copy = [&](int y, int x, int width, const uint8_t* src) {
+    const int x0 = display.gfx_xoffset + x * W, y0 = display.gfx_yoffset + y * H;
+    const int room = f.width - x0;
+    if (room <= 0 || y0 >= f.height) return;
+    uint32_t* first = f.pixels + static_cast<size_t>(y0) * f.pitch + x0;
+    widen_into_window<W>(first, reinterpret_cast<const P*>(src), width, room, colour);
+    if constexpr (!Scanlines)
+      for (int k = 1; k < H && y0 + k < f.height; ++k)
+        std::memcpy(first + static_cast<size_t>(k) * f.pitch, first,
+                    static_cast<size_t>(std::min(width * W, room)) * sizeof(uint32_t));
+  };
+  if (Changed && !f.redraw_all)
+    for_each_piece<true>(copy);
+  else
+    for_each_piece<false>(copy);
+}
+
+template <typename P, int W, int H, bool Scanlines, bool Changed>
+void blit_vesa() {
+  if (!window_frame.pixels)
+    blit_vesa_model<P, W, H, Scanlines, Changed>();
+  else if constexpr (sizeof(P) == 1)
+    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint8_t pen) { return window_frame.colour[pen]; });
+  else if (window_frame.rgb_depth == 15)
+    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint16_t p) { return rgb16_colour<15>(p); });
+  else
+    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint16_t p) { return rgb16_colour<16>(p); });
+  ++present.frame_copies;
   if (!Changed && platform_options.triplebuffer) {
     // Show the page just drawn (VESA 4F07h) and draw the next frame beside it.
     display_hardware().set_display_start(display.page_x);
@@ -142,6 +210,7 @@ void blit_chained() {
     const uint32_t dst = display.gfx_width * (display.gfx_yoffset + y) + display.gfx_xoffset + x;
     vga().write_chained(dst, src, width);
   });
+  ++present.frame_copies;
 }
 
 // Unchained: plane p holds pixels p, p+4, p+8, ... of each line.
@@ -222,6 +291,7 @@ void blitscreen_dirty0_unchained_vga() {
       unchained_line(dst + y * g.line_bytes, p, src, quads);
     }
   }
+  ++present.frame_copies;
   flip();
 }
 
@@ -233,6 +303,7 @@ void blitscreen_dirty1_unchained_vga() {
   flip();
   // The page shown until now gets the changes too, so every page is current.
   unchained_runs_into((drawn + unchained_pages.page_count - 1) % unchained_pages.page_count, g);
+  ++present.frame_copies;
 }
 
 void display_select_blitter() {

@@ -4,6 +4,7 @@
 // depth, horizontal and vertical multiplier, scanlines and changed cells.
 #pragma once
 #include <array>
+#include <cstdint>
 
 using Blitter = void (*)();
 
@@ -13,6 +14,23 @@ extern const std::array<Blitter, VESA8_SLOTS> vesa8_blitters;
 extern const std::array<Blitter, VESA16_SLOTS> vesa16_blitters;
 int vesa8_slot(int xm, int ym, int scanlines, int changed);
 int vesa16_slot(int xm, int ym, int scanlines, int changed);
+
+// The window's own pixels as the VESA blitters' destination. While a window
+// shows a VESA mode, the blitters write the frame straight into the window's
+// texture (locked for the blit), turning every pen into its colour as they
+// enlarge it: the frame reaches the window in one copy, and the model's VESA
+// frame buffer is left alone. With no window (headless runs, the blitter
+// tests) and in the VGA register modes, whose planes and page flips the window
+// reads back, the blitters write the display model.
+struct WindowFrame {
+  uint32_t* pixels = nullptr;  // ARGB8888, line after line; null: write the model
+  int pitch = 0;               // pixels from one line to the next
+  int width = 0, height = 0;   // the mode's visible size; nothing lands outside it
+  uint32_t colour[256] = {};   // 8-bit pens through the DAC
+  int rgb_depth = 16;          // 15 or 16: the layout of 16-bit pixels
+  bool redraw_all = false;     // the colours changed: changed-cells forms draw every cell
+};
+extern WindowFrame window_frame;
 
 void blitscreen_missing();
 void blitscreen_dirty0_vga();

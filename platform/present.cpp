@@ -285,11 +285,16 @@ void osd_present_frame() {
     if (present.show_fps || present.fps_countdown) show_speed(fps);
 
     // 9. The 8-bit palette.
-    if (display.depth == 8 && display.palette_changed) upload_palette();
+    const bool recoloured = display.depth == 8 && display.palette_changed;
+    if (recoloured) upload_palette();
 
-    // 10. Blit, then the frame's bookkeeping.
+    // 10. Blit (straight into the window when it takes the frame), then the
+    // frame's bookkeeping.
     prof_mark(PROFILER_BLIT);
-    if (display.update_screen && display.screen) display.update_screen();
+    if (display.update_screen && display.screen) {
+      sdl_window_begin_frame(recoloured);
+      display.update_screen();
+    }
     prof_mark(PROFILER_END);
     sdl_window_present();
     if (display.interlace_wait) {

@@ -27,6 +27,10 @@ struct PresentState {
   int vector_frames = 0;
   int vector_updates = 0;    // counted by the vector display
   int vector_updates_shown = 0;
+  // Passes that wrote a frame's pixels on its way to the screen: each blit
+  // (into the display model or straight into the window) and each conversion
+  // of the model that the window makes to show it.
+  int frame_copies = 0;
 };
 extern PresentState present;
 

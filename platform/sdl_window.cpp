@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "core/errorlog.h"
+#include "platform/blit.h"
 #include "platform/input_devices.h"
+#include "platform/present.h"
 #include "platform/vga_model.h"
 
 namespace {
@@ -21,6 +23,12 @@ SDL_Texture* texture = nullptr;
 int tex_w = 0, tex_h = 0;
 bool window_vsync = false;
 std::vector<uint8_t> scan;  // VGA scan-out
+
+// The texture as the blitters' destination (window_frame).
+bool renderer_keeps_pixels = false;  // a lock hands back the texture's last pixels
+bool frame_locked = false;           // locked for the blit of this frame
+bool texture_fresh = true;           // no frame drawn into it since it was made
+uint32_t texture_background = 0;     // the colour of the pixels no blit writes
 
 uint32_t dac_argb(const uint8_t c[3]) {
   auto widen = [](int v) { return static_cast<uint32_t>(v << 2 | v >> 4); };
@@ -47,6 +55,28 @@ bool env_set(const char* variable) {
   return v && *v;
 }
 
+// SDL keeps a streaming texture's pixels in memory of its own on its software,
+// OpenGL and OpenGL ES 2 renderers, and a lock hands that memory out: a blit
+// of the changed cells alone then leaves the rest of the last frame in place.
+// Another renderer may hand out fresh memory; its window converts the
+// model's whole frame instead.
+bool keeps_locked_pixels(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+  for (const char* name : {"software", "opengl", "opengles2"})
+    if (std::strcmp(info.name, name) == 0) return true;
+  return false;
+}
+
+// The window takes the frame straight from the blit: a VESA mode (the VGA
+// register modes keep their picture in the planes) on a renderer that keeps
+// the texture's pixels, with the texture of the mode's size.
+bool window_takes_frame() {
+  const DisplayHardware& hw = display_hardware();
+  return texture && renderer_keeps_pixels && hw.mode == HwMode::Vesa && hw.vesa.width == tex_w &&
+         hw.vesa.height == tex_h;
+}
+
 }  // namespace
 
 bool sdl_display_expected() {
@@ -71,7 +101,10 @@ void display_frame_size(int* width, int* height) {
   }
 }
 
-void display_frame_argb(uint32_t* out, int pitch) {
+namespace {
+
+// The picture the display model holds.
+void model_frame_argb(uint32_t* out, int pitch) {
   DisplayHardware& hw = display_hardware();
   int w, h;
   display_frame_size(&w, &h);
@@ -111,6 +144,23 @@ void display_frame_argb(uint32_t* out, int pitch) {
       }
     }
   }
+}
+
+}  // namespace
+
+void display_frame_argb(uint32_t* out, int pitch) {
+  if (!window_takes_frame() || frame_locked) {
+    model_frame_argb(out, pitch);
+    return;
+  }
+  // The blits write the texture: the picture is there.
+  void* pixels;
+  int texture_pitch;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &texture_pitch) != 0) return;
+  for (int y = 0; y < tex_h; ++y)
+    std::memcpy(out + static_cast<size_t>(y) * pitch, static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * texture_pitch,
+                static_cast<size_t>(tex_w) * sizeof(uint32_t));
+  SDL_UnlockTexture(texture);
 }
 
 void sdl_window_enable(bool on) { enabled = on; }
@@ -155,6 +205,7 @@ bool sdl_window_open(int width, int height, bool vsync) {
       return false;
     }
     window_vsync = vsync;
+    renderer_keeps_pixels = keeps_locked_pixels(renderer);
   } else {
     SDL_SetWindowSize(window, ww, wh);
   }
@@ -163,10 +214,15 @@ bool sdl_window_open(int width, int height, bool vsync) {
     texture = nullptr;
   }
   if (!texture) {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // XRGB8888 (SDL's RGB888): ARGB8888 pixels whose alpha byte is not read,
+    // the format of the windows' own surfaces, which the software renderer
+    // copies line by line rather than converting and blending each pixel.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     tex_w = width;
     tex_h = height;
   }
+  // A new mode: its first frame draws the whole texture.
+  texture_fresh = true;
   return texture != nullptr;
 }
 
@@ -178,21 +234,30 @@ void sdl_window_close() {
   renderer = nullptr;
   window = nullptr;
   tex_w = tex_h = 0;
+  frame_locked = false;
+  window_frame.pixels = nullptr;
 }
 
 namespace {
 
-void render() {
+// The texture has the size of the mode's picture (opening the window again
+// for a new size); false when it cannot.
+bool texture_fits_frame() {
   int w, h;
   display_frame_size(&w, &h);
-  if (w != tex_w || h != tex_h) {
-    if (!sdl_window_open(w, h, window_vsync)) return;
-  }
+  return (w == tex_w && h == tex_h) || sdl_window_open(w, h, window_vsync);
+}
+
+// The second copy of the frame that a window showing the display model needs.
+void convert_model() {
   void* pixels;
   int pitch;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  display_frame_argb(static_cast<uint32_t*>(pixels), pitch / 4);
+  if (!texture_fits_frame() || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  model_frame_argb(static_cast<uint32_t*>(pixels), pitch / 4);
   SDL_UnlockTexture(texture);
+}
+
+void draw_texture() {
   int ww, wh;
   SDL_GetRendererOutputSize(renderer, &ww, &wh);
   const SDL_Rect dst = aspect_rect(ww, wh);
@@ -206,6 +271,32 @@ void render() {
 
 }  // namespace
 
+void sdl_window_begin_frame(bool recoloured) {
+  const DisplayHardware& hw = display_hardware();
+  window_frame.pixels = nullptr;
+  if (!window || !renderer_keeps_pixels || hw.mode != HwMode::Vesa || !texture_fits_frame() || !window_takes_frame())
+    return;
+  WindowFrame& f = window_frame;
+  for (int pen = 0; pen < 256; ++pen) f.colour[pen] = dac_argb(hw.vga.dac[pen]);
+  f.rgb_depth = hw.color_depth == 15 ? 15 : 16;
+  // The borders and the lines between scanlines are never drawn: they show
+  // pen 0 of an 8-bit mode, as the card's cleared memory does, or black.
+  const uint32_t background = hw.vesa.depth == 8 ? f.colour[0] : 0xff000000u;
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  frame_locked = true;
+  f.pixels = static_cast<uint32_t*>(pixels);
+  f.pitch = pitch / 4;
+  f.width = tex_w;
+  f.height = tex_h;
+  f.redraw_all = recoloured || texture_fresh || background != texture_background;
+  if (texture_fresh || background != texture_background)
+    for (int y = 0; y < tex_h; ++y) std::fill_n(f.pixels + static_cast<size_t>(y) * f.pitch, tex_w, background);
+  texture_fresh = false;
+  texture_background = background;
+}
+
 void sdl_window_present() {
   if (!window || !renderer) return;
   // Keep the window responsive. The input code's event watch has seen every
@@ -214,7 +305,15 @@ void sdl_window_present() {
   input_keys_next_update();
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_QUIT + 1, SDL_LASTEVENT);
-  render();
+  if (frame_locked) {
+    SDL_UnlockTexture(texture);
+    frame_locked = false;
+    window_frame.pixels = nullptr;
+  } else if (!window_takes_frame()) {
+    convert_model();
+    ++present.frame_copies;
+  }
+  draw_texture();
   SDL_RenderPresent(renderer);
 }
 
@@ -222,7 +321,8 @@ bool sdl_window_read_pixels(std::vector<uint32_t>& out, int* width, int* height)
   if (!renderer) return false;
   // Draw the picture again and read the back buffer before it is presented:
   // after a present its contents are undefined.
-  render();
+  if (!window_takes_frame()) convert_model();
+  draw_texture();
   int ww, wh;
   SDL_GetRendererOutputSize(renderer, &ww, &wh);
   out.assign(static_cast<size_t>(ww) * wh, 0);

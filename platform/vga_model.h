@@ -6,7 +6,8 @@
 // display start. A mode setter stands in for the graphics library's
 // set_gfx_mode: the modes it accepts are a list that tests may set, so the
 // fallback chain of the mode entry runs here as on a real card. The SDL window
-// shows whatever this model holds.
+// shows this model's picture; while it shows a VESA mode the blitters write
+// the window itself and leave the VESA frame buffer as it is (blit.h).
 #pragma once
 #include <cstdint>
 #include <map>

@@ -1,9 +1,11 @@
 // Presenting one frame: a 256x192 8-bit screen bitmap shown three times
 // enlarged (W3H3 in an 800x600 VESA mode), unthrottled, with and without the
 // SDL window (SDL's dummy video driver, so it runs headless), and with dirty
-// tracking where a quarter of the cells change each frame.
+// tracking where a quarter of the cells change each frame. The label counts
+// the copies of each frame's pixels on their way to the screen.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -58,7 +60,11 @@ void BM_PresentFrame(benchmark::State& state) {
     osd_present_frame();
     benchmark::ClobberMemory();
   }
-  state.SetLabel(window ? "blit + SDL window" : dirty ? "changed cells only" : "blit only");
+  char label[64];
+  std::snprintf(label, sizeof label, "%s, %.1f copies a frame",
+                window ? "blit + SDL window" : dirty ? "changed cells only" : "blit only",
+                double(present.frame_copies) / double(state.iterations()));
+  state.SetLabel(label);
   osd_release_display();
 }
 BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -129,6 +129,28 @@ TEST_F(BlitTest, ChangedCellsOnlyAreCopied) {
   EXPECT_NE(shown(8 + 2 * 32, 5 + 2 * 16), SENTINEL);
 }
 
+// 268 displayed columns (266 rounded up to a multiple of 4) three times wide
+// need 804 pixels of an 800-pixel line: the last pixel is cut to the two
+// that fit, and nothing spills into the next line.
+TEST_F(BlitTest, AnEnlargedLineIsCutAtTheScreenEdge) {
+  vesa_picture(8, 3, 2, 1);
+  DisplayHardware& hw = display_hardware();
+  ASSERT_EQ(hw.set_gfx_mode(VESA3, 800, 600, 0, 0), 0);
+  std::fill(hw.vesa.memory.begin(), hw.vesa.memory.end(), SENTINEL);
+  display.gfx_width = 800;
+  display.gfx_height = 600;
+  display.gfx_xoffset = display.gfx_yoffset = 0;
+  display.skipcolumns = display.skiplines = 0;
+  display.gfx_display_columns = 268;
+  picture(268, 48);
+  vesa8_blitters[vesa8_slot(3, 2, 1, 0)]();
+  const uint8_t* first = display.screen->row8(0);
+  EXPECT_EQ(shown(797, 0), first[265]);
+  EXPECT_EQ(shown(798, 0), first[266]);
+  EXPECT_EQ(shown(799, 0), first[266]);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(shown(x, 1), SENTINEL) << x;  // the line between two scanlines
+}
+
 TEST_F(BlitTest, MissingBlitterLogsAndSelectionStepsDown) {
   vesa_picture(8, 1, 3, 0);
   blitscreen_missing();
