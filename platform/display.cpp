@@ -71,6 +71,10 @@ void set_size(int w, int h) {
 
 void display_reset_state() {
   display = DisplayState{};
+  // The copied grid pointers name the grids of the temporary: point them at
+  // the display's own.
+  display.dirty_current = display.dirty_grid[0];
+  display.dirty_previous = display.dirty_grid[1];
   build_doubling_tables();
 }
 

@@ -49,6 +49,14 @@ TEST_F(DisplayTest, WipeOfTheScreenMarksEverythingChanged) {
   EXPECT_EQ(display.dirty_current[DIRTY_ROWS * DIRTY_COLUMNS - 1], 1);
 }
 
+// A reset copies a fresh state in: its grid pointers must name the display's
+// own grids, not those of the temporary it came from.
+TEST_F(DisplayTest, ResetKeepsTheDirtyGridsInTheDisplay) {
+  display_reset_state();
+  EXPECT_EQ(display.dirty_current, display.dirty_grid[0]);
+  EXPECT_EQ(display.dirty_previous, display.dirty_grid[1]);
+}
+
 TEST_F(DisplayTest, FrameskipIsLimitedWhenTheDisplayOpens) {
   platform_options.frameskip = 20;
   ASSERT_NE(osd_open_display(256, 192, 8, 0), nullptr);
