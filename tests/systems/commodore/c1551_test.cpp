@@ -39,9 +39,12 @@ class C1551Test : public C16Fixture {
     }
   }
   static Bytes command(const std::string& name) {
-    Bytes c = {0x20, 0xf0};
-    c.insert(c.end(), name.begin(), name.end());
-    c.insert(c.end(), {0x3f, 0x3f, 0x60});
+    Bytes c;
+    c.reserve(name.size() + 5);
+    c.push_back(0x20);
+    c.push_back(0xf0);
+    for (char ch : name) c.push_back(uint8_t(ch));
+    for (uint8_t tail : {0x3f, 0x3f, 0x60}) c.push_back(tail);
     return c;
   }
   // The answer, read as the KERNAL does: the status, then the byte, until
