@@ -15,7 +15,6 @@
 #include "core/errorlog.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
-#include "core/memory_internal.h"
 #include "core/profiler.h"
 #include "core/services.h"
 #include "core/timer.h"
@@ -59,11 +58,22 @@ bool sound_cpu_silenced(int cpu) {
 const char* text(const char* s) { return s ? s : ""; }
 const char* describe(const CpuCore& c, int request) { return text(c.describe(nullptr, request)); }
 
-void load_registers(int cpu) {
-  if (runs[cpu].keeps_context) core(cpu).write_context(runs[cpu].context);
-}
+// The registers of a CPU that keeps context go into its buffer only when
+// another CPU of the same core is about to use the core (or the buffer is
+// asked for); until then they stay live in the core.
 void save_registers(int cpu) {
-  if (runs[cpu].keeps_context) core(cpu).read_context(runs[cpu].context);
+  CpuRun& r = runs[cpu];
+  if (!r.registers_in_core) return;
+  core(cpu).read_context(r.context);
+  r.registers_in_core = 0;
+}
+void load_registers(int cpu) {
+  CpuRun& r = runs[cpu];
+  if (!r.keeps_context || r.registers_in_core) return;
+  for (int j = 0; j < total_cpus; ++j)
+    if (r.sharers >> j & 1) save_registers(j);
+  core(cpu).write_context(r.context);
+  r.registers_in_core = 1;
 }
 
 // Runs `fn` on `cpu`: directly when it is current, else switched in and out.
@@ -122,7 +132,6 @@ void reset_sequence() {
     current = i;
     core(i).reset(slot(i).reset_arg);
     core(i).install_irq_ack(cpu_irq_acks[i]);
-    save_registers(i);
     runs[i].total_cycles = 0;
   }
   current = -1;
@@ -155,8 +164,11 @@ void allocate_contexts() {
     }
     r.context_size = size;
     r.keeps_context = 0;
+    r.registers_in_core = 0;
+    r.sharers = 0;
     for (int j = 0; j < total_cpus; ++j)
-      if (j != i && shares_core(*runs[j].core, *r.core)) r.keeps_context = 1;
+      if (j != i && shares_core(*runs[j].core, *r.core)) r.sharers |= 1u << j;
+    r.keeps_context = r.sharers != 0;
   }
   for (int i = 0; i < MAX_CPU; ++i)
     for (int line = 0; line < 8; ++line) {
@@ -171,6 +183,8 @@ void free_contexts() {
     r.context = nullptr;
     r.context_size = 0;
     r.keeps_context = 0;
+    r.registers_in_core = 0;
+    r.sharers = 0;
   }
 }
 
@@ -236,7 +250,6 @@ void cpu_main_loop() {
       int ran = c.run(cycles);
       prof_mark(PROFILER_END);
       runs[cpu].total_cycles += ran;
-      save_registers(cpu);
       mem_save_cpu_bases(cpu);
       current = -1;
       slice_budget = 0;
@@ -260,25 +273,20 @@ void cpu_reset_one(int cpu) {
   });
 }
 
-int cpu_enter(int cpu) {
+int cpu_enter_switching(int cpu) {
   int previous = current;
   if (cpu == previous) return previous;
-  // A CPU in mid-slice that shares the core keeps its live registers.
-  if (valid(previous)) {
-    save_registers(previous);
-    mem_save_cpu_bases(previous);
-  }
+  if (valid(previous)) mem_save_cpu_bases(previous);
   // Between slices the view of the CPU that ran last is still live (its
   // bases as the slice left them): a callback for it uses it as it is.
-  if (valid(previous) || mem_detail::current_cpu != cpu) mem_resume_cpu(cpu);
+  if (valid(previous) || mem_view_cpu() != cpu) mem_resume_cpu(cpu);
   load_registers(cpu);
   current = cpu;
   return previous;
 }
 
-void cpu_leave(int cpu, int previous) {
+void cpu_leave_switching(int cpu, int previous) {
   if (cpu == previous) return;
-  save_registers(cpu);
   current = previous;
   if (valid(previous)) {
     mem_resume_cpu(previous);
@@ -357,7 +365,11 @@ const char* cpu_describe_of(int cpu, int request) {
 const char* cpu_flags_text_of(int cpu) { return cpu_describe_of(cpu, CORE_INFO_FLAGS); }
 
 const char* cpu_source() { return cpu_describe(CORE_INFO_SOURCE); }
-void* cpu_context_buffer() { return runs[cur()].context; }
+void* cpu_context_buffer() {
+  CpuRun& r = runs[cur()];
+  if (r.registers_in_core) core(cur()).read_context(r.context);  // brought up to date; still live
+  return r.context;
+}
 int cpu_has_context_buffer() { return runs[cur()].keeps_context; }
 int cpu_address_shift() { return total_cpus ? core(cur()).address_shift : 0; }
 int cpu_address_bits() { return total_cpus ? core(cur()).address_bits : 0; }

@@ -120,6 +120,11 @@ struct CpuRun {
   uint8_t* context = nullptr;
   int context_size = 0;
   int keeps_context = 0;  // shares its core with another CPU: registers swap through `context`
+  // Its registers are the ones in the shared core (`context` is behind until
+  // another CPU of the core needs it), so a CPU that runs slice after slice
+  // is neither saved nor loaded in between.
+  int registers_in_core = 0;
+  unsigned sharers = 0;  // bit j: CPU j shares its core
 };
 
 // The live records of the CPU interface, read inline on the slice loop's
@@ -146,8 +151,28 @@ void cpu_reset_one(int cpu);
 // Makes `cpu` current for a call into its core (memory context, registers
 // loaded when it keeps context); returns the CPU that was current. cpu_leave
 // saves its registers back and restores that CPU and its memory context.
-int cpu_enter(int cpu);
-void cpu_leave(int cpu, int previous);
+// Inline for the common call between slices (a timer's interrupt routine for
+// the CPU that ran last): its view is live and its registers are in its core.
+int cpu_enter_switching(int cpu);
+void cpu_leave_switching(int cpu, int previous);
+inline int cpu_enter(int cpu) {
+  const int previous = cpu_live::current;
+  if (cpu == previous) return previous;
+  const CpuRun& r = cpu_live::runs[cpu];
+  if (previous < 0 && cpu == mem_view_cpu() && (!r.keeps_context || r.registers_in_core)) {
+    cpu_live::current = cpu;
+    return previous;
+  }
+  return cpu_enter_switching(cpu);
+}
+inline void cpu_leave(int cpu, int previous) {
+  if (cpu == previous) return;
+  if (previous < 0) {
+    cpu_live::current = previous;
+    return;
+  }
+  cpu_leave_switching(cpu, previous);
+}
 
 // --- queries on the current CPU (the one running a slice; 0 outside) ---
 inline int cpu_count() { return cpu_live::total; }

@@ -136,6 +136,9 @@ void store_vector(int cpu, int line, int vector) {
     cpu_lines[cpu].vector[line] = vector;
 }
 
+// An interrupt code other than none_code as a line change of the current CPU.
+[[gnu::noinline]] void deliver_code(int cpu, int code);
+
 void daisy_state_cb(int param) {
   const int cpu = param & 7, device = (param >> 3) & 3, state = (param >> 5) & 3;
   if (!in_use(cpu)) return;
@@ -221,14 +224,16 @@ void cpu_take_interrupt_code(int cpu, InterruptRoutine routine, int code) {
   if (!in_use(cpu) || !cpu_is_running(cpu)) return;
   int previous = cpu_enter(cpu);
   if (routine) code = routine();
+  // Most line interrupts of a frame ask for nothing.
+  if (code != core(cpu).none_code) deliver_code(cpu, code);
+  cpu_leave(cpu, previous);
+}
+
+namespace {
+void deliver_code(int cpu, int code) {
   const CpuCore& c = core(cpu);
-  if (code == c.none_code) {
-    cpu_leave(cpu, previous);
-    return;
-  }
   if (code == c.nmi_code) {
     nmi_change(cpu, LINE_STATE_PULSE);
-    cpu_leave(cpu, previous);
     return;
   }
   int line = 0, vector = code;
@@ -246,8 +251,8 @@ void cpu_take_interrupt_code(int cpu, InterruptRoutine routine, int code) {
     if (code != INT_CODE_USE_VECTOR) cpu_lines[cpu].vector[line] = vector;
     irq_change(cpu, line, LINE_STATE_HOLD);
   }
-  cpu_leave(cpu, previous);
 }
+}  // namespace
 
 int cpu0_irq_ack(int line) { return acknowledge(0, line); }
 int cpu1_irq_ack(int line) { return acknowledge(1, line); }
@@ -405,11 +410,11 @@ void cpu_first_vblank_cb(int) {
 void cpu_frame_interrupt_tick(int param) {
   FrameTiming& f = frame_timing;
   for (int i = 0; i < cpu_count(); ++i) {
-    CpuRun& r = run(i);
+    CpuRun& r = cpu_live::runs[i];
     if (r.frame_divider > 0) {
       if (--r.frame_countdown == 0) {
-        if (param != -1 && slot(i).frame_interrupt) {
-          cpu_take_interrupt_code(i, slot(i).frame_interrupt, core(i).none_code);
+        if (InterruptRoutine routine = slot(i).frame_interrupt; routine && param != -1) {
+          cpu_take_interrupt_code(i, routine, r.core->none_code);
           --r.interrupts_due;
         }
         r.frame_countdown = r.frame_divider;

@@ -117,6 +117,11 @@ void mem_save_cpu_bases(int cpu);
 // mem_switch_to_cpu for the slice loop: when `cpu`'s view is the live one its
 // tables are not rebuilt, only its saved bases set back.
 void mem_resume_cpu(int cpu);
+namespace mem_detail {
+extern int current_cpu;  // the context switched in, -1 for none
+}
+// The CPU whose view is the live one (-1 for none).
+inline int mem_view_cpu() { return mem_detail::current_cpu; }
 
 // --- memory elements and lookup tables ---
 inline constexpr int MEM_ELEMENT_RAM = 0;

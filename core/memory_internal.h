@@ -29,7 +29,6 @@ struct CpuMemory {
 
 extern CpuMemory cpus[8];
 extern int set_up_cpus;  // CPUs set up by mem_setup_cpus
-extern int current_cpu;  // the context switched in, -1 for none
 
 // The current CPU's copies beside the public ones.
 extern OpcodeHook current_hook;

@@ -38,9 +38,11 @@ struct CpuSchedule {
   int trigger;  // trigger that resumes it; 0 none
   int held;     // suspended without letting its time skip ahead
   int lost;     // cycles cut from the running slice that count as not executed
+  int granted;  // budget of the slice it was last picked for; -1 once booked
   double time;
   double sec_to_cycles;
   double cycles_to_sec;
+  double slice_end;  // its time once it has run the whole granted budget
 };
 
 constexpr double SAME_TIME = 1e-9;  // timers this close keep their insertion order
@@ -51,14 +53,14 @@ TimerRecord* active = nullptr;
 TimerRecord* free_list = nullptr;
 CpuSchedule cpus[MAX_CPU];
 int cpu_total = 0;
+int suspended_total = 0;  // CPUs suspended now
 int dummy_counter = 0;  // cycle counter of a CPU whose core gives none
 double base_time = 0;
 double whole_seconds = 0;
 CpuSchedule* running = nullptr;
 int last_cpu = 0;
 TimerRecord* callback_timer = nullptr;  // timer whose callback is running
-bool callback_restarted = false;
-bool callback_discarded = false;
+bool callback_took_timer = false;  // its callback restarted or discarded it
 unsigned pool_generation = 0;
 
 double sort_key(const TimerRecord* t) { return t->enabled ? t->expire : TIME_FOREVER; }
@@ -144,25 +146,26 @@ TimerRecord* add(double period, double delay, int param, TimerCallback callback)
 
 // Picks the first CPU after the one chosen last that is not suspended and is
 // behind `expiry`, with the cycles up to it as its budget.
-bool pick_cpu(double expiry, int* cpu, int* cycles) {
-  for (int n = 0, i = last_cpu; n < cpu_total; ++n) {
-    if (++i >= cpu_total) i = 0;
+inline bool pick_cpu(double expiry, int* cpu, int* cycles) {
+  for (int n = cpu_total, i = last_cpu; n > 0; --n) {
+    i = i + 1 < cpu_total ? i + 1 : 0;
     CpuSchedule& c = cpus[i];
     if (c.suspended || c.time >= expiry || c.sec_to_cycles <= 0) continue;
-    double span = (expiry - c.time) * c.sec_to_cycles;
-    int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
+    const double span = (expiry - c.time) * c.sec_to_cycles;
+    const int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
     if (budget <= 0) break;
-    last_cpu = c.index;
+    last_cpu = i;
     running = &c;
     c.lost = 0;
     *c.cycles_left = budget;
-    base_time = c.time + budget * c.cycles_to_sec;
-    *cpu = c.index;
+    c.granted = budget;
+    c.slice_end = base_time = c.time + budget * c.cycles_to_sec;
+    *cpu = i;
     *cycles = budget;
     return true;
   }
   // Nothing runs until `expiry`: sleeping CPUs skip ahead to it.
-  if (expiry < TIME_FOREVER)
+  if (suspended_total > 0 && expiry < TIME_FOREVER)
     for (int i = 0; i < cpu_total; ++i)
       if (cpus[i].suspended && !cpus[i].held) {
         cpus[i].lost = 0;
@@ -176,6 +179,7 @@ double head_key() { return active ? sort_key(active) : TIME_FOREVER; }
 void resume(CpuSchedule& c) {
   bool was_held = c.held;
   bool was_suspended = c.suspended;
+  if (was_suspended) --suspended_total;
   c.suspended = 0;
   c.trigger = 0;
   c.held = 0;
@@ -188,6 +192,7 @@ void resume(CpuSchedule& c) {
 
 void suspend(CpuSchedule& c, int trigger, int held) {
   bool was_suspended = c.suspended;
+  if (!was_suspended) ++suspended_total;
   c.suspended = 1;
   c.trigger = trigger;
   c.held = held;
@@ -195,6 +200,7 @@ void suspend(CpuSchedule& c, int trigger, int held) {
     // The running CPU stops itself: its slice ends now.
     double now = now_local();
     c.time = now;
+    c.granted = -1;
     base_time = now;
     c.lost = 0;
     *c.cycles_left = 0;
@@ -218,12 +224,14 @@ void timer_system_reset_cpus(int count, int* const cycles_left[], const int cloc
   last_cpu = 0;
   callback_timer = nullptr;
   cpu_total = count < 0 ? 0 : count > MAX_CPU ? MAX_CPU : count;
+  suspended_total = cpu_total;
   for (int i = 0; i < MAX_CPU; ++i) {
     double clock = i < cpu_total && clocks[i] > 0 ? clocks[i] : 0;
     cpus[i] = CpuSchedule{};
     cpus[i].cycles_left = i < cpu_total && cycles_left[i] ? cycles_left[i] : &dummy_counter;
     cpus[i].index = i;
     cpus[i].suspended = 1;
+    cpus[i].granted = -1;
     cpus[i].sec_to_cycles = clock;
     cpus[i].cycles_to_sec = clock > 0 ? 1.0 / clock : 0;
     cpu_sec_to_cycles[i] = cpus[i].sec_to_cycles;
@@ -252,7 +260,7 @@ TimerRecord* timer_add_oneshot(double delay, int param, TimerCallback callback) 
 
 void timer_restart(TimerRecord* t, double delay) {
   if (!t || !t->in_use) return;
-  if (t == callback_timer) callback_restarted = true;
+  if (t == callback_timer) callback_took_timer = true;
   double now = now_local();
   t->start = now;
   t->expire = now + delay;
@@ -264,7 +272,7 @@ void timer_discard(TimerRecord* t) {
   if (!t || !t->in_use) return;
   // A callback may discard its own timer: the firing loop must then leave the
   // record alone (it may already be reused).
-  if (t == callback_timer) callback_discarded = true;
+  if (t == callback_timer) callback_took_timer = true;
   list_remove(t);
   release(t);
 }
@@ -293,22 +301,23 @@ bool timer_next_cpu_slice(int* cpu, int* cycles) {
     TimerRecord* t = active;
     base_time = t->expire;
     callback_timer = t;
-    callback_restarted = false;
-    callback_discarded = false;
+    callback_took_timer = false;
     if (t->callback) {
       prof_mark(PROFILER_TIMER_CALLBACK);
       t->callback(t->param);
       prof_mark(PROFILER_END);
     }
     callback_timer = nullptr;
-    if (callback_restarted || callback_discarded) continue;
+    if (callback_took_timer) continue;
     if (t->period == 0) {
       list_remove(t);
       release(t);
     } else {
       t->start = t->expire;
       t->expire += t->period;
-      reposition(t);
+      // The usual case, a periodic timer that is still the earliest, stays.
+      const bool stays_first = !t->prev && (!t->next || sort_key(t->next) - sort_key(t) > SAME_TIME);
+      if (!stays_first) reposition(t);
     }
   }
 
@@ -320,9 +329,13 @@ void timer_cpu_ran(int cpu, int cycles) {
   CpuSchedule* c = schedule_of(cpu);
   if (!c) return;
   if (!c->suspended) {
-    c->time += (cycles - c->lost) * c->cycles_to_sec;
+    // A slice that ran its whole budget ends where the pick said; the same
+    // sum, so the time is the same to the last bit.
+    const int executed = cycles - c->lost;
+    c->time = executed == c->granted ? c->slice_end : c->time + executed * c->cycles_to_sec;
     c->lost = 0;
   }
+  c->granted = -1;
   if (c->time >= 1.0) {
     // Keep the local times within one second: move everything back by 1 s.
     for (int i = 0; i < cpu_total; ++i) cpus[i].time -= 1.0;

@@ -11,17 +11,19 @@
 // shape: one 3.58 MHz CPU on the dummy core (its slices cost nothing), 262
 // line interrupts a frame whose routine raises the IRQ on every fourth line,
 // the core's slice loop, timers and interrupt requests as a running machine
-// has them. "share of a frame" is that cost over the time of one whole
+// has them (the CPU's memory view on 64 KB of RAM). "share of a frame" is that cost over the time of one whole
 // Master System frame measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
+#include <vector>
 
 #include "core/cpu_dummy.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/interrupts.h"
+#include "core/memory.h"
 #include "core/services.h"
 #include "harness/system_run.h"
 #include "platform/audio_kit.h"
@@ -55,6 +57,9 @@ BENCHMARK(BM_MasterSystem)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameGear)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // --- the slice loop alone ---
+
+constexpr MemReadRange ram_read[] = {{0x0000, 0xffff, MAP_RAM}, {}};
+constexpr MemWriteRange ram_write[] = {{0x0000, 0xffff, MAP_RAM}, {}};
 
 int loop_frames = 0, loop_quit_after = 0, loop_line = 0;
 int line_routine() { return (++loop_line & 3) == 0 ? intgen_irq() : intgen_none(); }
@@ -93,7 +98,12 @@ double sms_frame_seconds() {
 void BM_MasterSystemSliceLoop(benchmark::State& state) {
   const double sms_frame = sms_frame_seconds();
   MachineSetup setup{};
-  setup.cpus[0] = CpuSlot{.type = CPU_Z80, .clock = 3579545, .frame_interrupt = line_routine, .frame_interrupts = 262};
+  setup.cpus[0] = CpuSlot{.type = CPU_Z80,
+                          .clock = 3579545,
+                          .read_map = ram_read,
+                          .write_map = ram_write,
+                          .frame_interrupt = line_routine,
+                          .frame_interrupts = 262};
   setup.frame_rate = 60;
   setup.vblank_duration = 2500;
   setup.slices_per_frame = 1;
@@ -105,6 +115,9 @@ void BM_MasterSystemSliceLoop(benchmark::State& state) {
   const CpuCore* const* saved_table = cpu_core_table();
   Machine->setup = &setup;
   Machine->game = nullptr;
+  std::vector<uint8_t> ram(0x10000);
+  Machine->region_base[0] = ram.data();
+  Machine->region_size[0] = int(ram.size());
   cpu_set_core_table(idle_cores());
   core_services = core_services_default;
   core_services.draw_frame = count_frame;
@@ -113,11 +126,16 @@ void BM_MasterSystemSliceLoop(benchmark::State& state) {
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     cpu_setup_all();
+    if (!mem_setup_cpus()) {
+      state.SkipWithError("no memory view for the CPU");
+      break;
+    }
     loop_frames = 0;
     loop_quit_after = frames;
     cpu_main_loop();
     done += loop_frames;
   }
+  mem_release();
   core_services = saved_services;
   cpu_set_core_table(saved_table);
   cpu_setup_all();
