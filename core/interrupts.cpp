@@ -139,6 +139,16 @@ void store_vector(int cpu, int line, int vector) {
 // An interrupt code other than none_code as a line change of the current CPU.
 [[gnu::noinline]] void deliver_code(int cpu, int code);
 
+// cpu_take_interrupt_code for a CPU in use; inline in the frame tick.
+inline void take_code(int cpu, InterruptRoutine routine, int code) {
+  if (!cpu_live::running[cpu]) return;
+  const int previous = cpu_enter(cpu);
+  if (routine) code = routine();
+  // Most line interrupts of a frame ask for nothing.
+  if (code != cpu_live::runs[cpu].core->none_code) deliver_code(cpu, code);
+  cpu_leave(cpu, previous);
+}
+
 void daisy_state_cb(int param) {
   const int cpu = param & 7, device = (param >> 3) & 3, state = (param >> 5) & 3;
   if (!in_use(cpu)) return;
@@ -221,12 +231,7 @@ void cpu_clear_all_lines(int cpu) {
 }
 
 void cpu_take_interrupt_code(int cpu, InterruptRoutine routine, int code) {
-  if (!in_use(cpu) || !cpu_is_running(cpu)) return;
-  int previous = cpu_enter(cpu);
-  if (routine) code = routine();
-  // Most line interrupts of a frame ask for nothing.
-  if (code != core(cpu).none_code) deliver_code(cpu, code);
-  cpu_leave(cpu, previous);
+  if (in_use(cpu)) take_code(cpu, routine, code);
 }
 
 namespace {
@@ -414,7 +419,7 @@ void cpu_frame_interrupt_tick(int param) {
     if (r.frame_divider > 0) {
       if (--r.frame_countdown == 0) {
         if (InterruptRoutine routine = slot(i).frame_interrupt; routine && param != -1) {
-          cpu_take_interrupt_code(i, routine, r.core->none_code);
+          take_code(i, routine, r.core->none_code);
           --r.interrupts_due;
         }
         r.frame_countdown = r.frame_divider;

@@ -106,6 +106,47 @@ TEST(CpuMainLoop, TwoCpusOfOneCoreKeepSeparateRegisters) {
   EXPECT_EQ(cpu_count(), 0);
 }
 
+// Registers go through the buffers only when the other CPU of the core needs
+// it: while CPU 1 is halted, CPU 0 runs slice after slice without a swap, and
+// its buffer, when asked for, holds its live registers.
+TEST(CpuMainLoop, ACpuAloneOnASharedCoreSwapsNoRegisters) {
+  static CpuCore rows[CPU_TYPE_COUNT];
+  static const CpuCore* table[CPU_TYPE_COUNT];
+  static int swaps;
+  for (int i = 0; i < CPU_TYPE_COUNT; ++i) {
+    rows[i] = testcore::row(i);
+    table[i] = &rows[i];
+  }
+  rows[CPU_Z80].write_context = [](const void* buffer) {
+    ++swaps;
+    testcore::row(CPU_Z80).write_context(buffer);
+  };
+  MachineSetup s = test_setup({CPU_Z80, CPU_Z80});
+  s.slices_per_frame = 8;
+  TestMachine m(s);
+  cpu_set_core_table(table);
+  cpu_setup_all();
+  services::quit_after = 9;
+  int swaps_at[10] = {};
+  services::on_frame = [&] {
+    swaps_at[cpu_frame_count()] = swaps;
+    if (cpu_frame_count() == 1) cpu_set_running(1, 0);
+    if (cpu_frame_count() == 5) cpu_set_running(1, 1);
+  };
+  unsigned buffer_a = 0, live_a = 0;
+  testcore::on_instruction = [&](int cpu) {
+    if (cpu != 0 || cpu_frame_count() != 3) return;
+    buffer_a = static_cast<const testcore::Regs*>(cpu_context_buffer())->a;
+    live_a = testcore::live.a;
+  };
+  swaps = 0;
+  cpu_main_loop();
+  EXPECT_EQ(swaps_at[4], swaps_at[2]);  // CPU 0 alone
+  EXPECT_GT(swaps_at[8], swaps_at[6]);  // both again
+  EXPECT_GT(live_a, 0u);
+  EXPECT_EQ(buffer_a, live_a);
+}
+
 TEST(CpuMainLoop, SoundOnlyCpuNeverRunsAtSampleRateZero) {
   for (int rate : {0, 44100}) {
     SCOPED_TRACE(rate);
