@@ -292,11 +292,11 @@ double timer_started_at(const TimerRecord* t) { return t ? whole_seconds + t->st
 double timer_expires_at(const TimerRecord* t) { return t ? whole_seconds + t->expire : TIME_FOREVER; }
 
 bool timer_next_cpu_slice(int* cpu, int* cycles) {
-  if (pick_cpu(head_key(), cpu, cycles)) return true;
+  const double due = head_key();
+  if (pick_cpu(due, cpu, cycles)) return true;
 
   // Fire every timer due by the first expiry, including those that callbacks
   // set with zero delay in this pass.
-  double due = head_key();
   while (active && active->enabled && active->expire <= due) {
     TimerRecord* t = active;
     base_time = t->expire;
