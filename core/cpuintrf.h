@@ -150,7 +150,8 @@ void cpu_reset_one(int cpu);
 
 // Makes `cpu` current for a call into its core (memory context, registers
 // loaded when it keeps context); returns the CPU that was current. cpu_leave
-// saves its registers back and restores that CPU and its memory context.
+// restores that CPU, its memory context and its registers. Registers go back
+// into a buffer only when another CPU of the same core takes the core.
 // Inline for the common call between slices (a timer's interrupt routine for
 // the CPU that ran last): its view is live and its registers are in its core.
 int cpu_enter_switching(int cpu);
@@ -158,10 +159,12 @@ void cpu_leave_switching(int cpu, int previous);
 inline int cpu_enter(int cpu) {
   const int previous = cpu_live::current;
   if (cpu == previous) return previous;
-  const CpuRun& r = cpu_live::runs[cpu];
-  if (previous < 0 && cpu == mem_view_cpu() && (!r.keeps_context || r.registers_in_core)) {
-    cpu_live::current = cpu;
-    return previous;
+  if (previous < 0 && cpu == mem_view_cpu()) {  // (a live view is a CPU in use)
+    const CpuRun& r = cpu_live::runs[cpu];
+    if (!r.keeps_context || r.registers_in_core) {
+      cpu_live::current = cpu;
+      return previous;
+    }
   }
   return cpu_enter_switching(cpu);
 }
