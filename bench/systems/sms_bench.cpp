@@ -11,8 +11,10 @@
 // shape: one 3.58 MHz CPU on the dummy core (its slices cost nothing), 262
 // line interrupts a frame whose routine raises the IRQ on every fourth line,
 // the core's slice loop, timers and interrupt requests as a running machine
-// has them (the CPU's memory view on 64 KB of RAM). "share of a frame" is that cost over the time of one whole
-// Master System frame measured in the same run.
+// has them, the CPU's memory view on 64 KB of RAM as a machine's would be (on
+// no memory at all each slice's opcode-base refresh would read a whole
+// unmapped fetch window). "share of a frame" is that cost over the time of
+// one whole Master System frame measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <array>
