@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "core/state.h"
-#include "cpu/m6502/m6502_ops.h"
+#include "cpu/m6502/m6502_run.h"
 
 M6502Context m6502;
 int m6502_cycles_left;
@@ -23,27 +23,24 @@ using namespace m6502_ops;
 
 namespace {
 
+// Outside the run loop the record is the live state: bus accesses and the
+// opcode-base re-selection go to the memory system directly.
+unsigned read_word(unsigned a) {
+  unsigned lo = unsigned(bus16_read_byte(int(a & 0xffff)));
+  return lo | unsigned(bus16_read_byte(int((a + 1) & 0xffff))) << 8;
+}
+void reselect_record() { bus16_reselect_opcode_base(int(pc16())); }
+
 void reset_as(uint8_t subtype, const M6502HandlerTable& handlers) {
   r.subtype = subtype;
   r.handlers = handlers.data();
-  r.pc = with_low16(r.pc, rd16(0xfffc));
+  r.pc = with_low16(r.pc, read_word(0xfffc));
   r.p = M6502_R | M6502_I | M6502_Z;
   r.sp = 0x0100 | s_reg();  // S keeps its value over a reset
   r.pending_irq = 0;
   r.after_cli = 0;
   r.irq_callback = nullptr;
-  reselect();
-}
-
-// IRQ and NMI entry: push PC and p (B clear in the pushed copy), mask IRQs,
-// leave decimal mode and continue at the vector.
-void enter_interrupt(unsigned vector) {
-  r.ea = vector;
-  m6502_cycles_left -= 7;
-  push_pc();
-  push(r.p & ~M6502_B);
-  r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
-  r.pc = with_low16(r.pc, rd16(vector));
+  reselect_record();
 }
 
 // Stack word n: the two bytes above S, low byte first, n words up.
@@ -82,29 +79,11 @@ void m6502_reset_core(const void*) { reset_as(M6502_SUBTYPE_6502, m6502_handlers
 void m65c02_reset_core(const void*) { reset_as(M6502_SUBTYPE_65C02, m65c02_handlers); }
 void m6510_reset_core(const void*) { reset_as(M6502_SUBTYPE_6510, m6510_handlers); }
 
+// Each opcode table has its own run loop (m6502_run.h).
 int m6502_run(int cycles) {
-  m6502_cycles_left = cycles;
-  reselect();
-  do {
-    unsigned pc = r.pc;
-    r.ppc = pc;
-    r.pc = with_low16(pc, pc + 1);
-    uint8_t opcode = mem_opcode_base[pc & 0xffff];
-    r.handlers[opcode]();
-    if (r.after_cli) {
-      // One more instruction runs before a request uncovered by CLI/PLP/RTI.
-      r.after_cli = 0;
-      if (r.irq_state) r.pending_irq = 1;
-    } else if (r.pending_irq) {
-      if (!(r.p & M6502_I)) {
-        enter_interrupt(0xfffe);
-        if (r.irq_callback) r.irq_callback(0);
-        reselect();
-      }
-      r.pending_irq = 0;
-    }
-  } while (m6502_cycles_left > 0);
-  return cycles - m6502_cycles_left;
+  if (r.handlers == m65c02_handlers.data()) return run_cmos(cycles);
+  if (r.handlers == m6510_handlers.data()) return run_6510(cycles);
+  return run_nmos(cycles);
 }
 
 int m6502_read_context(void* buffer) {
@@ -115,13 +94,13 @@ int m6502_read_context(void* buffer) {
 void m6502_write_context(const void* buffer) {
   if (!buffer) return;
   std::memcpy(&m6502, buffer, sizeof m6502);
-  reselect();
+  reselect_record();
 }
 
 unsigned m6502_read_pc() { return r.pc; }
 void m6502_write_pc(unsigned value) {
   r.pc = with_low16(r.pc, value);
-  reselect();
+  reselect_record();
 }
 unsigned m6502_read_sp() { return s_reg(); }
 void m6502_write_sp(unsigned value) { set_s(value); }
@@ -144,7 +123,7 @@ unsigned m6502_read_register(int n) {
   if (n <= CPU_REG_STACK_BASE) {
     int a = stack_word_address(CPU_REG_STACK_BASE - n);
     if (a < 0) return 0;
-    return rd16(unsigned(a));
+    return read_word(unsigned(a));
   }
   return 0;
 }
@@ -165,8 +144,8 @@ void m6502_write_register(int n, unsigned value) {
   if (n <= CPU_REG_STACK_BASE) {
     int a = stack_word_address(CPU_REG_STACK_BASE - n);
     if (a < 0) return;
-    wr(unsigned(a), int(value & 0xff));
-    wr(unsigned(a) + 1, int(value >> 8 & 0xff));
+    bus16_write_byte(a, int(value & 0xff));
+    bus16_write_byte(a + 1, int(value >> 8 & 0xff));
   }
 }
 
@@ -174,8 +153,11 @@ void m6502_drive_nmi(int state) {
   if (uint8_t(state) == r.nmi_state) return;
   r.nmi_state = uint8_t(state);
   if (!state) return;
-  enter_interrupt(0xfffa);
-  reselect();
+  Cpu c;
+  load(c);
+  enter_interrupt(c, 0xfffa);
+  reselect(c);
+  save(c);
 }
 
 void m6502_drive_irq(int, int state) {

@@ -37,7 +37,9 @@ enum : int {
 inline constexpr uint8_t M6502_N = 0x80, M6502_V = 0x40, M6502_R = 0x20, M6502_B = 0x10,
                          M6502_D = 0x08, M6502_I = 0x04, M6502_Z = 0x02, M6502_C = 0x01;
 
-using M6502Handler = void (*)();
+// The registers of a running core (m6502_ops.h); every opcode handler works on them.
+struct M6502Live;
+using M6502Handler = void (*)(M6502Live&);
 
 // The live register record; read_context / write_context copy it whole.
 struct M6502Context {

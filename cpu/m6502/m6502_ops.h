@@ -1,347 +1,440 @@
 // Building blocks of the 6502-family opcode tables: access shapes (read,
 // write, read-modify-write, ...) x addressing modes x operations. Every handler
-// is one template instance with its cycle count written out, so the run loop
-// does a single table call per instruction and no decoding.
+// is one template instance with its cycle count written out; the run loop
+// (m6502_run.h) inlines all 256 of a table into one switch, so an instruction
+// costs no call and no decoding.
+//
+// The handlers work on M6502Live, the registers as the run loop holds them
+// in its locals; the record m6502 is brought up to date before every call out
+// of the core (see `outside`).
 //
 // Memory: opcode and operand bytes come straight from the opcode and operand
 // images; every data access (operands, pointers, stack, vectors) is one bus
-// access per byte touched, and the core makes none of the dummy accesses of
-// the real chips.
+// access per byte touched, answered in line when it hits plain memory, and the
+// core makes none of the dummy accesses of the real chips.
 #pragma once
+#include <type_traits>
+
 #include "core/errorlog.h"
 #include "core/memory.h"
 #include "cpu/m6502/m6502.h"
 
+// The registers, the cycle count and the memory view, copied into locals of
+// the run loop so that the compiler keeps them in host registers: a byte
+// stored to emulated RAM may alias any global, but never a local whose address
+// is not taken. Every function taking an M6502Live& is inlined into the loop.
+// The interrupt requests stay in the record, where the line routines set them.
+struct M6502Live {
+  uint16_t pc;  // the low 16 bits of PC: the address
+  uint8_t a, x, y, p;
+  uint8_t s;   // S, the low byte of the stack pointer
+  uint8_t zl;  // the low byte of the zero-page pointer
+  uint32_t pc_high, sp_high, zp_high;  // the rest of those words, kept as stepping keeps it
+  uint32_t ppc, ea;
+  int left;  // m6502_cycles_left
+  const uint8_t* read_lookup;
+  const uint8_t* write_lookup;
+  uint8_t* ram;
+  const uint8_t* opcodes;
+  const uint8_t* operands;
+};
+
 namespace m6502_ops {
 
+using Cpu = M6502Live;
 inline M6502Context& r = m6502;
 
-// --- memory ---
-inline int rd(unsigned a) { return bus16_read_byte(int(a & 0xffff)); }
-inline void wr(unsigned a, int v) { bus16_write_byte(int(a & 0xffff), v & 0xff); }
-// A little-endian word: the byte at a, then the byte at a + 1 (low byte read first).
-inline unsigned rd16(unsigned a) {
-  unsigned lo = unsigned(rd(a));
-  return lo | unsigned(rd(a + 1)) << 8;
-}
 // Registers are always stored whole, never through a narrower store, so the
 // next whole-word load is not held up.
 inline unsigned pc16() { return r.pc & 0xffff; }
-inline void pc_step(unsigned n) { r.pc = with_low16(r.pc, r.pc + n); }
 inline unsigned s_reg() { return r.sp & 0xff; }
 inline void set_s(unsigned s) { r.sp = with_low8(r.sp, s); }
-inline unsigned set_zp(unsigned z) { return r.zp = with_low8(r.zp, z); }
-inline uint8_t operand() {
-  unsigned pc = r.pc;
-  r.pc = with_low16(pc, pc + 1);
-  return mem_operand_base[pc & 0xffff];
+
+// --- the record and the live copy ---
+inline void load(Cpu& c) {
+  c.pc = uint16_t(r.pc);
+  c.pc_high = r.pc & ~0xffffu;
+  c.s = uint8_t(r.sp);
+  c.sp_high = r.sp & ~0xffu;
+  c.zl = uint8_t(r.zp);
+  c.zp_high = r.zp & ~0xffu;
+  c.ppc = r.ppc;
+  c.ea = r.ea;
+  c.a = r.a, c.x = r.x, c.y = r.y, c.p = r.p;
+  c.left = m6502_cycles_left;
+  c.read_lookup = mem_read_lookup;
+  c.write_lookup = mem_write_lookup;
+  c.ram = mem_ram_base;
+  c.opcodes = mem_opcode_base;
+  c.operands = mem_operand_base;
 }
-inline unsigned operand_word() {
-  unsigned lo = operand();
-  return lo | unsigned(operand()) << 8;
+inline void save(const Cpu& c) {
+  r.pc = c.pc_high | c.pc;
+  r.sp = c.sp_high | c.s;
+  r.zp = c.zp_high | c.zl;
+  r.ppc = c.ppc;
+  r.ea = c.ea;
+  r.a = c.a, r.x = c.x, r.y = c.y, r.p = c.p;
+  m6502_cycles_left = c.left;
 }
-inline void take(int cycles) { m6502_cycles_left -= cycles; }
+// A call out of the core (memory handlers, the opcode-base selection, the
+// acknowledge callback, the log) may read or change the registers, the cycle
+// count and the memory view: the record is written before, the copy taken
+// again after.
+template <typename F>
+inline auto outside(Cpu& c, F call) {
+  save(c);
+  if constexpr (std::is_void_v<decltype(call())>) {
+    call();
+    load(c);
+  } else {
+    auto v = call();
+    load(c);
+    return v;
+  }
+}
+
+// --- memory ---
+inline int rd(Cpu& c, unsigned a) {
+  a &= 0xffff;
+  const unsigned e = c.read_lookup[a >> 4];
+  if (e == MEM_ELEMENT_RAM) [[likely]]
+    return c.ram[a];
+  return outside(c, [=] { return bus16_read_slow(int(a), e); });
+}
+inline void wr(Cpu& c, unsigned a, int v) {
+  a &= 0xffff;
+  const unsigned e = c.write_lookup[a >> 4];
+  if (e == MEM_ELEMENT_RAM) [[likely]] {
+    c.ram[a] = uint8_t(v);
+    return;
+  }
+  outside(c, [=] { bus16_write_slow(int(a), v & 0xff, e); });
+}
+// A little-endian word: the byte at a, then the byte at a + 1 (low byte read first).
+inline unsigned rd16(Cpu& c, unsigned a) {
+  unsigned lo = unsigned(rd(c, a));
+  return lo | unsigned(rd(c, a + 1)) << 8;
+}
+inline void pc_step(Cpu& c, unsigned n) { c.pc = uint16_t(c.pc + n); }
+inline uint8_t operand(Cpu& c) { return c.operands[c.pc++]; }
+inline unsigned operand_word(Cpu& c) {
+  unsigned lo = operand(c);
+  return lo | unsigned(operand(c)) << 8;
+}
+inline void take(Cpu& c, int cycles) { c.left -= cycles; }
+// The zero-page pointer with its low byte replaced (the rest of the word kept).
+inline unsigned set_zp(Cpu& c, unsigned z) {
+  c.zl = uint8_t(z);
+  return c.zp_high | c.zl;
+}
 
 // Follows a new PC with the opcode base: re-selected only when the PC lies
 // under another lookup element than the one the base was selected for.
-inline void reselect() { bus16_reselect_opcode_base(int(pc16())); }
+inline void reselect(Cpu& c) {
+  if (c.read_lookup[c.pc >> 4] != mem_opcode_element) outside(c, [&] { bus16_set_opcode_base(c.pc); });
+}
 // A jump, call, return or taken branch: the whole word is replaced.
-inline void set_pc(unsigned target) {
-  r.pc = target & 0xffff;
-  reselect();
+inline void set_pc(Cpu& c, unsigned target) {
+  c.pc = uint16_t(target);
+  c.pc_high = 0;
+  reselect(c);
 }
 
-inline void push(int v) {
-  unsigned sp = r.sp;
-  wr(sp, v);
-  r.sp = with_low8(sp, sp - 1);
+inline unsigned stack_address(const Cpu& c) { return c.sp_high | c.s; }
+inline void push(Cpu& c, int v) {
+  wr(c, stack_address(c), v);
+  --c.s;
 }
-inline void push_pc() {
-  push(int(r.pc >> 8));
-  push(int(r.pc));
+inline void push_pc(Cpu& c) {
+  push(c, c.pc >> 8);
+  push(c, c.pc);
 }
-inline int pull() {
-  unsigned sp = with_low8(r.sp, r.sp + 1);
-  r.sp = sp;
-  return rd(sp);
+inline int pull(Cpu& c) {
+  ++c.s;
+  return rd(c, stack_address(c));
 }
 
 // --- flags ---
-inline void set_nz(unsigned v) {
+inline void set_nz(Cpu& c, unsigned v) {
   v &= 0xff;
-  r.p = uint8_t((r.p & ~(M6502_N | M6502_Z)) | (v & M6502_N) | (v ? 0 : M6502_Z));
+  c.p = uint8_t((c.p & ~(M6502_N | M6502_Z)) | (v & M6502_N) | (v ? 0 : M6502_Z));
 }
-inline void set_flag(uint8_t f, bool on) { r.p = on ? uint8_t(r.p | f) : uint8_t(r.p & ~f); }
+inline void set_flag(Cpu& c, uint8_t f, bool on) { c.p = on ? uint8_t(c.p | f) : uint8_t(c.p & ~f); }
 
 // --- addressing modes: ea() computes the effective address ---
 struct Zpg {
-  static unsigned ea() {
-    return r.ea = set_zp(operand());
-  }
+  static unsigned ea(Cpu& c) { return c.ea = set_zp(c, operand(c)); }
 };
-template <uint8_t M6502Context::*Index>
+template <uint8_t Cpu::*Index>
 struct ZpIdx {
-  static unsigned ea() {
-    return r.ea = set_zp(operand() + r.*Index);
-  }
+  static unsigned ea(Cpu& c) { return c.ea = set_zp(c, operand(c) + c.*Index); }
 };
-using Zpx = ZpIdx<&M6502Context::x>;
-using Zpy = ZpIdx<&M6502Context::y>;
+using Zpx = ZpIdx<&Cpu::x>;
+using Zpy = ZpIdx<&Cpu::y>;
 struct Abs {
-  static unsigned ea() { return r.ea = operand_word(); }
+  static unsigned ea(Cpu& c) { return c.ea = operand_word(c); }
 };
-template <uint8_t M6502Context::*Index>
+template <uint8_t Cpu::*Index>
 struct AbsIdx {
-  static unsigned ea() { return r.ea = (operand_word() + r.*Index) & 0xffff; }
+  static unsigned ea(Cpu& c) { return c.ea = (operand_word(c) + c.*Index) & 0xffff; }
 };
-using Abx = AbsIdx<&M6502Context::x>;
-using Aby = AbsIdx<&M6502Context::y>;
+using Abx = AbsIdx<&Cpu::x>;
+using Aby = AbsIdx<&Cpu::y>;
 // The pointer's two bytes, the second taken within page zero.
-inline unsigned zp_pointer(unsigned z) {
-  unsigned lo = unsigned(rd(z));
-  return lo | unsigned(rd(with_low8(z, z + 1))) << 8;
+inline unsigned zp_pointer(Cpu& c, unsigned z) {
+  unsigned lo = unsigned(rd(c, z));
+  return lo | unsigned(rd(c, with_low8(z, z + 1))) << 8;
 }
 struct Izx {
-  static unsigned ea() {
-    return r.ea = zp_pointer(set_zp(operand() + r.x));
-  }
+  static unsigned ea(Cpu& c) { return c.ea = zp_pointer(c, set_zp(c, operand(c) + c.x)); }
 };
 // (zp),Y: one cycle more when the index carries out of the pointer's low byte.
 struct Izy {
-  static unsigned ea() {
-    unsigned base = zp_pointer(set_zp(operand()));
-    if ((base & 0xff) + r.y > 0xff) take(1);
-    return r.ea = (base + r.y) & 0xffff;
+  static unsigned ea(Cpu& c) {
+    unsigned base = zp_pointer(c, set_zp(c, operand(c)));
+    if ((base & 0xff) + c.y > 0xff) take(c, 1);
+    return c.ea = (base + c.y) & 0xffff;
   }
 };
 // (zp) of the 65C02: no index.
 struct Izp {
-  static unsigned ea() {
-    return r.ea = zp_pointer(set_zp(operand()));
-  }
+  static unsigned ea(Cpu& c) { return c.ea = zp_pointer(c, set_zp(c, operand(c))); }
 };
 
 // --- access shapes ---
 template <int Cycles, auto Op>
-void imp() {
-  take(Cycles);
-  Op();
+void imp(Cpu& c) {
+  take(c, Cycles);
+  Op(c);
 }
 template <int Cycles, auto Op>
-void imm() {
-  take(Cycles);
-  Op(operand());
+void imm(Cpu& c) {
+  take(c, Cycles);
+  Op(c, operand(c));
 }
 template <int Cycles, typename Mode, auto Op>
-void read() {
-  take(Cycles);
-  Op(uint8_t(rd(Mode::ea())));
+void read(Cpu& c) {
+  take(c, Cycles);
+  Op(c, uint8_t(rd(c, Mode::ea(c))));
 }
 template <int Cycles, typename Mode, auto Op>
-void write() {
-  take(Cycles);
-  unsigned ea = Mode::ea();
-  wr(ea, Op());
+void write(Cpu& c) {
+  take(c, Cycles);
+  unsigned ea = Mode::ea(c);
+  wr(c, ea, Op(c));
 }
 template <int Cycles, typename Mode, auto Op>
-void modify() {
-  take(Cycles);
-  unsigned ea = Mode::ea();
-  uint8_t m = uint8_t(rd(ea));
-  wr(ea, Op(m));
+void modify(Cpu& c) {
+  take(c, Cycles);
+  unsigned ea = Mode::ea(c);
+  uint8_t m = uint8_t(rd(c, ea));
+  wr(c, ea, Op(c, m));
 }
 template <int Cycles, auto Op>
-void accumulator() {
-  take(Cycles);
-  r.a = Op(r.a);
+void accumulator(Cpu& c) {
+  take(c, Cycles);
+  c.a = Op(c, c.a);
 }
 // Undocumented no-operations: step over the operand bytes, no data access.
 template <int Bytes>
-void skip() {
-  take(2);
-  pc_step(Bytes - 1);
+void skip(Cpu& c) {
+  take(c, 2);
+  pc_step(c, Bytes - 1);
 }
-inline void undefined() {
-  take(2);
-  unsigned at = (r.pc - 1) & 0xffff;
-  if (errorlog) logerror("M6502 illegal opcode %04x: %02x\n", at, mem_opcode_base[at]);
+inline void undefined(Cpu& c) {
+  take(c, 2);
+  const unsigned at = (c.pc - 1) & 0xffff;
+  if (errorlog) outside(c, [&] { logerror("M6502 illegal opcode %04x: %02x\n", at, c.opcodes[at]); });
 }
 
 // A taken branch lands at T from the address after the offset byte: one more
 // cycle when T lies in another page.
-inline void branch_taken() {
-  int8_t offset = int8_t(operand());
-  unsigned from = pc16();
+inline void branch_taken(Cpu& c) {
+  int8_t offset = int8_t(operand(c));
+  unsigned from = c.pc;
   unsigned target = (from + unsigned(offset)) & 0xffff;
-  take((target ^ from) & 0xff00 ? 2 : 1);
-  r.ea = target;
-  set_pc(target);
+  take(c, (target ^ from) & 0xff00 ? 2 : 1);
+  c.ea = target;
+  set_pc(c, target);
 }
 template <uint8_t Flag, bool Set>
-void branch() {
-  take(2);
-  if (bool(r.p & Flag) == Set)
-    branch_taken();
+void branch(Cpu& c) {
+  take(c, 2);
+  if (bool(c.p & Flag) == Set)
+    branch_taken(c);
   else
-    pc_step(1);
+    pc_step(c, 1);
 }
 
 // JMP: a jump to its own first byte with no interrupt in sight ends the slice,
 // so idle loops that wait for an interrupt cost one instruction per slice.
-inline void jump(unsigned target) {
-  r.ea = target;
-  if (target == r.ppc && !r.pending_irq && !r.after_cli && m6502_cycles_left > 0) m6502_cycles_left = 0;
-  set_pc(target);
+inline void jump(Cpu& c, unsigned target) {
+  c.ea = target;
+  if (target == c.ppc && !r.pending_irq && !r.after_cli && c.left > 0) c.left = 0;
+  set_pc(c, target);
 }
 
 // --- operations ---
-inline void lda(uint8_t m) { set_nz(r.a = m); }
-inline void ldx(uint8_t m) { set_nz(r.x = m); }
-inline void ldy(uint8_t m) { set_nz(r.y = m); }
-inline uint8_t sta() { return r.a; }
-inline uint8_t stx() { return r.x; }
-inline uint8_t sty() { return r.y; }
-inline void ora(uint8_t m) { set_nz(r.a |= m); }
-inline void and_(uint8_t m) { set_nz(r.a &= m); }
-inline void eor(uint8_t m) { set_nz(r.a ^= m); }
+inline void lda(Cpu& c, uint8_t m) { set_nz(c, c.a = m); }
+inline void ldx(Cpu& c, uint8_t m) { set_nz(c, c.x = m); }
+inline void ldy(Cpu& c, uint8_t m) { set_nz(c, c.y = m); }
+inline uint8_t sta(Cpu& c) { return c.a; }
+inline uint8_t stx(Cpu& c) { return c.x; }
+inline uint8_t sty(Cpu& c) { return c.y; }
+inline void ora(Cpu& c, uint8_t m) { set_nz(c, c.a |= m); }
+inline void and_(Cpu& c, uint8_t m) { set_nz(c, c.a &= m); }
+inline void eor(Cpu& c, uint8_t m) { set_nz(c, c.a ^= m); }
 
-inline void adc(uint8_t m) {
-  unsigned a = r.a, c = r.p & M6502_C;
-  if (!(r.p & M6502_D)) {
-    unsigned s = a + m + c;
-    set_flag(M6502_V, ~(a ^ m) & (a ^ s) & 0x80);
-    set_flag(M6502_C, s > 0xff);
-    set_nz(r.a = uint8_t(s));
+inline void adc(Cpu& c, uint8_t m) {
+  unsigned a = c.a, carry = c.p & M6502_C;
+  if (!(c.p & M6502_D)) [[likely]] {
+    unsigned s = a + m + carry;
+    set_flag(c, M6502_V, ~(a ^ m) & (a ^ s) & 0x80);
+    set_flag(c, M6502_C, s > 0xff);
+    set_nz(c, c.a = uint8_t(s));
     return;
   }
-  unsigned lo = (a & 0x0f) + (m & 0x0f) + c, hi = (a & 0xf0) + (m & 0xf0);
+  unsigned lo = (a & 0x0f) + (m & 0x0f) + carry, hi = (a & 0xf0) + (m & 0xf0);
   if (lo > 9) lo += 6, hi += 0x10;
-  set_flag(M6502_V, ~(a ^ m) & (a ^ hi) & 0x80);
+  set_flag(c, M6502_V, ~(a ^ m) & (a ^ hi) & 0x80);
   if (hi > 0x90) hi += 0x60;
-  set_flag(M6502_C, hi > 0xff);
+  set_flag(c, M6502_C, hi > 0xff);
   // N and Z describe the adjusted result.
-  set_nz(r.a = uint8_t((hi & 0xf0) | (lo & 0x0f)));
+  set_nz(c, c.a = uint8_t((hi & 0xf0) | (lo & 0x0f)));
 }
-inline void sbc(uint8_t m) {
-  int a = r.a, borrow = (r.p & M6502_C) ? 0 : 1;
+inline void sbc(Cpu& c, uint8_t m) {
+  int a = c.a, borrow = (c.p & M6502_C) ? 0 : 1;
   int s = a - m - borrow;
-  set_flag(M6502_V, (a ^ m) & (a ^ s) & 0x80);
-  set_flag(M6502_C, s >= 0);
-  if (!(r.p & M6502_D)) {
-    set_nz(r.a = uint8_t(s));
+  set_flag(c, M6502_V, (a ^ m) & (a ^ s) & 0x80);
+  set_flag(c, M6502_C, s >= 0);
+  if (!(c.p & M6502_D)) [[likely]] {
+    set_nz(c, c.a = uint8_t(s));
     return;
   }
   int lo = (a & 0x0f) - (m & 0x0f) - borrow, hi = (a & 0xf0) - (m & 0xf0);
   if (lo < 0) lo -= 6, hi -= 0x10;
   if (hi < 0) hi -= 0x60;
-  set_nz(r.a = uint8_t((hi & 0xf0) | (lo & 0x0f)));
+  set_nz(c, c.a = uint8_t((hi & 0xf0) | (lo & 0x0f)));
 }
 
-inline void compare(uint8_t reg, uint8_t m) {
-  set_flag(M6502_C, reg >= m);
-  set_nz(unsigned(reg - m));
+inline void compare(Cpu& c, uint8_t reg, uint8_t m) {
+  set_flag(c, M6502_C, reg >= m);
+  set_nz(c, unsigned(reg - m));
 }
-inline void cmp(uint8_t m) { compare(r.a, m); }
-inline void cpx(uint8_t m) { compare(r.x, m); }
-inline void cpy(uint8_t m) { compare(r.y, m); }
-inline void bit(uint8_t m) {
-  r.p = uint8_t((r.p & ~(M6502_N | M6502_V | M6502_Z)) | (m & (M6502_N | M6502_V)) | ((r.a & m) ? 0 : M6502_Z));
+inline void cmp(Cpu& c, uint8_t m) { compare(c, c.a, m); }
+inline void cpx(Cpu& c, uint8_t m) { compare(c, c.x, m); }
+inline void cpy(Cpu& c, uint8_t m) { compare(c, c.y, m); }
+inline void bit(Cpu& c, uint8_t m) {
+  c.p = uint8_t((c.p & ~(M6502_N | M6502_V | M6502_Z)) | (m & (M6502_N | M6502_V)) | ((c.a & m) ? 0 : M6502_Z));
 }
 
-inline uint8_t asl(uint8_t m) {
-  set_flag(M6502_C, m & 0x80);
-  set_nz(m = uint8_t(m << 1));
+inline uint8_t asl(Cpu& c, uint8_t m) {
+  set_flag(c, M6502_C, m & 0x80);
+  set_nz(c, m = uint8_t(m << 1));
   return m;
 }
-inline uint8_t lsr(uint8_t m) {
-  set_flag(M6502_C, m & 0x01);
-  set_nz(m >>= 1);
+inline uint8_t lsr(Cpu& c, uint8_t m) {
+  set_flag(c, M6502_C, m & 0x01);
+  set_nz(c, m >>= 1);
   return m;
 }
-inline uint8_t rol(uint8_t m) {
-  uint8_t v = uint8_t(m << 1 | (r.p & M6502_C));
-  set_flag(M6502_C, m & 0x80);
-  set_nz(v);
+inline uint8_t rol(Cpu& c, uint8_t m) {
+  uint8_t v = uint8_t(m << 1 | (c.p & M6502_C));
+  set_flag(c, M6502_C, m & 0x80);
+  set_nz(c, v);
   return v;
 }
-inline uint8_t ror(uint8_t m) {
-  uint8_t v = uint8_t(m >> 1 | (r.p & M6502_C) << 7);
-  set_flag(M6502_C, m & 0x01);
-  set_nz(v);
+inline uint8_t ror(Cpu& c, uint8_t m) {
+  uint8_t v = uint8_t(m >> 1 | (c.p & M6502_C) << 7);
+  set_flag(c, M6502_C, m & 0x01);
+  set_nz(c, v);
   return v;
 }
-inline uint8_t inc(uint8_t m) {
-  set_nz(++m);
+inline uint8_t inc(Cpu& c, uint8_t m) {
+  set_nz(c, ++m);
   return m;
 }
-inline uint8_t dec(uint8_t m) {
-  set_nz(--m);
+inline uint8_t dec(Cpu& c, uint8_t m) {
+  set_nz(c, --m);
   return m;
 }
 
-template <uint8_t M6502Context::*Reg, int Delta>
-void step_reg() {
-  set_nz(r.*Reg = uint8_t(r.*Reg + Delta));
+template <uint8_t Cpu::*Reg, int Delta>
+void step_reg(Cpu& c) {
+  set_nz(c, c.*Reg = uint8_t(c.*Reg + Delta));
 }
-template <uint8_t M6502Context::*To, uint8_t M6502Context::*From>
-void transfer() {
-  set_nz(r.*To = r.*From);
+template <uint8_t Cpu::*To, uint8_t Cpu::*From>
+void transfer(Cpu& c) {
+  set_nz(c, c.*To = c.*From);
 }
-inline void tsx() { set_nz(r.x = uint8_t(s_reg())); }
-inline void txs() { set_s(r.x); }
+inline void tsx(Cpu& c) { set_nz(c, c.x = c.s); }
+inline void txs(Cpu& c) { c.s = c.x; }
 
 template <uint8_t Flag, bool Set>
-void flag_op() {
-  set_flag(Flag, Set);
+void flag_op(Cpu& c) {
+  set_flag(c, Flag, Set);
 }
 // CLI, PLP and RTI may uncover an active IRQ line: the IRQ is then entered
 // after the next instruction (the run loop's after-CLI rule).
-inline void cli() {
-  if ((r.p & M6502_I) && r.irq_state) r.after_cli = 1;
-  r.p &= uint8_t(~M6502_I);
+inline void cli(Cpu& c) {
+  if ((c.p & M6502_I) && r.irq_state) r.after_cli = 1;
+  c.p &= uint8_t(~M6502_I);
 }
-inline void php() { push(r.p | M6502_B | M6502_R); }  // every 6502 pushes B and bit 5 set
-inline void pha() { push(r.a); }
-inline void pla() { set_nz(r.a = uint8_t(pull())); }
-inline void plp() {
-  bool was_masked = r.p & M6502_I;
-  r.p = uint8_t(pull() | M6502_R);
-  if (was_masked && !(r.p & M6502_I) && r.irq_state) r.after_cli = 1;
+inline void php(Cpu& c) { push(c, c.p | M6502_B | M6502_R); }  // every 6502 pushes B and bit 5 set
+inline void pha(Cpu& c) { push(c, c.a); }
+inline void pla(Cpu& c) { set_nz(c, c.a = uint8_t(pull(c))); }
+inline void plp(Cpu& c) {
+  bool was_masked = c.p & M6502_I;
+  c.p = uint8_t(pull(c) | M6502_R);
+  if (was_masked && !(c.p & M6502_I) && r.irq_state) r.after_cli = 1;
 }
-inline void rti() {
-  r.p = uint8_t(pull() | M6502_R);
-  unsigned lo = unsigned(pull());
-  unsigned hi = unsigned(pull());
-  if (!(r.p & M6502_I) && r.irq_state) r.after_cli = 1;
-  set_pc(lo | hi << 8);
+inline void rti(Cpu& c) {
+  c.p = uint8_t(pull(c) | M6502_R);
+  unsigned lo = unsigned(pull(c));
+  unsigned hi = unsigned(pull(c));
+  if (!(c.p & M6502_I) && r.irq_state) r.after_cli = 1;
+  set_pc(c, lo | hi << 8);
 }
-inline void rts() {
-  unsigned lo = unsigned(pull());
-  unsigned hi = unsigned(pull());
-  set_pc((lo | hi << 8) + 1);
+inline void rts(Cpu& c) {
+  unsigned lo = unsigned(pull(c));
+  unsigned hi = unsigned(pull(c));
+  set_pc(c, (lo | hi << 8) + 1);
 }
-inline void jsr() {
-  unsigned lo = operand();
-  push_pc();
-  unsigned target = lo | unsigned(operand()) << 8;
-  r.ea = target;
-  set_pc(target);
+inline void jsr(Cpu& c) {
+  unsigned lo = operand(c);
+  push_pc(c);
+  unsigned target = lo | unsigned(operand(c)) << 8;
+  c.ea = target;
+  set_pc(c, target);
 }
-inline void brk() {
-  pc_step(1);
-  push_pc();
-  push(r.p | M6502_B);
-  r.p = uint8_t((r.p | M6502_I) & ~M6502_D);
-  set_pc(rd16(0xfffe));
+inline void brk(Cpu& c) {
+  pc_step(c, 1);
+  push_pc(c);
+  push(c, c.p | M6502_B);
+  c.p = uint8_t((c.p | M6502_I) & ~M6502_D);
+  set_pc(c, rd16(c, 0xfffe));
 }
-inline void jmp_abs() { jump(operand_word()); }
+inline void jmp_abs(Cpu& c) { jump(c, operand_word(c)); }
 // JMP (abs): the pointer's high byte comes from the start of the same page
 // when the pointer ends in 0xFF.
-inline void jmp_ind() {
-  unsigned p = operand_word();
-  unsigned lo = unsigned(rd(p));
-  jump(lo | unsigned(rd((p & 0xff00) | ((p + 1) & 0xff))) << 8);
+inline void jmp_ind(Cpu& c) {
+  unsigned p = operand_word(c);
+  unsigned lo = unsigned(rd(c, p));
+  jump(c, lo | unsigned(rd(c, (p & 0xff00) | ((p + 1) & 0xff))) << 8);
 }
-inline void nop() {}
+inline void nop(Cpu&) {}
+
+// IRQ and NMI entry: push PC and p (B clear in the pushed copy), mask IRQs,
+// leave decimal mode and continue at the vector (the rest of the PC word
+// kept); the caller re-selects the opcode base.
+inline void enter_interrupt(Cpu& c, unsigned vector) {
+  c.ea = vector;
+  take(c, 7);
+  push_pc(c);
+  push(c, c.p & ~M6502_B);
+  c.p = uint8_t((c.p | M6502_I) & ~M6502_D);
+  c.pc = uint16_t(rd16(c, vector));
+}
 
 }  // namespace m6502_ops

@@ -5,104 +5,104 @@
 // A & X, LXA loads the operand without any part of the old A, ARR takes C from
 // bit 0. The 13 opcodes 02 12 22 32 42 52 62 72 92 B2 D2 F2 9E stay undefined
 // (logged no-operations; none stops the CPU).
-#include "cpu/m6502/m6502_table.h"
+#include "cpu/m6502/m6502_run.h"
 
 using namespace m6502_ops;
 
 namespace {
 
 // --- read-modify-write combinations ---
-uint8_t slo(uint8_t m) {
-  set_flag(M6502_C, m & 0x80);
+uint8_t slo(Cpu& c, uint8_t m) {
+  set_flag(c, M6502_C, m & 0x80);
   m = uint8_t(m << 1);
-  set_nz(r.a |= m);
+  set_nz(c, c.a |= m);
   return m;
 }
-uint8_t rla(uint8_t m) {
-  uint8_t v = uint8_t(m << 1 | (r.p & M6502_C));
-  set_flag(M6502_C, m & 0x80);
-  set_nz(r.a &= v);
+uint8_t rla(Cpu& c, uint8_t m) {
+  uint8_t v = uint8_t(m << 1 | (c.p & M6502_C));
+  set_flag(c, M6502_C, m & 0x80);
+  set_nz(c, c.a &= v);
   return v;
 }
-uint8_t sre(uint8_t m) {
-  set_flag(M6502_C, m & 0x01);
+uint8_t sre(Cpu& c, uint8_t m) {
+  set_flag(c, M6502_C, m & 0x01);
   m >>= 1;
-  set_nz(r.a ^= m);
+  set_nz(c, c.a ^= m);
   return m;
 }
-uint8_t rra(uint8_t m) {
-  uint8_t v = uint8_t(m >> 1 | (r.p & M6502_C) << 7);
-  set_flag(M6502_C, m & 0x01);
-  adc(v);
+uint8_t rra(Cpu& c, uint8_t m) {
+  uint8_t v = uint8_t(m >> 1 | (c.p & M6502_C) << 7);
+  set_flag(c, M6502_C, m & 0x01);
+  adc(c, v);
   return v;
 }
-uint8_t dcp(uint8_t m) {
-  cmp(--m);
+uint8_t dcp(Cpu& c, uint8_t m) {
+  cmp(c, --m);
   return m;
 }
-uint8_t isb(uint8_t m) {
-  sbc(++m);
+uint8_t isb(Cpu& c, uint8_t m) {
+  sbc(c, ++m);
   return m;
 }
 
 // --- stores and loads ---
-uint8_t sax() {
-  uint8_t v = r.a & r.x;
-  set_nz(v);
+uint8_t sax(Cpu& c) {
+  uint8_t v = c.a & c.x;
+  set_nz(c, v);
   return v;
 }
-void lax(uint8_t m) { set_nz(r.a = r.x = m); }
-void las(uint8_t m) {
-  set_nz(r.a = r.x = m & uint8_t(s_reg()));
-  set_s(r.a);
+void lax(Cpu& c, uint8_t m) { set_nz(c, c.a = c.x = m); }
+void las(Cpu& c, uint8_t m) {
+  set_nz(c, c.a = c.x = m & c.s);
+  c.s = c.a;
 }
 
 // SHA abs,Y / TAS / SHY: the stored byte is masked with the high byte of the
 // operand word plus one, whatever the index adds.
-template <uint8_t M6502Context::*Index>
-unsigned indexed_high(unsigned& ea) {
-  unsigned w = operand_word();
-  r.ea = ea = (w + r.*Index) & 0xffff;
+template <uint8_t Cpu::*Index>
+unsigned indexed_high(Cpu& c, unsigned& ea) {
+  unsigned w = operand_word(c);
+  c.ea = ea = (w + c.*Index) & 0xffff;
   return ((w >> 8) + 1) & 0xff;
 }
-void sha_aby() {
-  unsigned ea, h = indexed_high<&M6502Context::y>(ea);
-  wr(ea, r.a & r.x & h);
+void sha_aby(Cpu& c) {
+  unsigned ea, h = indexed_high<&Cpu::y>(c, ea);
+  wr(c, ea, c.a & c.x & h);
 }
-void tas() {
-  unsigned ea, h = indexed_high<&M6502Context::y>(ea);
-  set_s(r.a & r.x);
-  wr(ea, int(s_reg() & h));
+void tas(Cpu& c) {
+  unsigned ea, h = indexed_high<&Cpu::y>(c, ea);
+  c.s = c.a & c.x;
+  wr(c, ea, int(c.s & h));
 }
-void shy() {
-  unsigned ea, h = indexed_high<&M6502Context::x>(ea);
-  wr(ea, r.y & h);
+void shy(Cpu& c) {
+  unsigned ea, h = indexed_high<&Cpu::x>(c, ea);
+  wr(c, ea, c.y & h);
 }
 
 // --- immediates ---
-void anc(uint8_t m) {
-  set_nz(r.a &= m);
-  set_flag(M6502_C, r.a & 0x80);
+void anc(Cpu& c, uint8_t m) {
+  set_nz(c, c.a &= m);
+  set_flag(c, M6502_C, c.a & 0x80);
 }
-void alr(uint8_t m) {
-  uint8_t t = r.a & m;
-  set_flag(M6502_C, t & 0x01);
-  set_nz(r.a = t >> 1);
+void alr(Cpu& c, uint8_t m) {
+  uint8_t t = c.a & m;
+  set_flag(c, M6502_C, t & 0x01);
+  set_nz(c, c.a = t >> 1);
 }
-void arr(uint8_t m) {
-  uint8_t t = r.a & m;
-  uint8_t old_c = r.p & M6502_C;
-  set_flag(M6502_C, t & 0x01);
-  set_nz(r.a = uint8_t(t >> 1 | old_c << 7));
+void arr(Cpu& c, uint8_t m) {
+  uint8_t t = c.a & m;
+  uint8_t old_c = c.p & M6502_C;
+  set_flag(c, M6502_C, t & 0x01);
+  set_nz(c, c.a = uint8_t(t >> 1 | old_c << 7));
 }
 // ANE: the chip's result depends on analogue effects; this core puts X & #
 // into A, which is what the chip gives when its "magic" constant is all ones.
-void ane(uint8_t m) { set_nz(r.a = r.x & m); }
-void lxa(uint8_t m) { set_nz(r.a = r.x = m); }
-void sbx(uint8_t m) {
-  uint8_t t = r.a & r.x;
-  set_flag(M6502_C, t >= m);
-  set_nz(r.x = uint8_t(t - m));
+void ane(Cpu& c, uint8_t m) { set_nz(c, c.a = c.x & m); }
+void lxa(Cpu& c, uint8_t m) { set_nz(c, c.a = c.x = m); }
+void sbx(Cpu& c, uint8_t m) {
+  uint8_t t = c.a & c.x;
+  set_flag(c, M6502_C, t >= m);
+  set_nz(c, c.x = uint8_t(t - m));
 }
 
 // One read-modify-write operation in its seven addressing modes, at base + the
@@ -189,3 +189,4 @@ static_assert(count_undefined(m6510_rows) == 13);
 
 constinit const M6502HandlerTable m6510_handlers = handlers_of(m6510_rows);
 constinit const M6502MnemonicTable m6510_mnemonics = names_of(m6510_rows);
+int m6502_ops::run_6510(int cycles) { return run_rows<m6510_rows>(cycles); }
