@@ -13,6 +13,7 @@
 // access per byte touched, answered in line when it hits plain memory, and the
 // core makes none of the dummy accesses of the real chips.
 #pragma once
+#include <cstring>
 #include <type_traits>
 
 #include "core/errorlog.h"
@@ -23,20 +24,27 @@
 // the run loop so that the compiler keeps them in host registers: a byte
 // stored to emulated RAM may alias any global, but never a local whose address
 // is not taken. Every function taking an M6502Live& is inlined into the loop.
-// The interrupt requests stay in the record, where the line routines set them.
+// N and Z are kept as the value they were set from, and put into p only when
+// p is pushed or the record is written. The registers that are only written
+// here (PPC, EA and the zero-page pointer) and the interrupt requests, which
+// the line routines set, stay in the record.
 struct M6502Live {
   uint16_t pc;  // the low 16 bits of PC: the address
-  uint8_t a, x, y, p;
-  uint8_t s;   // S, the low byte of the stack pointer
-  uint8_t zl;  // the low byte of the zero-page pointer
+  uint8_t a, x, y;
+  uint8_t p;    // the status bits but N and Z, which are kept as nz
+  unsigned nz;  // N is bit 15; Z is set when the low byte is 0
+  uint8_t s;    // S, the low byte of the stack pointer
   uint32_t pc_high, sp_high, zp_high;  // the rest of those words, kept as stepping keeps it
-  uint32_t ppc, ea;
   int left;  // m6502_cycles_left
   const uint8_t* read_lookup;
   const uint8_t* write_lookup;
   uint8_t* ram;
   const uint8_t* opcodes;
   const uint8_t* operands;
+  uint8_t opcode_element;  // mem_opcode_element
+  // Page zero and the stack page lie at 0x0000 and 0x0100 and are plain
+  // memory for reads and writes: their accesses skip the lookup.
+  bool zp_direct, stack_direct;
 };
 
 namespace m6502_ops {
@@ -50,31 +58,59 @@ inline unsigned pc16() { return r.pc & 0xffff; }
 inline unsigned s_reg() { return r.sp & 0xff; }
 inline void set_s(unsigned s) { r.sp = with_low8(r.sp, s); }
 
+// --- flags ---
+inline void set_nz(Cpu& c, unsigned v) {
+  v &= 0xff;
+  c.nz = v | v << 8;
+}
+inline void set_z(Cpu& c, bool on) { c.nz = (c.nz & 0xff00) | (on ? 0 : 1); }
+// C, V, D and I (N and Z go through set_nz and set_z).
+inline void set_flag(Cpu& c, uint8_t f, bool on) { c.p = uint8_t((c.p & ~f) | (on ? f : 0)); }
+template <uint8_t Flag>
+inline bool flag(const Cpu& c) {
+  if constexpr (Flag == M6502_N) return c.nz & 0x8000;
+  else if constexpr (Flag == M6502_Z) return !(c.nz & 0xff);
+  else return c.p & Flag;
+}
+// The whole status byte, and the status byte replaced.
+inline uint8_t flags(const Cpu& c) {
+  return uint8_t(c.p | (c.nz >> 8 & M6502_N) | (c.nz & 0xff ? 0 : M6502_Z));
+}
+inline void set_flags(Cpu& c, unsigned v) {
+  c.p = uint8_t(v & ~(M6502_N | M6502_Z));
+  c.nz = (v & M6502_N) << 8 | (v & M6502_Z ? 0 : 1);
+}
+
 // --- the record and the live copy ---
+static_assert(MEM_ELEMENT_RAM == 0);
+inline bool page_is_ram(const Cpu& c, unsigned page) {
+  uint64_t rw[4];
+  std::memcpy(rw, c.read_lookup + page * 16, 16);
+  std::memcpy(rw + 2, c.write_lookup + page * 16, 16);
+  return !(rw[0] | rw[1] | rw[2] | rw[3]);
+}
 inline void load(Cpu& c) {
   c.pc = uint16_t(r.pc);
   c.pc_high = r.pc & ~0xffffu;
   c.s = uint8_t(r.sp);
   c.sp_high = r.sp & ~0xffu;
-  c.zl = uint8_t(r.zp);
   c.zp_high = r.zp & ~0xffu;
-  c.ppc = r.ppc;
-  c.ea = r.ea;
-  c.a = r.a, c.x = r.x, c.y = r.y, c.p = r.p;
+  c.a = r.a, c.x = r.x, c.y = r.y;
+  set_flags(c, r.p);
   c.left = m6502_cycles_left;
   c.read_lookup = mem_read_lookup;
   c.write_lookup = mem_write_lookup;
   c.ram = mem_ram_base;
   c.opcodes = mem_opcode_base;
   c.operands = mem_operand_base;
+  c.opcode_element = mem_opcode_element;
+  c.zp_direct = !(c.zp_high & 0xff00) && page_is_ram(c, 0x00);
+  c.stack_direct = (c.sp_high & 0xff00) == 0x100 && page_is_ram(c, 0x01);
 }
 inline void save(const Cpu& c) {
   r.pc = c.pc_high | c.pc;
   r.sp = c.sp_high | c.s;
-  r.zp = c.zp_high | c.zl;
-  r.ppc = c.ppc;
-  r.ea = c.ea;
-  r.a = c.a, r.x = c.x, r.y = c.y, r.p = c.p;
+  r.a = c.a, r.x = c.x, r.y = c.y, r.p = flags(c);
   m6502_cycles_left = c.left;
 }
 // A call out of the core (memory handlers, the opcode-base selection, the
@@ -116,6 +152,30 @@ inline unsigned rd16(Cpu& c, unsigned a) {
   unsigned lo = unsigned(rd(c, a));
   return lo | unsigned(rd(c, a + 1)) << 8;
 }
+// Page zero at z (the pointer's whole word) and the stack at S.
+inline int rd_zp(Cpu& c, unsigned z) {
+  if (c.zp_direct) [[likely]]
+    return c.ram[z & 0xff];
+  return rd(c, z);
+}
+inline void wr_zp(Cpu& c, unsigned z, int v) {
+  if (c.zp_direct) [[likely]]
+    c.ram[z & 0xff] = uint8_t(v);
+  else
+    wr(c, z, v);
+}
+inline unsigned stack_address(const Cpu& c) { return c.sp_high | c.s; }
+inline int rd_stack(Cpu& c) {
+  if (c.stack_direct) [[likely]]
+    return c.ram[0x100 | c.s];
+  return rd(c, stack_address(c));
+}
+inline void wr_stack(Cpu& c, int v) {
+  if (c.stack_direct) [[likely]]
+    c.ram[0x100 | c.s] = uint8_t(v);
+  else
+    wr(c, stack_address(c), v);
+}
 inline void pc_step(Cpu& c, unsigned n) { c.pc = uint16_t(c.pc + n); }
 inline uint8_t operand(Cpu& c) { return c.operands[c.pc++]; }
 inline unsigned operand_word(Cpu& c) {
@@ -125,14 +185,13 @@ inline unsigned operand_word(Cpu& c) {
 inline void take(Cpu& c, int cycles) { c.left -= cycles; }
 // The zero-page pointer with its low byte replaced (the rest of the word kept).
 inline unsigned set_zp(Cpu& c, unsigned z) {
-  c.zl = uint8_t(z);
-  return c.zp_high | c.zl;
+  return r.zp = c.zp_high | (z & 0xff);
 }
 
 // Follows a new PC with the opcode base: re-selected only when the PC lies
 // under another lookup element than the one the base was selected for.
 inline void reselect(Cpu& c) {
-  if (c.read_lookup[c.pc >> 4] != mem_opcode_element) outside(c, [&] { bus16_set_opcode_base(c.pc); });
+  if (c.read_lookup[c.pc >> 4] != c.opcode_element) outside(c, [&] { bus16_set_opcode_base(c.pc); });
 }
 // A jump, call, return or taken branch: the whole word is replaced.
 inline void set_pc(Cpu& c, unsigned target) {
@@ -141,9 +200,8 @@ inline void set_pc(Cpu& c, unsigned target) {
   reselect(c);
 }
 
-inline unsigned stack_address(const Cpu& c) { return c.sp_high | c.s; }
 inline void push(Cpu& c, int v) {
-  wr(c, stack_address(c), v);
+  wr_stack(c, v);
   --c.s;
 }
 inline void push_pc(Cpu& c) {
@@ -152,54 +210,56 @@ inline void push_pc(Cpu& c) {
 }
 inline int pull(Cpu& c) {
   ++c.s;
-  return rd(c, stack_address(c));
+  return rd_stack(c);
 }
 
-// --- flags ---
-inline void set_nz(Cpu& c, unsigned v) {
-  v &= 0xff;
-  c.p = uint8_t((c.p & ~(M6502_N | M6502_Z)) | (v & M6502_N) | (v ? 0 : M6502_Z));
-}
-inline void set_flag(Cpu& c, uint8_t f, bool on) { c.p = on ? uint8_t(c.p | f) : uint8_t(c.p & ~f); }
-
-// --- addressing modes: ea() computes the effective address ---
-struct Zpg {
-  static unsigned ea(Cpu& c) { return c.ea = set_zp(c, operand(c)); }
+// --- addressing modes: ea() computes the effective address; read() and
+// write() access it (page zero without the lookup where it can) ---
+struct AnyPage {
+  static int read(Cpu& c, unsigned a) { return rd(c, a); }
+  static void write(Cpu& c, unsigned a, int v) { wr(c, a, v); }
+};
+struct PageZero {
+  static int read(Cpu& c, unsigned a) { return rd_zp(c, a); }
+  static void write(Cpu& c, unsigned a, int v) { wr_zp(c, a, v); }
+};
+struct Zpg : PageZero {
+  static unsigned ea(Cpu& c) { return r.ea = set_zp(c, operand(c)); }
 };
 template <uint8_t Cpu::*Index>
-struct ZpIdx {
-  static unsigned ea(Cpu& c) { return c.ea = set_zp(c, operand(c) + c.*Index); }
+struct ZpIdx : PageZero {
+  static unsigned ea(Cpu& c) { return r.ea = set_zp(c, operand(c) + c.*Index); }
 };
 using Zpx = ZpIdx<&Cpu::x>;
 using Zpy = ZpIdx<&Cpu::y>;
-struct Abs {
-  static unsigned ea(Cpu& c) { return c.ea = operand_word(c); }
+struct Abs : AnyPage {
+  static unsigned ea(Cpu& c) { return r.ea = operand_word(c); }
 };
 template <uint8_t Cpu::*Index>
-struct AbsIdx {
-  static unsigned ea(Cpu& c) { return c.ea = (operand_word(c) + c.*Index) & 0xffff; }
+struct AbsIdx : AnyPage {
+  static unsigned ea(Cpu& c) { return r.ea = (operand_word(c) + c.*Index) & 0xffff; }
 };
 using Abx = AbsIdx<&Cpu::x>;
 using Aby = AbsIdx<&Cpu::y>;
 // The pointer's two bytes, the second taken within page zero.
 inline unsigned zp_pointer(Cpu& c, unsigned z) {
-  unsigned lo = unsigned(rd(c, z));
-  return lo | unsigned(rd(c, with_low8(z, z + 1))) << 8;
+  unsigned lo = unsigned(rd_zp(c, z));
+  return lo | unsigned(rd_zp(c, with_low8(z, z + 1))) << 8;
 }
-struct Izx {
-  static unsigned ea(Cpu& c) { return c.ea = zp_pointer(c, set_zp(c, operand(c) + c.x)); }
+struct Izx : AnyPage {
+  static unsigned ea(Cpu& c) { return r.ea = zp_pointer(c, set_zp(c, operand(c) + c.x)); }
 };
 // (zp),Y: one cycle more when the index carries out of the pointer's low byte.
-struct Izy {
+struct Izy : AnyPage {
   static unsigned ea(Cpu& c) {
     unsigned base = zp_pointer(c, set_zp(c, operand(c)));
     if ((base & 0xff) + c.y > 0xff) take(c, 1);
-    return c.ea = (base + c.y) & 0xffff;
+    return r.ea = (base + c.y) & 0xffff;
   }
 };
 // (zp) of the 65C02: no index.
-struct Izp {
-  static unsigned ea(Cpu& c) { return c.ea = zp_pointer(c, set_zp(c, operand(c))); }
+struct Izp : AnyPage {
+  static unsigned ea(Cpu& c) { return r.ea = zp_pointer(c, set_zp(c, operand(c))); }
 };
 
 // --- access shapes ---
@@ -216,20 +276,20 @@ void imm(Cpu& c) {
 template <int Cycles, typename Mode, auto Op>
 void read(Cpu& c) {
   take(c, Cycles);
-  Op(c, uint8_t(rd(c, Mode::ea(c))));
+  Op(c, uint8_t(Mode::read(c, Mode::ea(c))));
 }
 template <int Cycles, typename Mode, auto Op>
 void write(Cpu& c) {
   take(c, Cycles);
   unsigned ea = Mode::ea(c);
-  wr(c, ea, Op(c));
+  Mode::write(c, ea, Op(c));
 }
 template <int Cycles, typename Mode, auto Op>
 void modify(Cpu& c) {
   take(c, Cycles);
   unsigned ea = Mode::ea(c);
-  uint8_t m = uint8_t(rd(c, ea));
-  wr(c, ea, Op(c, m));
+  uint8_t m = uint8_t(Mode::read(c, ea));
+  Mode::write(c, ea, Op(c, m));
 }
 template <int Cycles, auto Op>
 void accumulator(Cpu& c) {
@@ -255,13 +315,13 @@ inline void branch_taken(Cpu& c) {
   unsigned from = c.pc;
   unsigned target = (from + unsigned(offset)) & 0xffff;
   take(c, (target ^ from) & 0xff00 ? 2 : 1);
-  c.ea = target;
+  r.ea = target;
   set_pc(c, target);
 }
 template <uint8_t Flag, bool Set>
 void branch(Cpu& c) {
   take(c, 2);
-  if (bool(c.p & Flag) == Set)
+  if (flag<Flag>(c) == Set)
     branch_taken(c);
   else
     pc_step(c, 1);
@@ -270,8 +330,8 @@ void branch(Cpu& c) {
 // JMP: a jump to its own first byte with no interrupt in sight ends the slice,
 // so idle loops that wait for an interrupt cost one instruction per slice.
 inline void jump(Cpu& c, unsigned target) {
-  c.ea = target;
-  if (target == c.ppc && !r.pending_irq && !r.after_cli && c.left > 0) c.left = 0;
+  r.ea = target;
+  if (target == r.ppc && !r.pending_irq && !r.after_cli && c.left > 0) c.left = 0;
   set_pc(c, target);
 }
 
@@ -326,7 +386,8 @@ inline void cmp(Cpu& c, uint8_t m) { compare(c, c.a, m); }
 inline void cpx(Cpu& c, uint8_t m) { compare(c, c.x, m); }
 inline void cpy(Cpu& c, uint8_t m) { compare(c, c.y, m); }
 inline void bit(Cpu& c, uint8_t m) {
-  c.p = uint8_t((c.p & ~(M6502_N | M6502_V | M6502_Z)) | (m & (M6502_N | M6502_V)) | ((c.a & m) ? 0 : M6502_Z));
+  set_flag(c, M6502_V, m & M6502_V);
+  c.nz = (m & M6502_N) << 8 | (c.a & m);
 }
 
 inline uint8_t asl(Cpu& c, uint8_t m) {
@@ -381,16 +442,16 @@ inline void cli(Cpu& c) {
   if ((c.p & M6502_I) && r.irq_state) r.after_cli = 1;
   c.p &= uint8_t(~M6502_I);
 }
-inline void php(Cpu& c) { push(c, c.p | M6502_B | M6502_R); }  // every 6502 pushes B and bit 5 set
+inline void php(Cpu& c) { push(c, flags(c) | M6502_B | M6502_R); }  // every 6502 pushes B and bit 5 set
 inline void pha(Cpu& c) { push(c, c.a); }
 inline void pla(Cpu& c) { set_nz(c, c.a = uint8_t(pull(c))); }
 inline void plp(Cpu& c) {
   bool was_masked = c.p & M6502_I;
-  c.p = uint8_t(pull(c) | M6502_R);
+  set_flags(c, pull(c) | M6502_R);
   if (was_masked && !(c.p & M6502_I) && r.irq_state) r.after_cli = 1;
 }
 inline void rti(Cpu& c) {
-  c.p = uint8_t(pull(c) | M6502_R);
+  set_flags(c, pull(c) | M6502_R);
   unsigned lo = unsigned(pull(c));
   unsigned hi = unsigned(pull(c));
   if (!(c.p & M6502_I) && r.irq_state) r.after_cli = 1;
@@ -405,13 +466,13 @@ inline void jsr(Cpu& c) {
   unsigned lo = operand(c);
   push_pc(c);
   unsigned target = lo | unsigned(operand(c)) << 8;
-  c.ea = target;
+  r.ea = target;
   set_pc(c, target);
 }
 inline void brk(Cpu& c) {
   pc_step(c, 1);
   push_pc(c);
-  push(c, c.p | M6502_B);
+  push(c, flags(c) | M6502_B);
   c.p = uint8_t((c.p | M6502_I) & ~M6502_D);
   set_pc(c, rd16(c, 0xfffe));
 }
@@ -429,10 +490,10 @@ inline void nop(Cpu&) {}
 // leave decimal mode and continue at the vector (the rest of the PC word
 // kept); the caller re-selects the opcode base.
 inline void enter_interrupt(Cpu& c, unsigned vector) {
-  c.ea = vector;
+  r.ea = vector;
   take(c, 7);
   push_pc(c);
-  push(c, c.p & ~M6502_B);
+  push(c, flags(c) & ~M6502_B);
   c.p = uint8_t((c.p | M6502_I) & ~M6502_D);
   c.pc = uint16_t(rd16(c, vector));
 }

@@ -60,13 +60,13 @@ template <const OpTable& Rows>
     after_instruction(c);                            \
   if (c.left <= 0) [[unlikely]]                      \
     goto done;                                       \
-  c.ppc = c.pc_high | c.pc;                          \
+  r.ppc = c.pc_high | c.pc;                          \
   goto* handlers[c.opcodes[c.pc++]];
 #define M6502_ROW(h)                                                                                    \
   M6502_OP(h##0) M6502_OP(h##1) M6502_OP(h##2) M6502_OP(h##3) M6502_OP(h##4) M6502_OP(h##5) M6502_OP(h##6) \
       M6502_OP(h##7) M6502_OP(h##8) M6502_OP(h##9) M6502_OP(h##a) M6502_OP(h##b) M6502_OP(h##c)            \
           M6502_OP(h##d) M6502_OP(h##e) M6502_OP(h##f)
-  c.ppc = c.pc_high | c.pc;
+  r.ppc = c.pc_high | c.pc;
   goto* handlers[c.opcodes[c.pc++]];
   M6502_ROW(0) M6502_ROW(1) M6502_ROW(2) M6502_ROW(3) M6502_ROW(4) M6502_ROW(5) M6502_ROW(6) M6502_ROW(7)
   M6502_ROW(8) M6502_ROW(9) M6502_ROW(a) M6502_ROW(b) M6502_ROW(c) M6502_ROW(d) M6502_ROW(e) M6502_ROW(f)

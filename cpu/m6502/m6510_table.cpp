@@ -62,7 +62,7 @@ void las(Cpu& c, uint8_t m) {
 template <uint8_t Cpu::*Index>
 unsigned indexed_high(Cpu& c, unsigned& ea) {
   unsigned w = operand_word(c);
-  c.ea = ea = (w + c.*Index) & 0xffff;
+  r.ea = ea = (w + c.*Index) & 0xffff;
   return ((w >> 8) + 1) & 0xff;
 }
 void sha_aby(Cpu& c) {

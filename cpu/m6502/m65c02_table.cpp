@@ -11,11 +11,11 @@ using namespace m6502_ops;
 namespace {
 
 uint8_t tsb(Cpu& c, uint8_t m) {
-  set_flag(c, M6502_Z, !(c.a & m));
+  set_z(c, !(c.a & m));
   return m | c.a;
 }
 uint8_t trb(Cpu& c, uint8_t m) {
-  set_flag(c, M6502_Z, !(c.a & m));
+  set_z(c, !(c.a & m));
   return m & ~c.a;
 }
 uint8_t stz(Cpu&) { return 0; }
@@ -46,8 +46,8 @@ template <int Bit, bool Set>
 void bbx(Cpu& c) {
   take(c, 5);
   unsigned z = set_zp(c, operand(c));
-  c.ea = z;
-  bool bit_set = rd(c, z) & (1 << Bit);
+  r.ea = z;
+  bool bit_set = rd_zp(c, z) & (1 << Bit);
   take(c, 2);
   if (bit_set == Set)
     branch_taken(c);
