@@ -1,8 +1,8 @@
 // Building blocks of the 6502-family opcode tables: access shapes (read,
 // write, read-modify-write, ...) x addressing modes x operations. Every handler
 // is one template instance with its cycle count written out; the run loop
-// (m6502_run.h) inlines all 256 of a table into one switch, so an instruction
-// costs no call and no decoding.
+// (m6502_run.h) inlines all 256 of a table into one threaded loop, so an
+// instruction costs no call and no decoding.
 //
 // The handlers work on M6502Live, the registers as the run loop holds them
 // in its locals; the record m6502 is brought up to date before every call out
@@ -10,8 +10,9 @@
 //
 // Memory: opcode and operand bytes come straight from the opcode and operand
 // images; every data access (operands, pointers, stack, vectors) is one bus
-// access per byte touched, answered in line when it hits plain memory, and the
-// core makes none of the dummy accesses of the real chips.
+// access per byte touched, answered in line when it hits plain memory (page
+// zero and the stack without even the lookup when their pages are plain
+// memory), and the core makes none of the dummy accesses of the real chips.
 #pragma once
 #include <cstring>
 #include <type_traits>
