@@ -3,10 +3,10 @@
 // m6502.cpp after every instruction. Each table's file instantiates it once;
 // m6502_run picks the loop by the handler table of the context.
 //
-// The loop is threaded: every handler ends with its own copy of the dispatch
-// (interrupt check, slice end, fetch, jump through the label table), so the
-// host predicts each jump from the instruction before it rather than from one
-// shared jump.
+// In release builds the loop is threaded: every handler ends with its own copy
+// of the dispatch (interrupt check, slice end, fetch, jump through the label
+// table), so the host predicts each jump from the instruction before it rather
+// than from one shared jump.
 #pragma once
 #include "cpu/m6502/m6502_table.h"
 
@@ -53,15 +53,26 @@ template <const OpTable& Rows>
       M6502_ROW(0) M6502_ROW(1) M6502_ROW(2) M6502_ROW(3) M6502_ROW(4) M6502_ROW(5) M6502_ROW(6) M6502_ROW(7)
       M6502_ROW(8) M6502_ROW(9) M6502_ROW(a) M6502_ROW(b) M6502_ROW(c) M6502_ROW(d) M6502_ROW(e) M6502_ROW(f)};
 #undef M6502_ROW
-  // Handler nn of the table, then the dispatch of the next instruction.
-#define M6502_OP(nn)                                 \
-  op_##nn : run_op<Rows[0x##nn].run>(c);             \
-  if (r.after_cli || r.pending_irq) [[unlikely]]     \
-    after_instruction(c);                            \
-  if (c.left <= 0) [[unlikely]]                      \
-    goto done;                                       \
-  r.ppc = c.pc_high | c.pc;                          \
+  // The dispatch of the next instruction after a handler.
+#define M6502_DISPATCH                           \
+  if (r.after_cli || r.pending_irq) [[unlikely]] \
+    after_instruction(c);                        \
+  if (c.left <= 0) [[unlikely]]                  \
+    goto done;                                   \
+  r.ppc = c.pc_high | c.pc;                      \
   goto* handlers[c.opcodes[c.pc++]];
+  // Handler nn of the table, then that dispatch: a copy of it per handler in
+  // release builds, one shared copy in builds with debug information or
+  // sanitizers (see cpu/CMakeLists.txt).
+#if defined(ORVO_M6502_ONE_DISPATCH)
+#define M6502_OP(nn) \
+  op_##nn : run_op<Rows[0x##nn].run>(c); \
+  goto dispatch;
+#else
+#define M6502_OP(nn) \
+  op_##nn : run_op<Rows[0x##nn].run>(c); \
+  M6502_DISPATCH
+#endif
 #define M6502_ROW(h)                                                                                    \
   M6502_OP(h##0) M6502_OP(h##1) M6502_OP(h##2) M6502_OP(h##3) M6502_OP(h##4) M6502_OP(h##5) M6502_OP(h##6) \
       M6502_OP(h##7) M6502_OP(h##8) M6502_OP(h##9) M6502_OP(h##a) M6502_OP(h##b) M6502_OP(h##c)            \
@@ -72,6 +83,11 @@ template <const OpTable& Rows>
   M6502_ROW(8) M6502_ROW(9) M6502_ROW(a) M6502_ROW(b) M6502_ROW(c) M6502_ROW(d) M6502_ROW(e) M6502_ROW(f)
 #undef M6502_ROW
 #undef M6502_OP
+#if defined(ORVO_M6502_ONE_DISPATCH)
+dispatch:
+  M6502_DISPATCH
+#endif
+#undef M6502_DISPATCH
 done:
   save(c);
   return cycles - c.left;
