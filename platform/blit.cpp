@@ -95,14 +95,6 @@ void blit_vesa_model() {
   });
 }
 
-// The colour of a 16-bit pixel, as the DAC of a 15- or 16-bit mode shows it.
-template <int Depth>
-uint32_t rgb16_colour(uint16_t p) {
-  const uint32_t r = (p >> (Depth == 15 ? 10 : 11)) & 31, b = p & 31;
-  const uint32_t g = Depth == 15 ? (((p >> 5) & 31) << 3) | ((p >> 7) & 7) : (((p >> 5) & 63) << 2) | ((p >> 9) & 3);
-  return 0xff000000u | (r << 3 | r >> 2) << 16 | g << 8 | (b << 3 | b >> 2);
-}
-
 // Writes `count` source pixels W times each as colours into a window line
 // with `room` pixels left; a pixel at the right edge is cut to what fits.
 template <int W, typename P, typename Colour>
@@ -145,9 +137,9 @@ void blit_vesa() {
   else if constexpr (sizeof(P) == 1)
     blit_vesa_window<P, W, H, Scanlines, Changed>([](uint8_t pen) { return window_frame.colour[pen]; });
   else if (window_frame.rgb_depth == 15)
-    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint16_t p) { return rgb16_colour<15>(p); });
+    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint16_t p) { return 0xff000000u | rgb16_to_rgb<15>(p); });
   else
-    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint16_t p) { return rgb16_colour<16>(p); });
+    blit_vesa_window<P, W, H, Scanlines, Changed>([](uint16_t p) { return 0xff000000u | rgb16_to_rgb<16>(p); });
   ++present.frame_copies;
   if (!Changed && platform_options.triplebuffer) {
     // Show the page just drawn (VESA 4F07h) and draw the next frame beside it.

@@ -212,17 +212,10 @@ int DisplayHardware::makecol(int r, int g, int b) const {
 }
 
 void DisplayHardware::getrgb(int pixel, int* r, int* g, int* b) const {
-  if (color_depth == 15) {
-    const int r5 = (pixel >> 10) & 31, g5 = (pixel >> 5) & 31, b5 = pixel & 31;
-    *r = r5 << 3 | r5 >> 2;
-    *g = g5 << 3 | g5 >> 2;
-    *b = b5 << 3 | b5 >> 2;
-    return;
-  }
-  const int r5 = (pixel >> 11) & 31, g6 = (pixel >> 5) & 63, b5 = pixel & 31;
-  *r = r5 << 3 | r5 >> 2;
-  *g = g6 << 2 | g6 >> 4;
-  *b = b5 << 3 | b5 >> 2;
+  const uint32_t c = color_depth == 15 ? rgb16_to_rgb<15>(uint32_t(pixel)) : rgb16_to_rgb<16>(uint32_t(pixel));
+  *r = int(c >> 16);
+  *g = int(c >> 8 & 0xff);
+  *b = int(c & 0xff);
 }
 
 DisplayHardware& display_hardware() {

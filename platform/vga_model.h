@@ -191,6 +191,18 @@ struct Mach64Model {
 
 enum class HwMode { Text, Vga, Vesa };
 
+// The 24-bit colour (0xRRGGBB) a 15- or 16-bit pixel shows: each field widened
+// to 8 bits with its top bits repeated below.
+template <int Depth>
+constexpr uint32_t rgb16_to_rgb(uint32_t pixel) {
+  const uint32_t r = (pixel >> (Depth == 15 ? 10 : 11)) & 31, b = pixel & 31;
+  const uint32_t g = Depth == 15 ? (((pixel >> 5) & 31) << 3) | ((pixel >> 7) & 7)
+                                 : (((pixel >> 5) & 63) << 2) | ((pixel >> 9) & 3);
+  return (r << 3 | r >> 2) << 16 | g << 8 | (b << 3 | b >> 2);
+}
+static_assert(rgb16_to_rgb<16>(0xffff) == 0xffffff && rgb16_to_rgb<15>(0x7fff) == 0xffffff);
+static_assert(rgb16_to_rgb<16>(0x0820) == 0x080400 && rgb16_to_rgb<15>(0x0421) == 0x080808);
+
 struct DisplayHardware {
   VgaModel vga;
   Mach64Model mach64;
