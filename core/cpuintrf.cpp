@@ -15,6 +15,7 @@
 #include "core/errorlog.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
+#include "core/memory_internal.h"
 #include "core/profiler.h"
 #include "core/services.h"
 #include "core/timer.h"
@@ -240,17 +241,19 @@ void cpu_main_loop() {
     prof_mark(PROFILER_EXTRA);
     int cpu, cycles;
     if (timer_next_cpu_slice(&cpu, &cycles)) {
-      const CpuCore& c = core(cpu);
+      CpuRun& r = runs[cpu];
+      const CpuCore& c = *r.core;
       current = cpu;
       slice_budget = cycles;
-      mem_resume_cpu(cpu);
+      // The CPU that ran last keeps its view: only its bases are set back.
+      if (!mem_detail::resume_live_view(cpu)) mem_switch_to_cpu(cpu);
       load_registers(cpu);
       c.bus_set_opcode_base(int(c.read_pc()));
       prof_mark(PROFILER_CPU1 + cpu);
       int ran = c.run(cycles);
       prof_mark(PROFILER_END);
-      runs[cpu].total_cycles += ran;
-      mem_save_cpu_bases(cpu);
+      r.total_cycles += ran;
+      mem_detail::save_live_bases(cpu);
       current = -1;
       slice_budget = 0;
       timer_cpu_ran(cpu, ran);

@@ -113,6 +113,7 @@ struct CpuRun {
   int64_t total_cycles = 0;
   int frame_countdown = 0;
   int frame_divider = -1;  // ticks per frame interrupt; -1 without frame interrupts
+  InterruptRoutine frame_routine = nullptr;  // its slot's frame interrupt, as timing started
   double frame_marked_at = 0;  // timer_now() at its last frame interrupt
   double frame_period = 0;              // between its frame interrupts
   TimerRecord* periodic_timer = nullptr;

@@ -378,6 +378,7 @@ void cpu_start_timing() {
     int count = slot(i).frame_interrupts;
     run(i).frame_divider = count > 0 ? multiplier / count : -1;
     run(i).frame_countdown = run(i).frame_divider;
+    run(i).frame_routine = slot(i).frame_interrupt;
   }
   f.frame_interrupt_period = 1.0 / (setup.frame_rate * multiplier);
   f.countdown = multiplier;
@@ -412,13 +413,28 @@ void cpu_first_vblank_cb(int) {
   cpu_frame_interrupt_tick(0);
 }
 
+namespace {
+// The last tick of a frame: the vertical blank begins.
+[[gnu::noinline]] void begin_vblank() {
+  FrameTiming& f = frame_timing;
+  const MachineSetup& setup = *Machine->setup;
+  if (!(setup.video_flags & VIDEO_DRAWS_AFTER_VBLANK)) f.quit = core_services.draw_frame();
+  timer_add_oneshot(setup.vblank_duration * 1e-6, 0, cpu_vblank_end_cb);
+  f.in_vblank = 1;
+  poll_hiscores();
+  core_services.inputs_update();
+  count_due_interrupts();
+  f.countdown = f.multiplier;
+}
+}  // namespace
+
 void cpu_frame_interrupt_tick(int param) {
   FrameTiming& f = frame_timing;
   for (int i = 0; i < cpu_count(); ++i) {
     CpuRun& r = cpu_live::runs[i];
     if (r.frame_divider > 0) {
       if (--r.frame_countdown == 0) {
-        if (InterruptRoutine routine = slot(i).frame_interrupt; routine && param != -1) {
+        if (InterruptRoutine routine = r.frame_routine; routine && param != -1) {
           take_code(i, routine, r.core->none_code);
           --r.interrupts_due;
         }
@@ -429,17 +445,7 @@ void cpu_frame_interrupt_tick(int param) {
       r.frame_marked_at = timer_now();
     }
   }
-
-  if (--f.countdown > 0) return;
-  // The vertical blank begins.
-  const MachineSetup& setup = *Machine->setup;
-  if (!(setup.video_flags & VIDEO_DRAWS_AFTER_VBLANK)) f.quit = core_services.draw_frame();
-  timer_add_oneshot(setup.vblank_duration * 1e-6, 0, cpu_vblank_end_cb);
-  f.in_vblank = 1;
-  poll_hiscores();
-  core_services.inputs_update();
-  count_due_interrupts();
-  f.countdown = f.multiplier;
+  if (--f.countdown == 0) begin_vblank();
 }
 
 void cpu_vblank_end_cb(int) {

@@ -476,25 +476,10 @@ void mem_switch_to_cpu(int cpu) {
 }
 
 void mem_resume_cpu(int cpu) {
-  if (cpu != current_cpu || !valid_cpu(cpu)) {
-    mem_switch_to_cpu(cpu);
-    return;
-  }
-  // The tables and ports of the view stand (run-time installs keep the live
-  // view up to date); the bases go back to those saved and a hook set since
-  // the last switch takes effect.
-  const CpuMemory& c = cpus[cpu];
-  current_hook = c.opcode_hook;
-  mem_opcode_element = 0;
-  mem_ram_base = mem_bank_base[0] = mem_operand_base = c.memory_base;
-  mem_rom_base = mem_opcode_base = c.opcode_image;
+  if (!resume_live_view(cpu)) mem_switch_to_cpu(cpu);
 }
 
-void mem_save_cpu_bases(int cpu) {
-  if (!valid_cpu(cpu)) return;
-  cpus[cpu].memory_base = mem_ram_base;
-  cpus[cpu].opcode_image = mem_rom_base;
-}
+void mem_save_cpu_bases(int cpu) { save_live_bases(cpu); }
 
 // --- ports ---
 

@@ -267,7 +267,7 @@ std::vector<uint8_t> window;
 unsigned window_first = 0, window_last = 0;
 
 template <class G>
-uint8_t* fetch_window(unsigned e, unsigned pc) {
+[[gnu::noinline, gnu::cold]] uint8_t* fetch_window(unsigned e, unsigned pc) {
   constexpr unsigned unit = 1u << G::Skip;
   const size_t space = size_t(G::mask) + 1;
   if (window.size() != space) {

@@ -1,5 +1,6 @@
 // Shared between the set-up side (memory.cpp) and the bus routines
-// (memory_bus.cpp) of the memory-map dispatch; nothing outside them uses it.
+// (memory_bus.cpp) of the memory-map dispatch; outside them only the slice
+// loop uses it, for the inline start and end of a slice.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,26 @@ extern int set_up_cpus;  // CPUs set up by mem_setup_cpus
 // The current CPU's copies beside the public ones.
 extern OpcodeHook current_hook;
 extern void (*current_set_opcode_base)(int pc);
+
+// A slice of the CPU whose view is live starts with its saved bases set back
+// and a hook set since the last switch in effect (the tables and ports stand:
+// run-time installs keep the live view up to date); false for any other CPU,
+// whose view must be switched in.
+inline bool resume_live_view(int cpu) {
+  if (cpu != current_cpu || cpu < 0 || cpu >= set_up_cpus) return false;
+  const CpuMemory& c = cpus[cpu];
+  current_hook = c.opcode_hook;
+  mem_opcode_element = 0;
+  mem_ram_base = mem_bank_base[0] = mem_operand_base = c.memory_base;
+  mem_rom_base = mem_opcode_base = c.opcode_image;
+  return true;
+}
+// ... and ends with the bases it left saved.
+inline void save_live_bases(int cpu) {
+  if (cpu < 0 || cpu >= set_up_cpus) return;
+  cpus[cpu].memory_base = mem_ram_base;
+  cpus[cpu].opcode_image = mem_rom_base;
+}
 
 // The lookup of a CPU that is not set up (every address unmapped) and the
 // function tables' start state (wide: the unmapped functions of buses over 20 bits).

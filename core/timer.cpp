@@ -24,6 +24,7 @@ struct TimerRecord {
   double period;  // 0: one-shot
   double start;
   double expire;
+  double key;  // its place in the list: `expire` while enabled, else TIME_FOREVER
 };
 
 double cpu_sec_to_cycles[8] = {};
@@ -35,6 +36,7 @@ struct CpuSchedule {
   int* cycles_left;  // the core's own remaining-cycle counter
   int index;
   int suspended;
+  int idle;     // suspended, or without a clock: never picked
   int trigger;  // trigger that resumes it; 0 none
   int held;     // suspended without letting its time skip ahead
   int lost;     // cycles cut from the running slice that count as not executed
@@ -63,7 +65,8 @@ TimerRecord* callback_timer = nullptr;  // timer whose callback is running
 bool callback_took_timer = false;  // its callback restarted or discarded it
 unsigned pool_generation = 0;
 
-double sort_key(const TimerRecord* t) { return t->enabled ? t->expire : TIME_FOREVER; }
+double sort_key(const TimerRecord* t) { return t->key; }
+void set_key(TimerRecord* t) { t->key = t->enabled ? t->expire : TIME_FOREVER; }
 
 double now_local() {
   if (running) {
@@ -138,31 +141,44 @@ TimerRecord* add(double period, double delay, int param, TimerCallback callback)
   if (!t) return nullptr;
   free_list = t->next;
   double now = now_local();
-  *t = TimerRecord{nullptr, nullptr, callback, param, 1, 1, period, now, now + delay};
+  *t = TimerRecord{nullptr, nullptr, callback, param, 1, 1, period, now, now + delay, now + delay};
   list_insert(t);
   cut_slice(t, delay);
   return t;
 }
 
+// Gives CPU `i` the cycles up to `expiry` as its budget: 1 when it runs, 0
+// when it cannot run now (the search goes on), -1 when it is due no cycle
+// before `expiry` (the search ends).
+inline int grant(int i, double expiry, int* cpu, int* cycles) {
+  CpuSchedule& c = cpus[i];
+  if (c.idle || c.time >= expiry) return 0;
+  const double span = (expiry - c.time) * c.sec_to_cycles;
+  const int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
+  if (budget <= 0) return -1;
+  last_cpu = i;
+  running = &c;
+  c.lost = 0;
+  *c.cycles_left = budget;
+  c.granted = budget;
+  c.slice_end = base_time = c.time + budget * c.cycles_to_sec;
+  *cpu = i;
+  *cycles = budget;
+  return 1;
+}
+
 // Picks the first CPU after the one chosen last that is not suspended and is
 // behind `expiry`, with the cycles up to it as its budget.
 inline bool pick_cpu(double expiry, int* cpu, int* cycles) {
-  for (int n = cpu_total, i = last_cpu; n > 0; --n) {
-    i = i + 1 < cpu_total ? i + 1 : 0;
-    CpuSchedule& c = cpus[i];
-    if (c.suspended || c.time >= expiry || c.sec_to_cycles <= 0) continue;
-    const double span = (expiry - c.time) * c.sec_to_cycles;
-    const int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
-    if (budget <= 0) break;
-    last_cpu = i;
-    running = &c;
-    c.lost = 0;
-    *c.cycles_left = budget;
-    c.granted = budget;
-    c.slice_end = base_time = c.time + budget * c.cycles_to_sec;
-    *cpu = i;
-    *cycles = budget;
-    return true;
+  if (cpu_total == 1) {  // most machines: no search
+    if (grant(0, expiry, cpu, cycles) > 0) return true;
+  } else {
+    for (int n = cpu_total, i = last_cpu; n > 0; --n) {
+      i = i + 1 < cpu_total ? i + 1 : 0;
+      const int granted = grant(i, expiry, cpu, cycles);
+      if (granted > 0) return true;
+      if (granted < 0) break;
+    }
   }
   // Nothing runs until `expiry`: sleeping CPUs skip ahead to it.
   if (suspended_total > 0 && expiry < TIME_FOREVER)
@@ -181,6 +197,7 @@ void resume(CpuSchedule& c) {
   bool was_suspended = c.suspended;
   if (was_suspended) --suspended_total;
   c.suspended = 0;
+  c.idle = c.sec_to_cycles <= 0;
   c.trigger = 0;
   c.held = 0;
   if (was_suspended && !was_held) {
@@ -194,6 +211,7 @@ void suspend(CpuSchedule& c, int trigger, int held) {
   bool was_suspended = c.suspended;
   if (!was_suspended) ++suspended_total;
   c.suspended = 1;
+  c.idle = 1;
   c.trigger = trigger;
   c.held = held;
   if (running == &c && !was_suspended) {
@@ -205,6 +223,17 @@ void suspend(CpuSchedule& c, int trigger, int held) {
     c.lost = 0;
     *c.cycles_left = 0;
   }
+}
+
+// Keeps the local times within one second: everything moves back by 1 s.
+[[gnu::noinline]] void next_second() {
+  for (int i = 0; i < cpu_total; ++i) cpus[i].time -= 1.0;
+  for (TimerRecord* t = active; t; t = t->next) {
+    t->start -= 1.0;
+    t->expire -= 1.0;
+    set_key(t);
+  }
+  whole_seconds += 1.0;
 }
 
 CpuSchedule* schedule_of(int cpu) { return cpu >= 0 && cpu < cpu_total ? &cpus[cpu] : nullptr; }
@@ -231,6 +260,7 @@ void timer_system_reset_cpus(int count, int* const cycles_left[], const int cloc
     cpus[i].cycles_left = i < cpu_total && cycles_left[i] ? cycles_left[i] : &dummy_counter;
     cpus[i].index = i;
     cpus[i].suspended = 1;
+    cpus[i].idle = 1;
     cpus[i].granted = -1;
     cpus[i].sec_to_cycles = clock;
     cpus[i].cycles_to_sec = clock > 0 ? 1.0 / clock : 0;
@@ -264,6 +294,7 @@ void timer_restart(TimerRecord* t, double delay) {
   double now = now_local();
   t->start = now;
   t->expire = now + delay;
+  set_key(t);
   reposition(t);
   cut_slice(t, delay);
 }
@@ -281,6 +312,7 @@ int timer_set_enabled(TimerRecord* t, int enabled) {
   if (!t || !t->in_use) return 0;
   int previous = t->enabled;
   t->enabled = enabled ? 1 : 0;
+  set_key(t);
   reposition(t);
   return previous;
 }
@@ -297,8 +329,7 @@ bool timer_next_cpu_slice(int* cpu, int* cycles) {
 
   // Fire every timer due by the first expiry, including those that callbacks
   // set with zero delay in this pass.
-  while (active && active->enabled && active->expire <= due) {
-    TimerRecord* t = active;
+  for (TimerRecord* t; (t = active) && t->enabled && t->expire <= due;) {
     base_time = t->expire;
     callback_timer = t;
     callback_took_timer = false;
@@ -315,8 +346,9 @@ bool timer_next_cpu_slice(int* cpu, int* cycles) {
     } else {
       t->start = t->expire;
       t->expire += t->period;
+      set_key(t);
       // The usual case, a periodic timer that is still the earliest, stays.
-      const bool stays_first = !t->prev && (!t->next || sort_key(t->next) - sort_key(t) > SAME_TIME);
+      const bool stays_first = !t->prev && (!t->next || t->next->key - t->key > SAME_TIME);
       if (!stays_first) reposition(t);
     }
   }
@@ -336,15 +368,7 @@ void timer_cpu_ran(int cpu, int cycles) {
     c->lost = 0;
   }
   c->granted = -1;
-  if (c->time >= 1.0) {
-    // Keep the local times within one second: move everything back by 1 s.
-    for (int i = 0; i < cpu_total; ++i) cpus[i].time -= 1.0;
-    for (TimerRecord* t = active; t; t = t->next) {
-      t->start -= 1.0;
-      t->expire -= 1.0;
-    }
-    whole_seconds += 1.0;
-  }
+  if (c->time >= 1.0) next_second();
   base_time = c->time;
   running = nullptr;
 }
