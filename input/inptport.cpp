@@ -194,10 +194,44 @@ bool code_usable(uint16_t code) { return code != 0 && code != KEYSEL_NONE; }
 bool key_down(uint16_t code) { return code_usable(code) && key_is_down(code); }
 bool joy_down(uint16_t code) { return code_usable(code) && joy_is_down(code); }
 
-int find_default(uint32_t type) {
+int scan_default(uint32_t type) {
   int i = 0;
   while (default_inputs[i].type != IPT_ROWS_END && default_inputs[i].type != type) i++;
   return i;
+}
+
+// The row of each plain type with its player bits (the type in bits 0-7, the
+// player in bits 8-9), as the scan finds it in the built-in table. The live
+// table's rows only ever change their codes, so the row found here is the one
+// the scan would find there; a row whose type differs falls back to the scan.
+// Each frame looks up every port row's default this way.
+constexpr int DEFAULT_SLOTS = 1024;
+constexpr int default_slot(uint32_t type) {
+  if (type & ~(IPT_TYPE_MASK | IPF_PLAYER_MASK)) return -1;
+  return int((type & IPT_TYPE_MASK) | (type & IPF_PLAYER_MASK) >> 8);
+}
+struct DefaultIndex {
+  uint8_t row[DEFAULT_SLOTS];
+};
+constexpr DefaultIndex make_default_index() {
+  DefaultIndex x{};
+  const DefaultInput* rows = builtin_table.rows;
+  int end = 0;
+  while (rows[end].type != IPT_ROWS_END) end++;
+  for (uint8_t& r : x.row) r = uint8_t(end);
+  for (int i = end - 1; i >= 0; i--)
+    if (default_slot(rows[i].type) >= 0) x.row[default_slot(rows[i].type)] = uint8_t(i);
+  return x;
+}
+static_assert(DEFAULT_INPUT_ROWS <= 256);
+constexpr DefaultIndex default_index = make_default_index();
+
+int find_default(uint32_t type) {
+  const int slot = default_slot(type);
+  if (slot < 0) return scan_default(type);
+  const int i = default_index.row[slot];
+  const uint32_t found = default_inputs[i].type;
+  return found == type || found == IPT_ROWS_END ? i : scan_default(type);
 }
 
 // The effective key or joystick code of a row (the rule is the same for both).

@@ -30,9 +30,40 @@ struct CodeList {
   bool seen[512];
   int repeat_counter, repeat_stage;
 
+  // For a list whose table never changes (the platform's key table is a
+  // constant; its joystick table is rebuilt in place as devices come and go),
+  // the row of each code, indexed once per table: the raw codes (under 512)
+  // and the standard codes (0xFF00 up), the first row whose raw or standard
+  // code it is, -1 none. Every frame queries each port row's key.
+  bool fixed_table;
+  static constexpr int RAW_CODES = 512, STANDARD_FIRST = 0xff00, SLOTS = RAW_CODES + 256;
+  const KeyCodeRow* indexed = nullptr;
+  int16_t slot_row[SLOTS];
+
+  static int slot(int code) {
+    if (code >= 0 && code < RAW_CODES) return code;
+    if (code >= STANDARD_FIRST && code < STANDARD_FIRST + 256) return RAW_CODES + code - STANDARD_FIRST;
+    return -1;
+  }
+  void index(const KeyCodeRow* r) {
+    int n = 0;
+    while (r[n].name && n < int(sizeof seen)) n++;
+    for (int16_t& s : slot_row) s = -1;
+    for (int i = n - 1; i >= 0; i--) {
+      if (slot(r[i].standard_code) >= 0) slot_row[slot(r[i].standard_code)] = int16_t(i);
+      if (slot(r[i].code) >= 0) slot_row[slot(r[i].code)] = int16_t(i);
+    }
+    indexed = r;
+  }
+
   const KeyCodeRow* rows() const { return (host->*table)(); }
-  int find(int code) const {
+  int find(int code) {
     const KeyCodeRow* r = rows();
+    const int s = slot(code);
+    if (fixed_table && s >= 0) {
+      if (r != indexed) index(r);
+      return slot_row[s];
+    }
     for (int i = 0; r[i].name && i < int(sizeof seen); i++)
       if (r[i].standard_code == code || r[i].code == code) return i;
     return -1;
@@ -43,7 +74,7 @@ struct CodeList {
     return r.standard_code == other ? r.code : r.standard_code;
   }
 
-  int is_down(int code) const {
+  int is_down(int code) {
     int i = find(code);
     return i >= 0 && down(i);
   }
@@ -94,7 +125,7 @@ struct CodeList {
       }
     return none;
   }
-  const char* name(int code) const {
+  const char* name(int code) {
     if (code == none) return "None";
     int i = find(code);
     return i >= 0 ? rows()[i].name : "n/a";
@@ -106,8 +137,8 @@ struct CodeList {
   }
 };
 
-CodeList keys{&InputHost::key_table, &InputHost::key_active, STDKEY_OTHER, STDKEY_NONE, {}, 0, 3};
-CodeList joys{&InputHost::joy_table, &InputHost::joy_active, STDJOY_OTHER, STDJOY_NONE, {}, 0, 3};
+CodeList keys{&InputHost::key_table, &InputHost::key_active, STDKEY_OTHER, STDKEY_NONE, {}, 0, 3, true, nullptr, {}};
+CodeList joys{&InputHost::joy_table, &InputHost::joy_active, STDJOY_OTHER, STDJOY_NONE, {}, 0, 3, false, nullptr, {}};
 
 }  // namespace
 
