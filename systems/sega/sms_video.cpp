@@ -20,6 +20,7 @@
 #include "systems/sega/sms_video.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/bitmap.h"
@@ -36,6 +37,8 @@ SmsVdp sms_vdp;
 namespace {
 
 constexpr int CACHE_FLIP_X = 32768, CACHE_FLIP_Y = 65536;
+constexpr int CACHE_SIZE = int(sizeof SmsVdp::tile_cache);
+constexpr int CACHE_ROWS = CACHE_SIZE / 8;  // 8-pixel rows, all four copies
 
 SmsVdp& v = sms_vdp;
 
@@ -52,44 +55,79 @@ void step_cram_address() { v.cram_address = uint8_t((v.cram_address + 1) & (v.ga
 // colour stays within the 32 sprite-palette pens.
 int backdrop() { return 16 + (v.reg[7] & 15); }
 
-// The pen of each of the 32 colours as the line is drawn (the colour numbers
-// themselves when no pens are set, as in a bare test).
-template <typename Pixel>
-void line_pens(Pixel* pen) {
-  const uint16_t* pens = Machine->pens;
-  for (int c = 0; c < 32; ++c) pen[c] = Pixel(pens ? pens[c] : c);
+// The pens of the 32 colours as the line is drawn (the colour numbers
+// themselves when no pens are set, as in a bare test). When they differ from
+// the pens the converted tile rows were made with, every row goes stale.
+constexpr std::array<uint16_t, 32> colour_numbers = [] {
+  std::array<uint16_t, 32> n{};
+  for (int c = 0; c < 32; ++c) n[c] = uint16_t(c);
+  return n;
+}();
+const uint16_t* line_pens() {
+  const uint16_t* pens = Machine->pens ? Machine->pens : colour_numbers.data();
+  if (std::memcmp(pens, v.row_pens, sizeof v.row_pens) != 0) {
+    std::memcpy(v.row_pens, pens, sizeof v.row_pens);
+    if (++v.pen_generation == 0) {
+      std::fill(v.pen_row_stamp.begin(), v.pen_row_stamp.end(), 0);
+      v.pen_generation = 1;
+    }
+  }
+  return v.row_pens;
 }
 
-// One tile row of 8 colour numbers (a row of the tile cache) as pens from
-// column x on, wrapping at the right edge.
 template <typename Pixel>
-void put_tile_row(Pixel* row, unsigned x, const uint8_t* src, const Pixel* pen) {
+std::vector<Pixel>& pen_rows() {
+  if constexpr (sizeof(Pixel) == 1) return v.pen_rows8;
+  else return v.pen_rows16;
+}
+
+// 8 pens from column x on, wrapping at the right edge.
+template <typename Pixel>
+void put_tile_row(Pixel* row, unsigned x, const Pixel* src) {
   if (x <= 248) {
-    Pixel* d = row + x;
-    for (int i = 0; i < 8; ++i) d[i] = pen[src[i]];
+    std::memcpy(row + x, src, 8 * sizeof(Pixel));
   } else {
-    for (int i = 0; i < 8; ++i) row[(x + i) & 0xff] = pen[src[i]];
+    const unsigned n = 256 - x;
+    std::memcpy(row + x, src, n * sizeof(Pixel));
+    std::memcpy(row, src + n, (8 - n) * sizeof(Pixel));
   }
 }
 
 // Draws line y straight as final pens into a row of the line bitmap.
 template <typename Pixel>
 void draw_line_into(Pixel* row, int y) {
+  const uint16_t* pens = line_pens();
   Pixel pen[32];
-  line_pens(pen);
+  for (int c = 0; c < 32; ++c) pen[c] = Pixel(pens[c]);
   const Pixel back = pen[backdrop()];
   if (!(v.reg[1] & 0x40)) {
     std::fill_n(row, 256, back);
     return;
   }
-  // Background.
+  // Background: each tile row from the converted rows, a stale one converted
+  // first (the name entry's palette bit picks the half of the rows).
   const int row_v = (y + v.reg[9]) % 224;
   const uint8_t* names = &v.vram[v.name_base + (row_v >> 3) * 64];
-  const uint8_t* cache_row = &v.tile_cache[(row_v & 7) * 8];
+  const unsigned cache_row = unsigned(row_v & 7) * 8;
   const unsigned h = ((v.reg[0] & 0x40) && y < 16) ? 0 : v.reg[8];
+  std::vector<Pixel>& rows = pen_rows<Pixel>();
+  if (rows.empty()) {
+    rows.resize(2 * CACHE_SIZE);
+    v.pen_row_stamp.assign(2 * CACHE_ROWS, 0);
+  }
+  Pixel* const converted = rows.data();
+  uint32_t* const stamps = v.pen_row_stamp.data();
+  const uint32_t generation = v.pen_generation;
   for (unsigned c = 0; c < 32; ++c) {
-    const int e = names[2 * c] | names[2 * c + 1] << 8;
-    put_tile_row(row, (h + 8 * c) & 0xff, cache_row + (e & 0x7ff) * 64, pen + ((e & 0x800) ? 16 : 0));
+    const unsigned e = names[2 * c] | names[2 * c + 1] << 8;
+    const unsigned half = (e >> 11) & 1, at = cache_row + (e & 0x7ff) * 64;
+    Pixel* src = converted + half * CACHE_SIZE + at;
+    uint32_t& stamp = stamps[half * CACHE_ROWS + at / 8];
+    if (stamp != generation) {
+      for (int i = 0; i < 8; ++i) src[i] = pen[16 * half + v.tile_cache[at + i]];
+      stamp = generation;
+    }
+    put_tile_row(row, (h + 8 * c) & 0xff, src);
   }
   // Sprites, drawn from the last one counted down to sprite 0 (on top).
   const uint8_t* table = &v.vram[v.sprite_base];
@@ -238,6 +276,10 @@ void sms_vdp_update_tile_cache() {
   for (int t = 0; t < SMS_TILES; ++t) {
     if (!v.tile_dirty[t]) continue;
     v.tile_dirty[t] = 0;
+    if (!v.pen_row_stamp.empty())
+      for (int copy = 0; copy < 4; ++copy)
+        for (int half = 0; half < 2; ++half)
+          std::fill_n(&v.pen_row_stamp[half * CACHE_ROWS + copy * (CACHE_FLIP_X / 8) + t * 8], 8, 0);
     uint8_t* plain = &v.tile_cache[t * 64];
     for (int r = 0; r < 8; ++r) {
       const uint8_t* planes = &v.vram[t * 32 + r * 4];

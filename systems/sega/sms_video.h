@@ -6,6 +6,7 @@
 // interrupts; the frame's draw hook refreshes the pens and copies the bitmap.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct PixelBitmap;
 
@@ -26,6 +27,15 @@ struct SmsVdp {
   // Four copies of every tile decoded to one byte per pixel (colour 0-15):
   // plain, mirrored in x, in y, in both; selected by bits 9-10 of a name entry.
   uint8_t tile_cache[4 * SMS_TILES * 64] = {};
+  // The rows of the tile cache as final pens, for colours 0-15 and for 16-31
+  // (the name entry's palette bit), at the line bitmap's depth: each 8-pixel
+  // row converted when first drawn after its tile or the pens changed (its
+  // stamp then equals pen_generation). Background rows are copied from here.
+  std::vector<uint8_t> pen_rows8;
+  std::vector<uint16_t> pen_rows16;
+  std::vector<uint32_t> pen_row_stamp;
+  uint32_t pen_generation = 1;
+  uint16_t row_pens[32] = {};  // the pens of pen_generation
   uint8_t tile_dirty[SMS_TILES] = {};
   uint8_t any_tile_dirty = 0;
   uint8_t color_dirty[32] = {};
