@@ -1,5 +1,5 @@
 // The Z80 execution loop: fetch, charge the opcode's cycles, run it. The
-// unprefixed page runs in line in a 256-way switch; the prefixed pages go
+// unprefixed page runs in line in one threaded loop; the prefixed pages go
 // through their tables. The loop never looks at the interrupt lines: those are
 // taken by z80_drive_nmi / z80_drive_irq between slices, and by EI and RETN.
 #include <utility>
@@ -52,39 +52,45 @@ void ei() {
 
 }  // namespace z80_ops
 
+// The loop is threaded: every handler ends with its own copy of the dispatch
+// (slice end, fetch, charge, jump through the label table), so the host
+// predicts each jump from the instruction before it rather than from one
+// shared jump. One instruction always runs, however few cycles the slice has.
 int z80_run(int cycles) {
   z80_cycles_left = cycles - z80_live.extra_cycles;
   z80_live.extra_cycles = 0;
-  do {
-    z80_live.prev_pc.d = z80_live.pc.w;
-    const uint8_t op = fetch_opcode();
-    z80_cycles_left -= z80_main_cycles[op];
-    // Sixteen cases per row of the opcode map.
-#define Z80_ROW(h)                                           \
-  case h + 0x0: main_op<h + 0x0>(); break;                   \
-  case h + 0x1: main_op<h + 0x1>(); break;                   \
-  case h + 0x2: main_op<h + 0x2>(); break;                   \
-  case h + 0x3: main_op<h + 0x3>(); break;                   \
-  case h + 0x4: main_op<h + 0x4>(); break;                   \
-  case h + 0x5: main_op<h + 0x5>(); break;                   \
-  case h + 0x6: main_op<h + 0x6>(); break;                   \
-  case h + 0x7: main_op<h + 0x7>(); break;                   \
-  case h + 0x8: main_op<h + 0x8>(); break;                   \
-  case h + 0x9: main_op<h + 0x9>(); break;                   \
-  case h + 0xa: main_op<h + 0xa>(); break;                   \
-  case h + 0xb: main_op<h + 0xb>(); break;                   \
-  case h + 0xc: main_op<h + 0xc>(); break;                   \
-  case h + 0xd: main_op<h + 0xd>(); break;                   \
-  case h + 0xe: main_op<h + 0xe>(); break;                   \
-  case h + 0xf: main_op<h + 0xf>(); break;
-    switch (op) {
-      Z80_ROW(0x00) Z80_ROW(0x10) Z80_ROW(0x20) Z80_ROW(0x30)
-      Z80_ROW(0x40) Z80_ROW(0x50) Z80_ROW(0x60) Z80_ROW(0x70)
-      Z80_ROW(0x80) Z80_ROW(0x90) Z80_ROW(0xa0) Z80_ROW(0xb0)
-      Z80_ROW(0xc0) Z80_ROW(0xd0) Z80_ROW(0xe0) Z80_ROW(0xf0)
-    }
+  // The label of each opcode's handler, sixteen per row of the opcode map.
+#define Z80_ROW(h)                                                                                  \
+  &&op_##h##0, &&op_##h##1, &&op_##h##2, &&op_##h##3, &&op_##h##4, &&op_##h##5, &&op_##h##6,       \
+      &&op_##h##7, &&op_##h##8, &&op_##h##9, &&op_##h##a, &&op_##h##b, &&op_##h##c, &&op_##h##d, \
+      &&op_##h##e, &&op_##h##f,
+  static const void* const handlers[256] = {Z80_ROW(0) Z80_ROW(1) Z80_ROW(2) Z80_ROW(3) Z80_ROW(4) Z80_ROW(5)
+                                                Z80_ROW(6) Z80_ROW(7) Z80_ROW(8) Z80_ROW(9) Z80_ROW(a) Z80_ROW(b)
+                                                    Z80_ROW(c) Z80_ROW(d) Z80_ROW(e) Z80_ROW(f)};
 #undef Z80_ROW
-  } while (z80_cycles_left > 0);
+  // Fetch the next opcode, charge its cycles and jump to its handler.
+#define Z80_DISPATCH                                \
+  {                                                 \
+    z80_live.prev_pc.d = z80_live.pc.w;             \
+    const uint8_t op = fetch_opcode();              \
+    z80_cycles_left -= z80_main_cycles[op];         \
+    goto* handlers[op];                             \
+  }
+  // Handler nn, then the end of the slice or the next instruction.
+#define Z80_OP(nn)                               \
+  op_##nn : main_op<0x##nn>();                   \
+  if (z80_cycles_left <= 0) [[unlikely]] goto done; \
+  Z80_DISPATCH
+#define Z80_ROW(h)                                                                                       \
+  Z80_OP(h##0) Z80_OP(h##1) Z80_OP(h##2) Z80_OP(h##3) Z80_OP(h##4) Z80_OP(h##5) Z80_OP(h##6) Z80_OP(h##7) \
+      Z80_OP(h##8) Z80_OP(h##9) Z80_OP(h##a) Z80_OP(h##b) Z80_OP(h##c) Z80_OP(h##d) Z80_OP(h##e) Z80_OP(h##f)
+  Z80_DISPATCH
+  Z80_ROW(0) Z80_ROW(1) Z80_ROW(2) Z80_ROW(3) Z80_ROW(4) Z80_ROW(5) Z80_ROW(6) Z80_ROW(7)
+  Z80_ROW(8) Z80_ROW(9) Z80_ROW(a) Z80_ROW(b) Z80_ROW(c) Z80_ROW(d) Z80_ROW(e) Z80_ROW(f)
+#undef Z80_ROW
+#undef Z80_OP
+#undef Z80_DISPATCH
+done:
   // Entries made during the slice (by EI or RETN).
   z80_cycles_left -= z80_live.extra_cycles;
   z80_live.extra_cycles = 0;
