@@ -10,6 +10,7 @@
 #include "sound/sn76496.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -71,16 +72,32 @@ void render(int chip, void* buffer, int count) {
   Sn76496& c = *p;
   T* out = static_cast<T*>(buffer);
 
+  // A silent channel adds nothing to the sum: its counter moves past the span
+  // at once, where stepping it sample by sample would leave it, and the
+  // samples step only the channels that sound.
   const int64_t span = int64_t(count) * STEP;
-  for (int ch = 0; ch < 4; ++ch)
-    if (c.volume[ch] == 0) skip_span(c.count[ch], span);
+  int sounding[3], tones = 0;
+  bool noise = true;
+  for (int ch = 0; ch < 4; ++ch) {
+    const bool silent = c.volume[ch] == 0;
+    if (silent) skip_span(c.count[ch], span);
+    if (silent && span < INT_MAX) {
+      c.count[ch] -= int(span);
+      if (ch == 3) noise = false;
+    } else if (ch < 3) {
+      sounding[tones++] = ch;
+    }
+  }
 
   for (int i = 0; i < count; ++i) {
     int high[4] = {};  // time within the sample each output was high
-    for (int ch = 0; ch < 3; ++ch) tone_advance<true>(c.count[ch], c.period[ch], c.output[ch], high[ch], STEP);
+    for (int k = 0; k < tones; ++k) {
+      const int ch = sounding[k];
+      tone_advance<true>(c.count[ch], c.period[ch], c.output[ch], high[ch], STEP);
+    }
 
-    int left = STEP;
-    do {
+    int left = noise ? STEP : 0;
+    while (left > 0) {
       int step = std::min(c.count[3], left);
       if (c.output[3]) high[3] += c.count[3];
       c.count[3] -= step;
@@ -93,7 +110,7 @@ void render(int chip, void* buffer, int count) {
       }
       if (c.output[3]) high[3] -= c.count[3];
       left -= step;
-    } while (left > 0);
+    }
 
     uint64_t sum = 0;
     for (int ch = 0; ch < 4; ++ch) sum += uint64_t(high[ch]) * uint64_t(c.volume[ch]);
