@@ -112,8 +112,8 @@ void render(int chip, void* buffer, int count) {
       left -= step;
     }
 
-    uint64_t sum = 0;
-    for (int ch = 0; ch < 4; ++ch) sum += uint64_t(high[ch]) * uint64_t(c.volume[ch]);
+    uint64_t sum = noise ? uint64_t(high[3]) * uint64_t(c.volume[3]) : 0;
+    for (int k = 0; k < tones; ++k) sum += uint64_t(high[sounding[k]]) * uint64_t(c.volume[sounding[k]]);
     out[i] = static_cast<T>(std::min<uint64_t>(sum, 0x7fff0000) >> SHIFT);
   }
 }

@@ -56,7 +56,7 @@ void ei() {
 // (slice end, fetch, charge, jump through the label table), so the host
 // predicts each jump from the instruction before it rather than from one
 // shared jump. One instruction always runs, however few cycles the slice has.
-int z80_run(int cycles) {
+[[gnu::flatten]] int z80_run(int cycles) {
   z80_cycles_left = cycles - z80_live.extra_cycles;
   z80_live.extra_cycles = 0;
   // The label of each opcode's handler, sixteen per row of the opcode map.
