@@ -40,21 +40,13 @@ KitVoice* voice_of(AudioVoice v) {
   return &kit.voices[v];
 }
 
-int sample_bytes(const AudioWave& w) { return (w.format & AUDIO_FORMAT_16BITS) ? 2 : 1; }
-
-int32_t sample_at(const AudioWave& w, uint32_t index) {
-  if (w.format & AUDIO_FORMAT_16BITS) {
-    int16_t s;
-    std::memcpy(&s, &w.played[index * 2], 2);
-    return s;
-  }
-  return static_cast<int8_t>(w.played[index]) * 256;
-}
-
-// Adds one voice into the accumulator, advancing it by its frequency.
-void mix_voice(KitVoice& v, int32_t* acc, int frames) {
+// Adds one voice into the accumulator, advancing it by its frequency. The
+// wave's format and the channel count are fixed for the call, and the
+// position is kept in a local while the samples are added.
+template <bool Wide, bool Stereo>
+void mix_samples(KitVoice& v, int32_t* acc, int frames) {
   const AudioWave& w = *v.wave;
-  const uint32_t bytes = sample_bytes(w);
+  const uint32_t bytes = Wide ? 2 : 1;
   const uint32_t count = std::min<size_t>(w.length, w.played.size()) / bytes;
   const bool loop = w.format & AUDIO_FORMAT_LOOP;
   const uint32_t loop_end = std::min(w.loop_end / bytes, count);
@@ -62,32 +54,51 @@ void mix_voice(KitVoice& v, int32_t* acc, int frames) {
   const uint64_t step = (static_cast<uint64_t>(std::max(0L, v.frequency)) << 16) / kit.rate;
   const int32_t gain = v.volume * kit.master;  // 64 x 256 is unity
   int32_t left = gain, right = gain;
-  if (kit.channels == 2) {
+  if (Stereo) {
     left = gain * std::min(2 * (255 - v.pan), 255) / 255;
     right = gain * std::min(2 * v.pan, 255) / 255;
   }
+  const uint8_t* played = w.played.data();
+  uint64_t position = v.position;
   for (int i = 0; i < frames; ++i) {
-    uint32_t index = static_cast<uint32_t>(v.position >> 16);
+    uint32_t index = static_cast<uint32_t>(position >> 16);
     if (loop && loop_end > loop_start && index >= loop_end) {
       // Back into the loop by whole loop lengths (a fast voice may have
       // passed its end by many of them).
       const uint64_t start = static_cast<uint64_t>(loop_start) << 16;
-      v.position = start + (v.position - start) % (static_cast<uint64_t>(loop_end - loop_start) << 16);
-      index = static_cast<uint32_t>(v.position >> 16);
+      position = start + (position - start) % (static_cast<uint64_t>(loop_end - loop_start) << 16);
+      index = static_cast<uint32_t>(position >> 16);
     }
     if (index >= count) {
+      v.position = position;
       v.playing = false;
       return;
     }
-    const int32_t s = sample_at(w, index);
-    if (kit.channels == 2) {
+    int32_t s;
+    if constexpr (Wide) {
+      int16_t wide;
+      std::memcpy(&wide, &played[index * 2], 2);
+      s = wide;
+    } else {
+      s = static_cast<int8_t>(played[index]) * 256;
+    }
+    if (Stereo) {
       acc[2 * i] += (s * left) >> 14;
       acc[2 * i + 1] += (s * right) >> 14;
     } else {
       acc[i] += (s * left) >> 14;
     }
-    v.position += step;
+    position += step;
   }
+  v.position = position;
+}
+
+void mix_voice(KitVoice& v, int32_t* acc, int frames) {
+  const bool wide = v.wave->format & AUDIO_FORMAT_16BITS;
+  if (kit.channels == 2)
+    wide ? mix_samples<true, true>(v, acc, frames) : mix_samples<false, true>(v, acc, frames);
+  else
+    wide ? mix_samples<true, false>(v, acc, frames) : mix_samples<false, false>(v, acc, frames);
 }
 
 }  // namespace

@@ -65,6 +65,53 @@ void set_tone_period(Sn76496& c, int r) {
   if (r == 4) update_noise_rate3(c);
 }
 
+// The noise channel's high time within one sample.
+int noise_sample(Sn76496& c) {
+  int high = 0, left = STEP;
+  do {
+    int step = std::min(c.count[3], left);
+    if (c.output[3]) high += c.count[3];
+    c.count[3] -= step;
+    if (c.count[3] <= 0) {
+      if (c.rng & 1) c.rng ^= c.feedback;
+      c.rng >>= 1;
+      c.output[3] = c.rng & 1;
+      c.count[3] += c.period[3];
+      if (c.output[3]) high += c.period[3];
+    }
+    if (c.output[3]) high -= c.count[3];
+    left -= step;
+  } while (left > 0);
+  return high;
+}
+
+// `count` samples of the N tone channels `tone` (their counters held in
+// locals for the span) and, when `noise` is set, the noise channel.
+template <typename T, int SHIFT, int N>
+void render_samples(Sn76496& c, T* out, int count, const int* tone, bool noise) {
+  constexpr int M = N ? N : 1;
+  int counter[M] = {}, period[M] = {}, output[M] = {}, volume[M] = {};
+  for (int k = 0; k < N; ++k) {
+    counter[k] = c.count[tone[k]];
+    period[k] = c.period[tone[k]];
+    output[k] = c.output[tone[k]];
+    volume[k] = c.volume[tone[k]];
+  }
+  for (int i = 0; i < count; ++i) {
+    uint64_t sum = noise ? uint64_t(noise_sample(c)) * uint64_t(c.volume[3]) : 0;
+    for (int k = 0; k < N; ++k) {
+      int high = 0;  // time within the sample the output was high
+      tone_advance<true>(counter[k], period[k], output[k], high, STEP);
+      sum += uint64_t(high) * uint64_t(volume[k]);
+    }
+    out[i] = static_cast<T>(std::min<uint64_t>(sum, 0x7fff0000) >> SHIFT);
+  }
+  for (int k = 0; k < N; ++k) {
+    c.count[tone[k]] = counter[k];
+    c.output[tone[k]] = output[k];
+  }
+}
+
 template <typename T, int SHIFT>
 void render(int chip, void* buffer, int count) {
   Sn76496* p = chip_at(chip);
@@ -88,33 +135,11 @@ void render(int chip, void* buffer, int count) {
       sounding[tones++] = ch;
     }
   }
-
-  for (int i = 0; i < count; ++i) {
-    int high[4] = {};  // time within the sample each output was high
-    for (int k = 0; k < tones; ++k) {
-      const int ch = sounding[k];
-      tone_advance<true>(c.count[ch], c.period[ch], c.output[ch], high[ch], STEP);
-    }
-
-    int left = noise ? STEP : 0;
-    while (left > 0) {
-      int step = std::min(c.count[3], left);
-      if (c.output[3]) high[3] += c.count[3];
-      c.count[3] -= step;
-      if (c.count[3] <= 0) {
-        if (c.rng & 1) c.rng ^= c.feedback;
-        c.rng >>= 1;
-        c.output[3] = c.rng & 1;
-        c.count[3] += c.period[3];
-        if (c.output[3]) high[3] += c.period[3];
-      }
-      if (c.output[3]) high[3] -= c.count[3];
-      left -= step;
-    }
-
-    uint64_t sum = noise ? uint64_t(high[3]) * uint64_t(c.volume[3]) : 0;
-    for (int k = 0; k < tones; ++k) sum += uint64_t(high[sounding[k]]) * uint64_t(c.volume[sounding[k]]);
-    out[i] = static_cast<T>(std::min<uint64_t>(sum, 0x7fff0000) >> SHIFT);
+  switch (tones) {
+    case 0: render_samples<T, SHIFT, 0>(c, out, count, sounding, noise); break;
+    case 1: render_samples<T, SHIFT, 1>(c, out, count, sounding, noise); break;
+    case 2: render_samples<T, SHIFT, 2>(c, out, count, sounding, noise); break;
+    default: render_samples<T, SHIFT, 3>(c, out, count, sounding, noise); break;
   }
 }
 
