@@ -118,14 +118,17 @@ void draw_line_into(Pixel* row, int y) {
   Pixel* const converted = rows.data();
   uint32_t* const stamps = v.pen_row_stamp.data();
   const uint32_t generation = v.pen_generation;
+  // Bits 0-11 of the entry (tile, mirroring, palette) times 64 index the
+  // converted rows as bits 0-10 index the tile cache.
+  static_assert(CACHE_SIZE == 0x800 * 64);
   for (unsigned c = 0; c < 32; ++c) {
     const unsigned e = names[2 * c] | names[2 * c + 1] << 8;
-    const unsigned half = (e >> 11) & 1, at = cache_row + (e & 0x7ff) * 64;
-    Pixel* src = converted + half * CACHE_SIZE + at;
-    uint32_t& stamp = stamps[half * CACHE_ROWS + at / 8];
-    if (stamp != generation) {
-      for (int i = 0; i < 8; ++i) src[i] = pen[16 * half + v.tile_cache[at + i]];
-      stamp = generation;
+    const unsigned at = (e & 0xfff) * 64 + cache_row;
+    Pixel* src = converted + at;
+    if (stamps[at / 8] != generation) {
+      const Pixel* half = pen + ((e >> 7) & 16);
+      for (int i = 0; i < 8; ++i) src[i] = half[v.tile_cache[(at & (CACHE_SIZE - 1)) + i]];
+      stamps[at / 8] = generation;
     }
     put_tile_row(row, (h + 8 * c) & 0xff, src);
   }
