@@ -56,6 +56,12 @@ void ei() {
 // (slice end, fetch, charge, jump through the label table), so the host
 // predicts each jump from the instruction before it rather than from one
 // shared jump. One instruction always runs, however few cycles the slice has.
+//
+// Between handlers PC, R and the cycles left travel in locals: each handler
+// is entered with the context holding them, as it would be without them, and
+// they are read back after it, which the compiler drops for a handler that
+// leaves them alone (most register operations), so that they do not pass
+// through memory on every instruction.
 [[gnu::flatten]] int z80_run(int cycles) {
   z80_cycles_left = cycles - z80_live.extra_cycles;
   z80_live.extra_cycles = 0;
@@ -68,18 +74,29 @@ void ei() {
                                                 Z80_ROW(6) Z80_ROW(7) Z80_ROW(8) Z80_ROW(9) Z80_ROW(a) Z80_ROW(b)
                                                     Z80_ROW(c) Z80_ROW(d) Z80_ROW(e) Z80_ROW(f)};
 #undef Z80_ROW
+  uint16_t pc = z80_live.pc.w;
+  uint8_t r = z80_live.r;
+  int left = z80_cycles_left;
   // Fetch the next opcode, charge its cycles and jump to its handler.
-#define Z80_DISPATCH                                \
-  {                                                 \
-    z80_live.prev_pc.d = z80_live.pc.w;             \
-    const uint8_t op = fetch_opcode();              \
-    z80_cycles_left -= z80_main_cycles[op];         \
-    goto* handlers[op];                             \
+#define Z80_DISPATCH                       \
+  {                                        \
+    z80_live.prev_pc.d = pc;               \
+    const uint8_t op = mem_opcode_base[pc]; \
+    pc = uint16_t(pc + 1);                 \
+    ++r;                                   \
+    left -= z80_main_cycles[op];           \
+    goto* handlers[op];                    \
   }
   // Handler nn, then the end of the slice or the next instruction.
-#define Z80_OP(nn)                               \
-  op_##nn : main_op<0x##nn>();                   \
-  if (z80_cycles_left <= 0) [[unlikely]] goto done; \
+#define Z80_OP(nn)                                  \
+  op_##nn : z80_live.pc.w = pc;                     \
+  z80_live.r = r;                                   \
+  z80_cycles_left = left;                           \
+  main_op<0x##nn>();                                \
+  pc = z80_live.pc.w;                               \
+  r = z80_live.r;                                   \
+  left = z80_cycles_left;                           \
+  if (left <= 0) [[unlikely]] goto done;            \
   Z80_DISPATCH
 #define Z80_ROW(h)                                                                                       \
   Z80_OP(h##0) Z80_OP(h##1) Z80_OP(h##2) Z80_OP(h##3) Z80_OP(h##4) Z80_OP(h##5) Z80_OP(h##6) Z80_OP(h##7) \
