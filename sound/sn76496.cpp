@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "sound/counters.h"
 #include "sound/sndintrf.h"
@@ -65,28 +66,33 @@ void set_tone_period(Sn76496& c, int r) {
   if (r == 4) update_noise_rate3(c);
 }
 
+// The noise channel as a render steps it, held in locals.
+struct Noise {
+  int count, period, output, rng, feedback;
+};
+
 // The noise channel's high time within one sample.
-int noise_sample(Sn76496& c) {
+[[gnu::always_inline]] inline int noise_sample(Noise& n) {
   int high = 0, left = STEP;
   do {
-    int step = std::min(c.count[3], left);
-    if (c.output[3]) high += c.count[3];
-    c.count[3] -= step;
-    if (c.count[3] <= 0) {
-      if (c.rng & 1) c.rng ^= c.feedback;
-      c.rng >>= 1;
-      c.output[3] = c.rng & 1;
-      c.count[3] += c.period[3];
-      if (c.output[3]) high += c.period[3];
+    int step = std::min(n.count, left);
+    if (n.output) high += n.count;
+    n.count -= step;
+    if (n.count <= 0) {
+      if (n.rng & 1) n.rng ^= n.feedback;
+      n.rng >>= 1;
+      n.output = n.rng & 1;
+      n.count += n.period;
+      if (n.output) high += n.period;
     }
-    if (c.output[3]) high -= c.count[3];
+    if (n.output) high -= n.count;
     left -= step;
   } while (left > 0);
   return high;
 }
 
-// `count` samples of the N tone channels `tone` (their counters held in
-// locals for the span) and, when `noise` is set, the noise channel.
+// `count` samples of the N tone channels `tone` and, when `noise` is set, the
+// noise channel, their counters held in locals for the span.
 template <typename T, int SHIFT, int N>
 void render_samples(Sn76496& c, T* out, int count, const int* tone, bool noise) {
   constexpr int M = N ? N : 1;
@@ -97,19 +103,27 @@ void render_samples(Sn76496& c, T* out, int count, const int* tone, bool noise) 
     output[k] = c.output[tone[k]];
     volume[k] = c.volume[tone[k]];
   }
+  Noise n{c.count[3], c.period[3], c.output[3], c.rng, c.feedback};
+  const uint64_t noise_volume = uint64_t(c.volume[3]);
   for (int i = 0; i < count; ++i) {
-    uint64_t sum = noise ? uint64_t(noise_sample(c)) * uint64_t(c.volume[3]) : 0;
-    for (int k = 0; k < N; ++k) {
-      int high = 0;  // time within the sample the output was high
-      tone_advance<true>(counter[k], period[k], output[k], high, STEP);
-      sum += uint64_t(high) * uint64_t(volume[k]);
-    }
+    uint64_t sum = noise ? uint64_t(noise_sample(n)) * noise_volume : 0;
+    // Each tone in turn, unrolled: the time within the sample it was high.
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+      ((void)[&] {
+        int high = 0;
+        tone_advance<true>(counter[K], period[K], output[K], high, STEP);
+        sum += uint64_t(high) * uint64_t(volume[K]);
+      }(), ...);
+    }(std::make_integer_sequence<int, N>{});
     out[i] = static_cast<T>(std::min<uint64_t>(sum, 0x7fff0000) >> SHIFT);
   }
   for (int k = 0; k < N; ++k) {
     c.count[tone[k]] = counter[k];
     c.output[tone[k]] = output[k];
   }
+  c.count[3] = n.count;
+  c.output[3] = n.output;
+  c.rng = n.rng;
 }
 
 template <typename T, int SHIFT>
