@@ -200,11 +200,11 @@ int scan_default(uint32_t type) {
   return i;
 }
 
-// The row of each plain type with its player bits (the type in bits 0-7, the
-// player in bits 8-9), as the scan finds it in the built-in table. The live
-// table's rows only ever change their codes, so the row found here is the one
-// the scan would find there; a row whose type differs falls back to the scan.
-// Each frame looks up every port row's default this way.
+// Each frame looks up every port row's default: the row of each plain type
+// with its player bits (the type in bits 0-7, the player in bits 8-9), as the
+// scan finds it in the built-in table. The live table's rows only ever change
+// their codes, so the row found here is the one the scan would find there; a
+// type without a row, or a row whose type differs, falls back to the scan.
 constexpr int DEFAULT_SLOTS = 1024;
 constexpr int default_slot(uint32_t type) {
   if (type & ~(IPT_TYPE_MASK | IPF_PLAYER_MASK)) return -1;
@@ -230,8 +230,7 @@ int find_default(uint32_t type) {
   const int slot = default_slot(type);
   if (slot < 0) return scan_default(type);
   const int i = default_index.row[slot];
-  const uint32_t found = default_inputs[i].type;
-  return found == type || found == IPT_ROWS_END ? i : scan_default(type);
+  return default_inputs[i].type == type ? i : scan_default(type);
 }
 
 // The effective key or joystick code of a row (the rule is the same for both).
