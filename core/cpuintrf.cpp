@@ -245,8 +245,7 @@ void cpu_main_loop() {
       const CpuCore& c = *r.core;
       current = cpu;
       slice_budget = cycles;
-      // The CPU that ran last keeps its view: only its bases are set back.
-      if (!mem_detail::resume_live_view(cpu)) mem_switch_to_cpu(cpu);
+      mem_detail::resume_view(cpu);  // the CPU that ran last: only its bases set back
       load_registers(cpu);
       c.bus_set_opcode_base(int(c.read_pc()));
       prof_mark(PROFILER_CPU1 + cpu);

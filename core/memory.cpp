@@ -475,9 +475,7 @@ void mem_switch_to_cpu(int cpu) {
   current_set_opcode_base = c.core->bus_set_opcode_base;
 }
 
-void mem_resume_cpu(int cpu) {
-  if (!resume_live_view(cpu)) mem_switch_to_cpu(cpu);
-}
+void mem_resume_cpu(int cpu) { resume_view(cpu); }
 
 void mem_save_cpu_bases(int cpu) { save_live_bases(cpu); }
 

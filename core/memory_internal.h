@@ -35,20 +35,22 @@ extern int set_up_cpus;  // CPUs set up by mem_setup_cpus
 extern OpcodeHook current_hook;
 extern void (*current_set_opcode_base)(int pc);
 
-// A slice of the CPU whose view is live starts with its saved bases set back
-// and a hook set since the last switch in effect (the tables and ports stand:
-// run-time installs keep the live view up to date); false for any other CPU,
-// whose view must be switched in.
-inline bool resume_live_view(int cpu) {
-  if (cpu != current_cpu || cpu < 0 || cpu >= set_up_cpus) return false;
+// mem_resume_cpu, inline for the slice loop: a slice of the CPU whose view is
+// live starts with its saved bases set back and a hook set since the last
+// switch in effect (the tables and ports stand: run-time installs keep the
+// live view up to date); any other CPU's view is switched in.
+inline void resume_view(int cpu) {
+  if (cpu != current_cpu || cpu < 0 || cpu >= set_up_cpus) {
+    mem_switch_to_cpu(cpu);
+    return;
+  }
   const CpuMemory& c = cpus[cpu];
   current_hook = c.opcode_hook;
   mem_opcode_element = 0;
   mem_ram_base = mem_bank_base[0] = mem_operand_base = c.memory_base;
   mem_rom_base = mem_opcode_base = c.opcode_image;
-  return true;
 }
-// ... and ends with the bases it left saved.
+// mem_save_cpu_bases, inline: a slice ends with the bases it left saved.
 inline void save_live_bases(int cpu) {
   if (cpu < 0 || cpu >= set_up_cpus) return;
   cpus[cpu].memory_base = mem_ram_base;

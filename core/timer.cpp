@@ -36,7 +36,6 @@ struct CpuSchedule {
   int* cycles_left;  // the core's own remaining-cycle counter
   int index;
   int suspended;
-  int idle;     // suspended, or without a clock: never picked
   int trigger;  // trigger that resumes it; 0 none
   int held;     // suspended without letting its time skip ahead
   int lost;     // cycles cut from the running slice that count as not executed
@@ -107,14 +106,16 @@ void list_insert(TimerRecord* t) {
 // right stays (the common case: the periodic timer at the head fires and is
 // still the earliest, a marker restarted for ever stays behind the others).
 // Timers that never expire keep no order among themselves.
-void reposition(TimerRecord* t) {
+[[gnu::noinline]] void move_to_place(TimerRecord* t) {
+  list_remove(t);
+  list_insert(t);
+}
+inline void reposition(TimerRecord* t) {
   const double key = sort_key(t);
   const bool after_prev = !t->prev || sort_key(t->prev) - key <= SAME_TIME;
   const bool before_next = !t->next || sort_key(t->next) - key > SAME_TIME ||
                            (key >= TIME_FOREVER && sort_key(t->next) >= TIME_FOREVER);
-  if (after_prev && before_next) return;
-  list_remove(t);
-  list_insert(t);
+  if (!after_prev || !before_next) move_to_place(t);
 }
 
 void release(TimerRecord* t) {
@@ -152,7 +153,7 @@ TimerRecord* add(double period, double delay, int param, TimerCallback callback)
 // before `expiry` (the search ends).
 inline int grant(int i, double expiry, int* cpu, int* cycles) {
   CpuSchedule& c = cpus[i];
-  if (c.idle || c.time >= expiry) return 0;
+  if (c.suspended || c.time >= expiry || c.sec_to_cycles <= 0) return 0;
   const double span = (expiry - c.time) * c.sec_to_cycles;
   const int budget = span >= MAX_BUDGET ? MAX_BUDGET : int(span);
   if (budget <= 0) return -1;
@@ -197,7 +198,6 @@ void resume(CpuSchedule& c) {
   bool was_suspended = c.suspended;
   if (was_suspended) --suspended_total;
   c.suspended = 0;
-  c.idle = c.sec_to_cycles <= 0;
   c.trigger = 0;
   c.held = 0;
   if (was_suspended && !was_held) {
@@ -211,7 +211,6 @@ void suspend(CpuSchedule& c, int trigger, int held) {
   bool was_suspended = c.suspended;
   if (!was_suspended) ++suspended_total;
   c.suspended = 1;
-  c.idle = 1;
   c.trigger = trigger;
   c.held = held;
   if (running == &c && !was_suspended) {
@@ -260,7 +259,6 @@ void timer_system_reset_cpus(int count, int* const cycles_left[], const int cloc
     cpus[i].cycles_left = i < cpu_total && cycles_left[i] ? cycles_left[i] : &dummy_counter;
     cpus[i].index = i;
     cpus[i].suspended = 1;
-    cpus[i].idle = 1;
     cpus[i].granted = -1;
     cpus[i].sec_to_cycles = clock;
     cpus[i].cycles_to_sec = clock > 0 ? 1.0 / clock : 0;
@@ -347,9 +345,7 @@ bool timer_next_cpu_slice(int* cpu, int* cycles) {
       t->start = t->expire;
       t->expire += t->period;
       set_key(t);
-      // The usual case, a periodic timer that is still the earliest, stays.
-      const bool stays_first = !t->prev && (!t->next || t->next->key - t->key > SAME_TIME);
-      if (!stays_first) reposition(t);
+      reposition(t);
     }
   }
 
