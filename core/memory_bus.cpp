@@ -215,7 +215,10 @@ void byte_bus_write(unsigned a, int d, unsigned e) {
   }
 }
 
-// Big-endian word buses (16 and 24 bits): memory in host 16-bit order.
+// Big-endian word buses (16 and 24 bits): memory in host 16-bit order. These
+// buses have no address line 0, so a word access at an odd address moves the
+// word at the even one below it; taken as it stood, the last odd address of
+// an element would reach a byte past its memory.
 template <class G>
 struct WordBus {
   static int read_byte(unsigned a) {
@@ -230,7 +233,7 @@ struct WordBus {
     a &= G::mask;
     const unsigned e = G::read_element(a);
     const int offset = mem_read_offset[e];
-    if (uint8_t* p = read_memory(e)) return int(load16(p + (a - offset)));
+    if (uint8_t* p = read_memory(e)) return int(load16(p + ((a & ~1u) - offset)));
     return mem_read_handler[e](int(a) - offset);
   }
   static void write_byte(unsigned a, int d) {
@@ -250,7 +253,7 @@ struct WordBus {
     const unsigned e = G::write_element(a);
     const int offset = mem_write_offset[e];
     if (uint8_t* p = write_memory(e)) {
-      store16(p + (a - offset), unsigned(d));
+      store16(p + ((a & ~1u) - offset), unsigned(d));
       return;
     }
     mem_write_handler[e](int(a) - offset, d & 0xffff);

@@ -497,8 +497,10 @@ TEST_F(Memory, FullExternalBlockTableFailsSetUp) {
 
 // --- word buses ---
 
-constexpr MemReadRange word_reads[] = {{0x0000, 0x00ff, MAP_RAM}, {0x0100, 0x01ff, word_r}, {}};
-constexpr MemWriteRange word_writes[] = {{0x0000, 0x00ff, MAP_RAM}, {0x0100, 0x01ff, record_w}, {}};
+constexpr MemReadRange word_reads[] = {
+    {0x0000, 0x00ff, MAP_RAM}, {0x0100, 0x01ff, word_r}, {0x0200, 0x020f, MAP_BANK1}, {}};
+constexpr MemWriteRange word_writes[] = {
+    {0x0000, 0x00ff, MAP_RAM}, {0x0100, 0x01ff, record_w}, {0x0200, 0x020f, MAP_BANK1}, {}};
 
 struct WordBusCase {
   const char* name;
@@ -533,6 +535,24 @@ TEST_P(WordBus, KeepMaskWritesAndByteLanes) {
   EXPECT_EQ(bus.read_byte(0x0107), 0x06);
   EXPECT_EQ(bus.read_word(0x0108), 0xab08);
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{6, -1}, {6, -1}, {8, -1}}));
+}
+
+// The 68000 passes odd word addresses on as they are; at the last byte of a
+// bank they must not reach the byte behind it.
+TEST_P(WordBus, OddWordAddressesMoveTheEvenWordBelow) {
+  const WordBusCase& bus = GetParam();
+  region(0, 0x10000);
+  std::array<uint8_t, 17> bank{};
+  bank[16] = 0x5a;  // just past the bank's 16 bytes
+  setup_.cpus[0] = {.type = bus.type, .read_map = word_reads, .write_map = word_writes};
+  ASSERT_TRUE(start());
+  mem_set_bank_base(1, bank.data());
+  bus.write_word(0x020f, 0xbeef);
+  EXPECT_EQ(bank[14], 0xef);
+  EXPECT_EQ(bank[15], 0xbe);
+  EXPECT_EQ(bank[16], 0x5a);
+  EXPECT_EQ(bus.read_word(0x020f), 0xbeef);
+  EXPECT_EQ(bus.read_word(0x0011), bus.read_word(0x0010));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, WordBus,
