@@ -379,10 +379,11 @@ void bus24_set_opcode_base(int pc) { set_opcode_base<Bus24>(pc); }
 
 namespace {
 // The memory holding both words of an aligned long, or null when the two
-// words lie under different elements or under a handler.
+// words lie under different elements or under a handler, or the long is not
+// aligned (two word accesses, each of which finds its even word).
 uint8_t* long_memory(const uint8_t* table, const uint8_t (*pool)[MEM_POOL_ENTRIES], unsigned a,
                      bool write, int* offset) {
-  if (a & 2) return nullptr;  // two independent word accesses
+  if (a & 3) return nullptr;
   const unsigned e = Bus24::element(table, pool, a);
   if (Bus24::element(table, pool, (a + 2) & Bus24::mask) != e) return nullptr;
   *offset = write ? mem_write_offset[e] : mem_read_offset[e];

@@ -553,6 +553,12 @@ TEST_P(WordBus, OddWordAddressesMoveTheEvenWordBelow) {
   EXPECT_EQ(bank[16], 0x5a);
   EXPECT_EQ(bus.read_word(0x020f), 0xbeef);
   EXPECT_EQ(bus.read_word(0x0011), bus.read_word(0x0010));
+  if (bus.type == CPU_68000) {  // a long at the bank's last odd address but two
+    bus24_write_long(0x020d, 0x1234abcd);
+    EXPECT_EQ(bank[16], 0x5a);
+    EXPECT_EQ(uint32_t(bus24_read_long(0x020d)), 0x1234abcdu);
+    EXPECT_EQ(bus24_read_word(0x020c), 0x1234);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, WordBus,
