@@ -48,8 +48,14 @@ void run_system(const char* system, const std::string& image) {
   s.save_settings = [] {};
   s.ui_frame_update = [] { return ++frames_run >= FRAMES ? 1 : 0; };
   frames_run = 0;
-  std::vector<std::string> words = {"orvo",       system, image, "-rompath", work_dir() + ";" FUZZ_ROM_DIR,
-                                    "-ignorecfg", "-frameskip", "0"};
+  // Backup RAM saved at the end of a run would be loaded by the next one and
+  // land in the directory the fuzzer was started from: each run starts with
+  // an empty directory of its own.
+  const std::string saves = work_dir() + "/HI";
+  std::error_code ec;
+  std::filesystem::remove_all(saves, ec);
+  std::vector<std::string> words = {"orvo", system, image, "-rompath", work_dir() + ";" FUZZ_ROM_DIR,
+                                    "-hi", saves, "-ignorecfg", "-frameskip", "0"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
