@@ -22,7 +22,8 @@ enum CpuType : int {
   CPU_68000 = 8,
   CPU_TMS9900 = 9,
   CPU_PDP1 = 10,
-  CPU_TYPE_COUNT = 11,
+  CPU_N2A03 = 11,
+  CPU_TYPE_COUNT = 12,
 };
 
 // describe() requests; 1.. are the register lines.
@@ -255,7 +256,7 @@ const char* cpu_flags_text();
 const char* cpu_describe(int request);
 unsigned cpu_disassemble(char* buffer, unsigned pc);
 
-// By CPU type ("" beyond CPU_PDP1) and by CPU slot.
+// By CPU type ("" beyond the last type) and by CPU slot.
 const char* coreinfo_name(int type);
 const char* coreinfo_family(int type);
 const char* coreinfo_version(int type);

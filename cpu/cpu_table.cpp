@@ -16,5 +16,5 @@
 
 const CpuCore* const cpu_cores[CPU_TYPE_COUNT] = {
     &cpu_dummy_core, &z80_core, &m6502_core, &m65c02_core, &m6510_core, &h6280_core,
-    &i86_core, &m6809_core, &m68000_core, &tms9900_core, &pdp1_core,
+    &i86_core, &m6809_core, &m68000_core, &tms9900_core, &pdp1_core, &n2a03_core,
 };

@@ -1,6 +1,6 @@
 // The 6502-family core as the rest of the system sees it: reset, the run loop,
 // IRQ and NMI, registers by number, the description texts, the one-byte
-// disassembler and the three CpuCore rows.
+// disassembler and the four CpuCore rows.
 //
 // Interrupts: an IRQ request (the line driven active) is looked at once,
 // after the next instruction, and entered then if I is clear; clearing the
@@ -62,7 +62,7 @@ constexpr uint8_t m6502_register_layout[] = {1, 2, 3, 4, 5, 6, 0xff, 7, 8, 9, 10
 constexpr uint8_t cmos_register_layout[] = {4, 5, 6, 2, 1, 3, 0xff, 7, 8, 9, 10, 0};
 constexpr uint8_t window_layout[] = {25, 0, 55, 2, 0, 0, 24, 22, 25, 3, 55, 9, 25, 13, 55, 9, 0, 23, 80, 1};
 
-// The answers in which the 65C02 and 6510 rows differ from the 6502 row.
+// The answers in which the 65C02, 6510 and 2A03 rows differ from the 6502 row.
 const char* describe_variant(const void* context, int request, const char* name, const uint8_t* layout) {
   switch (request) {
     case CORE_INFO_NAME: return name;
@@ -78,11 +78,13 @@ const char* describe_variant(const void* context, int request, const char* name,
 void m6502_reset_core(const void*) { reset_as(M6502_SUBTYPE_6502, m6502_handlers); }
 void m65c02_reset_core(const void*) { reset_as(M6502_SUBTYPE_65C02, m65c02_handlers); }
 void m6510_reset_core(const void*) { reset_as(M6502_SUBTYPE_6510, m6510_handlers); }
+void n2a03_reset_core(const void*) { reset_as(M6502_SUBTYPE_2A03, n2a03_handlers); }
 
 // Each opcode table has its own run loop (m6502_run.h).
 int m6502_run(int cycles) {
   if (r.handlers == m65c02_handlers.data()) return run_cmos(cycles);
   if (r.handlers == m6510_handlers.data()) return run_6510(cycles);
+  if (r.handlers == n2a03_handlers.data()) return run_2a03(cycles);
   return run_nmos(cycles);
 }
 
@@ -202,6 +204,9 @@ const char* m65c02_describe(const void* context, int request) {
 const char* m6510_describe(const void* context, int request) {
   return describe_variant(context, request, "M6510", cmos_register_layout);
 }
+const char* n2a03_describe(const void* context, int request) {
+  return describe_variant(context, request, "N2A03", m6502_register_layout);
+}
 
 unsigned m6502_disassemble(char* buffer, unsigned pc) {
   if (mem_opcode_base)
@@ -250,6 +255,7 @@ void m6502_load_state(StateFile* file) {
   load_kept(file, cpu, "TYPE", &r.subtype);
   r.handlers = r.subtype == M6502_SUBTYPE_65C02 ? m65c02_handlers.data()
                : r.subtype == M6502_SUBTYPE_6510 ? m6510_handlers.data()
+               : r.subtype == M6502_SUBTYPE_2A03 ? n2a03_handlers.data()
                                                  : m6502_handlers.data();
   uint16_t pc[2] = {uint16_t(r.pc), uint16_t(r.pc >> 16)};
   uint16_t sp[2] = {uint16_t(r.sp), uint16_t(r.sp >> 16)};
@@ -312,4 +318,5 @@ constexpr CpuCore family_row(int type, void (*reset)(const void*), const char* (
 constinit const CpuCore m6502_core = family_row(CPU_M6502, m6502_reset_core, m6502_describe);
 constinit const CpuCore m65c02_core = family_row(CPU_M65C02, m65c02_reset_core, m65c02_describe);
 constinit const CpuCore m6510_core = family_row(CPU_M6510, m6510_reset_core, m6510_describe);
+constinit const CpuCore n2a03_core = family_row(CPU_N2A03, n2a03_reset_core, n2a03_describe);
 static_assert(family_row(CPU_M6510, m6510_reset_core, m6510_describe).type_id == CPU_M6510);

@@ -1,7 +1,8 @@
-// The 6502 family: one core for the NMOS 6502, the CMOS 65C02 and the 6510.
-// The three types share the register record, the run loop, interrupts and
-// register access; they differ only in the opcode table their reset selects,
-// their name and their register-display layout. Because the record carries the
+// The 6502 family: one core for the NMOS 6502, the CMOS 65C02, the 6510 and
+// the NES's 2A03 (a 6502 without decimal mode). The four types share the
+// register record, the run loop, interrupts and register access; they differ
+// only in the opcode table their reset selects, their name and their
+// register-display layout. Because the record carries the
 // table, CPUs of different types can run side by side in one machine.
 #pragma once
 #include <array>
@@ -12,6 +13,7 @@
 inline constexpr uint8_t M6502_SUBTYPE_6502 = 0;
 inline constexpr uint8_t M6502_SUBTYPE_65C02 = 1;
 inline constexpr uint8_t M6502_SUBTYPE_6510 = 2;
+inline constexpr uint8_t M6502_SUBTYPE_2A03 = 3;
 
 // Interrupt codes a driver's interrupt routine returns for a 6502-family CPU.
 inline constexpr int M6502_INT_NONE = 0;
@@ -68,15 +70,16 @@ extern int m6502_cycles_left;
 
 using M6502HandlerTable = std::array<M6502Handler, 256>;
 using M6502MnemonicTable = std::array<const char*, 256>;
-extern const M6502HandlerTable m6502_handlers, m65c02_handlers, m6510_handlers;
+extern const M6502HandlerTable m6502_handlers, m65c02_handlers, m6510_handlers, n2a03_handlers;
 // Mnemonics in opcode order ("???" for undefined opcodes).
-extern const M6502MnemonicTable m6502_mnemonics, m65c02_mnemonics, m6510_mnemonics;
+extern const M6502MnemonicTable m6502_mnemonics, m65c02_mnemonics, m6510_mnemonics, n2a03_mnemonics;
 
-extern const CpuCore m6502_core, m65c02_core, m6510_core;
+extern const CpuCore m6502_core, m65c02_core, m6510_core, n2a03_core;
 
 void m6502_reset_core(const void* arg);
 void m65c02_reset_core(const void* arg);
 void m6510_reset_core(const void* arg);
+void n2a03_reset_core(const void* arg);
 int m6502_run(int cycles);
 int m6502_read_context(void* buffer);
 void m6502_write_context(const void* buffer);
@@ -94,4 +97,5 @@ void m6502_load_state(StateFile* file);
 const char* m6502_describe(const void* context, int request);
 const char* m65c02_describe(const void* context, int request);
 const char* m6510_describe(const void* context, int request);
+const char* n2a03_describe(const void* context, int request);
 unsigned m6502_disassemble(char* buffer, unsigned pc);

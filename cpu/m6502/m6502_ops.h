@@ -347,15 +347,25 @@ inline void ora(Cpu& c, uint8_t m) { set_nz(c, c.a |= m); }
 inline void and_(Cpu& c, uint8_t m) { set_nz(c, c.a &= m); }
 inline void eor(Cpu& c, uint8_t m) { set_nz(c, c.a ^= m); }
 
+// ADC and SBC in binary: the NES's CPU always adds this way, whatever D holds.
+inline void adc_binary(Cpu& c, uint8_t m) {
+  unsigned a = c.a, s = a + m + (c.p & M6502_C);
+  set_flag(c, M6502_V, ~(a ^ m) & (a ^ s) & 0x80);
+  set_flag(c, M6502_C, s > 0xff);
+  set_nz(c, c.a = uint8_t(s));
+}
+inline void sbc_binary(Cpu& c, uint8_t m) {
+  int a = c.a, s = a - m - ((c.p & M6502_C) ? 0 : 1);
+  set_flag(c, M6502_V, (a ^ m) & (a ^ s) & 0x80);
+  set_flag(c, M6502_C, s >= 0);
+  set_nz(c, c.a = uint8_t(s));
+}
 inline void adc(Cpu& c, uint8_t m) {
-  unsigned a = c.a, carry = c.p & M6502_C;
   if (!(c.p & M6502_D)) [[likely]] {
-    unsigned s = a + m + carry;
-    set_flag(c, M6502_V, ~(a ^ m) & (a ^ s) & 0x80);
-    set_flag(c, M6502_C, s > 0xff);
-    set_nz(c, c.a = uint8_t(s));
+    adc_binary(c, m);
     return;
   }
+  unsigned a = c.a, carry = c.p & M6502_C;
   unsigned lo = (a & 0x0f) + (m & 0x0f) + carry, hi = (a & 0xf0) + (m & 0xf0);
   if (lo > 9) lo += 6, hi += 0x10;
   set_flag(c, M6502_V, ~(a ^ m) & (a ^ hi) & 0x80);
@@ -365,14 +375,14 @@ inline void adc(Cpu& c, uint8_t m) {
   set_nz(c, c.a = uint8_t((hi & 0xf0) | (lo & 0x0f)));
 }
 inline void sbc(Cpu& c, uint8_t m) {
+  if (!(c.p & M6502_D)) [[likely]] {
+    sbc_binary(c, m);
+    return;
+  }
   int a = c.a, borrow = (c.p & M6502_C) ? 0 : 1;
   int s = a - m - borrow;
   set_flag(c, M6502_V, (a ^ m) & (a ^ s) & 0x80);
   set_flag(c, M6502_C, s >= 0);
-  if (!(c.p & M6502_D)) [[likely]] {
-    set_nz(c, c.a = uint8_t(s));
-    return;
-  }
   int lo = (a & 0x0f) - (m & 0x0f) - borrow, hi = (a & 0xf0) - (m & 0xf0);
   if (lo < 0) lo -= 6, hi -= 0x10;
   if (hi < 0) hi -= 0x60;

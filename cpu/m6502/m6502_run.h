@@ -15,6 +15,7 @@ namespace m6502_ops {
 int run_nmos(int cycles);
 int run_cmos(int cycles);
 int run_6510(int cycles);
+int run_2a03(int cycles);
 
 template <M6502Handler Handler>
 [[gnu::always_inline]] inline void run_op(Cpu& c) {

@@ -356,7 +356,7 @@ constexpr DacConfig nes_dac = {.count = 1, .levels = {100}};
 
 constexpr MachineSetup make_setup() {
   MachineSetup s{};
-  s.cpus[0] = CpuSlot{.type = CPU_M6502,
+  s.cpus[0] = CpuSlot{.type = CPU_N2A03,
                       .clock = 1789000,
                       .region = 0,
                       .read_map = nes_readmem,

@@ -37,7 +37,7 @@ TEST(CpuSetup, RowWithWrongTypeNumberEndsTheProgram) {
 TEST(CpuCoreTable, EveryRowIsOnItsBus) {
   const CpuBusSpec* const buses[CPU_TYPE_COUNT] = {
       &bus16_spec, &bus16_spec, &bus16_spec, &bus16_spec, &bus16_spec,   &bus21_spec,
-      &bus20_spec, &bus16_spec, &bus24_spec, &bus16be_spec, &bus16_spec,
+      &bus20_spec, &bus16_spec, &bus24_spec, &bus16be_spec, &bus16_spec, &bus16_spec,
   };
   for (int type = 0; type < CPU_TYPE_COUNT; ++type) {
     const CpuCore& c = *cpu_cores[type];

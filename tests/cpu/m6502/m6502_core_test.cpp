@@ -147,6 +147,57 @@ const std::vector<InstrCase>& instruction_cases() {
          set_regs(0, 0, 0, 0x20);
        },
        4, [](M6502TestMachine&) { EXPECT_EQ(pc16(), 0x1104u); }},
+      // 2A03: binary ADC and SBC whatever D holds; D stays as it was.
+      {"2A03 ADC # with D set adds in binary", CPU_N2A03,
+       [](M6502TestMachine& tm) {
+         tm.load(START, {0x69, 0x46});
+         set_regs(0x58, 0, 0, 0x20 | M6502_D);
+       },
+       2,
+       [](M6502TestMachine&) {
+         EXPECT_EQ(m6502.a, 0x9E);
+         EXPECT_EQ(m6502.p & 0xCB, M6502_N | M6502_V | M6502_D);
+       }},
+      {"2A03 ADC (zp),Y with D set adds in binary", CPU_N2A03,
+       [](M6502TestMachine& tm) {
+         tm.load(START, {0x71, 0x80});
+         tm.load(0x0080, {0x00, 0x12});
+         tm.load(0x1205, {0x01});
+         set_regs(0x99, 0, 0x05, 0x20 | M6502_D);
+       },
+       5,
+       [](M6502TestMachine&) {
+         EXPECT_EQ(m6502.a, 0x9A);
+         EXPECT_EQ(m6502.p & 0xCB, M6502_N | M6502_D);
+       }},
+      {"2A03 SBC # with D set subtracts in binary", CPU_N2A03,
+       [](M6502TestMachine& tm) {
+         tm.load(START, {0xE9, 0x01});
+         set_regs(0x00, 0, 0, 0x20 | M6502_D | M6502_C);
+       },
+       2,
+       [](M6502TestMachine&) {
+         EXPECT_EQ(m6502.a, 0xFF);
+         EXPECT_EQ(m6502.p & 0xCB, M6502_N | M6502_D);
+       }},
+      {"2A03 SBC abs,X with D set subtracts in binary", CPU_N2A03,
+       [](M6502TestMachine& tm) {
+         tm.load(START, {0xFD, 0x00, 0x20});
+         tm.load(0x2003, {0x0F});
+         set_regs(0x20, 0x03, 0, 0x20 | M6502_D | M6502_C);
+       },
+       4,
+       [](M6502TestMachine&) {
+         EXPECT_EQ(m6502.a, 0x11);
+         EXPECT_EQ(m6502.p & 0xCB, M6502_D | M6502_C);
+       }},
+      {"2A03 PHP pushes D", CPU_N2A03,
+       [](M6502TestMachine& tm) {
+         tm.load(START, {0x08});
+         set_regs(0, 0, 0, 0x20 | M6502_D);
+         m6502.sp = 0x1FF;
+       },
+       2, [](M6502TestMachine& tm) { EXPECT_EQ(tm.ram()[0x1FF], 0x20 | M6502_B | M6502_D); }},
       // 65C02
       {"BIT # sets N from the operand and clears V and Z", CPU_M65C02,
        [](M6502TestMachine& tm) {
@@ -339,7 +390,7 @@ TEST(M6502Instructions, TableOfCases) {
 
 
 TEST(M6502Instructions, UndefinedOpcodesAreLoggedOneByteNoOperations) {
-  for (int type : {CPU_M6502, CPU_M65C02, CPU_M6510}) {
+  for (int type : {CPU_M6502, CPU_M65C02, CPU_M6510, CPU_N2A03}) {
     M6502TestMachine tm(type);
     LogCapture log;
     tm.reset_at(0x1234);
@@ -517,6 +568,9 @@ TEST(M6502Core, ResetSelectsTheTableOfItsType) {
   EXPECT_EQ(m6502_read_register(M6502_REG_SUBTYPE), M6502_SUBTYPE_65C02);
   m6510_reset_core(nullptr);
   EXPECT_EQ(m6502.handlers, m6510_handlers.data());
+  n2a03_reset_core(nullptr);
+  EXPECT_EQ(m6502.handlers, n2a03_handlers.data());
+  EXPECT_EQ(m6502_read_register(M6502_REG_SUBTYPE), M6502_SUBTYPE_2A03);
   m6502_reset_core(nullptr);
   EXPECT_EQ(m6502.handlers, m6502_handlers.data());
 }
@@ -627,7 +681,7 @@ TEST(M6502Core, DisassembleShowsTheOpcodeByte) {
 }
 
 TEST(M6502Core, RowsInTheCpuTable) {
-  for (int type : {CPU_M6502, CPU_M65C02, CPU_M6510}) {
+  for (int type : {CPU_M6502, CPU_M65C02, CPU_M6510, CPU_N2A03}) {
     const CpuCore& row = *cpu_cores[type];
     EXPECT_EQ(row.type_id, type);
     EXPECT_EQ(row.cycles_left, &m6502_cycles_left);
@@ -635,6 +689,22 @@ TEST(M6502Core, RowsInTheCpuTable) {
     EXPECT_EQ(row.nmi_code, M6502_INT_NMI);
   }
   EXPECT_STREQ(cpu_cores[CPU_M65C02]->describe(nullptr, CORE_INFO_NAME), "M65C02");
+  EXPECT_STREQ(cpu_cores[CPU_N2A03]->describe(nullptr, CORE_INFO_NAME), "N2A03");
+  EXPECT_EQ(cpu_cores[CPU_N2A03]->describe(nullptr, CORE_INFO_REGISTER_LAYOUT)[0], 1);  // the 6502's layout
+}
+
+// The 2A03 is the 6502 but for its 16 ADC and SBC handlers, which add in binary.
+TEST(M6502Core, The2A03TableIsThe6502sButForAdcAndSbc) {
+  int differing = 0;
+  for (int op = 0; op < 256; ++op) {
+    // ADC and SBC are the eight addressing modes of group 1 (low bits 01)
+    // with the operation bits 011 and 111.
+    const bool adc_sbc = (op & 3) == 1 && ((op >> 5) == 3 || (op >> 5) == 7);
+    EXPECT_EQ(n2a03_handlers[size_t(op)] != m6502_handlers[size_t(op)], adc_sbc) << "opcode " << op;
+    EXPECT_STREQ(n2a03_mnemonics[size_t(op)], m6502_mnemonics[size_t(op)]) << "opcode " << op;
+    differing += adc_sbc;
+  }
+  EXPECT_EQ(differing, 16);
 }
 
 }  // namespace

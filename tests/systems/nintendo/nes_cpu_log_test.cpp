@@ -2,10 +2,10 @@
 // test data): its automatic mode from PC = C000h with P = 24h and SP = FDh,
 // compared with its golden log (PC, A, X, Y, P and SP before each
 // instruction), every line. Lines 1-5003 use the documented opcodes and run
-// on the table of the machine's CPU (the plain 6502); from line 5004 on the
-// log uses undocumented opcodes, which that table leaves undefined, so the
-// rest runs on the same core's table with the NMOS undocumented operations
-// (the 6510's). The deviations the core has on purpose are masked below,
+// on the table of the machine's CPU (the 2A03, a 6502 that adds in binary
+// with D set); from line 5004 on the log uses undocumented opcodes, which that
+// table leaves undefined, so the rest runs on the same core's table with the
+// NMOS undocumented operations (the 6510's). The deviations the core has on purpose are masked below,
 // each with its reason. Then the cartridge's own menu, as `orvo nes
 // nestest.nes` draws it.
 #include <gtest/gtest.h>
@@ -33,24 +33,18 @@ constexpr unsigned P_COMPARED = 0xff & ~unsigned(M6502_B);
 struct Masked {
   const char* what;
   std::vector<uint8_t> opcodes;
-  bool only_in_decimal;  // only with D set
   bool a;                // A masked too
   unsigned p;            // the bits of P masked
 };
 const Masked masked[] = {
-    // The NES's CPU has no decimal mode and adds in binary; the machine runs
-    // the plain 6502, which adds in BCD with D set.
-    {"ADC/SBC with D set",
-     {0x69, 0x65, 0x75, 0x6d, 0x7d, 0x79, 0x61, 0x71, 0xe9, 0xe5, 0xf5, 0xed, 0xfd, 0xf9, 0xe1, 0xf1},
-     true, true, 0xff},
     // The core's SAX sets N and Z from the stored byte (its table says so);
     // the chip leaves the flags alone.
-    {"SAX", {0x83, 0x87, 0x8f, 0x97}, false, false, M6502_N | M6502_Z},
+    {"SAX", {0x83, 0x87, 0x8f, 0x97}, false, M6502_N | M6502_Z},
 };
 
-const Masked* mask_after(uint8_t op, uint8_t p) {
+const Masked* mask_after(uint8_t op) {
   for (const Masked& m : masked)
-    if ((!m.only_in_decimal || (p & M6502_D)) && std::find(m.opcodes.begin(), m.opcodes.end(), op) != m.opcodes.end())
+    if (std::find(m.opcodes.begin(), m.opcodes.end(), op) != m.opcodes.end())
       return &m;
   return nullptr;
 }
@@ -83,7 +77,7 @@ TEST(Nestest, EveryLineFollowsTheGoldenLog) {
   }
   ASSERT_GT(lines.size(), size_t(DOCUMENTED_LINES));
 
-  M6502TestMachine tm(CPU_M6502);
+  M6502TestMachine tm(CPU_N2A03);
   ASSERT_TRUE(tm.ok());
   // One 16 KB PRG bank, seen at 0x8000 and 0xC000 as mapper 0 shows it.
   std::copy_n(image.begin() + 16, 0x4000, tm.ram() + 0x8000);
@@ -118,7 +112,7 @@ TEST(Nestest, EveryLineFollowsTheGoldenLog) {
     }
     ++matched;
     const uint8_t op = tm.ram()[m6502.pc & 0xffff];
-    mask = mask_after(op, m6502.p);
+    mask = mask_after(op);
     m6502_run(1);
   }
   EXPECT_EQ(matched, lines.size());
