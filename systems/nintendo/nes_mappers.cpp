@@ -87,6 +87,7 @@ struct Mmc1 {
   int shift = 0, writes = 0;
   int mode16 = 1, low_switch = 1, chr4k = 0;
   int ext_bits = 0, ext_toggle = 0;
+  int prg = 0;  // the PRG register, the last value written to 0xE000-0xFFFF
   long block = NES_PRG_BASE;
   long page[4] = {};
   long fixed = 0;
@@ -114,6 +115,48 @@ void mmc1_log_pages() {
     logerror("-- page%d: %06lx\n", s + 1, (unsigned long)(mmc1.block + mmc1.page[s]));
 }
 
+// The PRG banks that the mode and the PRG register select. The chip maps
+// from both at every moment, so a mode change (a control write or a reset
+// write) remaps at once with the PRG value it holds, as a PRG write does.
+void mmc1_map_prg(bool log) {
+  const int v = mmc1.prg;
+  const long n = (v & 0x0f) & m16();
+  if (!mmc1.mode16) {
+    mmc1.page[0] = n * 0x4000;
+    mmc1.page[1] = mmc1.page[0] + 0x2000;
+    set_slot(1, mmc1.block - NES_PRG_BASE + mmc1.page[0]);
+    set_slot(2, mmc1.block - NES_PRG_BASE + mmc1.page[1]);
+    if (!MMC1_extended) {
+      mmc1.page[2] = mmc1.page[0] + 0x4000;
+      mmc1.page[3] = mmc1.page[0] + 0x6000;
+      set_slot(3, mmc1.block - NES_PRG_BASE + mmc1.page[2]);
+      set_slot(4, mmc1.block - NES_PRG_BASE + mmc1.page[3]);
+    }
+    if (log) logerror("MMC1 32k bank select: %02x\n", v);
+  } else if (mmc1.low_switch) {
+    mmc1.page[0] = n * 0x4000;
+    mmc1.page[1] = mmc1.page[0] + 0x2000;
+    set_slot(1, mmc1.block - NES_PRG_BASE + mmc1.page[0]);
+    set_slot(2, mmc1.block - NES_PRG_BASE + mmc1.page[1]);
+    if (!MMC1_extended) {
+      mmc1.page[2] = mmc1.fixed;
+      mmc1.page[3] = mmc1.fixed + 0x2000;
+      set_slot(3, mmc1.block - NES_PRG_BASE + mmc1.page[2]);
+      set_slot(4, mmc1.block - NES_PRG_BASE + mmc1.page[3]);
+    }
+    if (log) logerror("MMC1 16k-low bank select: %02x\n", v);
+  } else {
+    if (!MMC1_extended) {
+      mmc1.page[0] = 0;
+      mmc1.page[1] = 0x2000;
+      mmc1.page[2] = n * 0x4000;
+      mmc1.page[3] = mmc1.page[2] + 0x2000;
+      mmc1_set_slots();
+    }
+    if (log) logerror("MMC1 16k-high bank select: %02x\n", v);
+  }
+}
+
 // Mappers without registers of their own in 0x8000-0xFFFF.
 void mapper_unimplemented_w(int offset, int data) {
   logerror("Unimplemented mapper write, offset: %04x, data: %02x\n", offset, data);
@@ -132,6 +175,7 @@ void mapper1_w(int offset, int data) {
     mmc1.shift = 0;
     mmc1.mode16 = 1;
     mmc1.low_switch = 1;
+    mmc1_map_prg(false);
     logerror("=== MMC1 regs reset to default\n");
     return;
   }
@@ -153,6 +197,7 @@ void mapper1_w(int offset, int data) {
       logerror("\t\tVROM Bankswitch Size Select: %s", mmc1.chr4k ? "4k\n" : "8k\n");
       logerror("\t\tMirroring: %s", nes_mirroring == NES_MIRROR_VERTICAL ? "Vertical\n" : "Horizontal\n");
       logerror("\t\tOne Screen: %s", p.ppu_one_screen ? "On\n" : "Off\n");
+      mmc1_map_prg(false);
       break;
     case 1:
       mmc1.ext_bits = (mmc1.ext_bits & ~1) | ((v >> 4) & 1);
@@ -200,45 +245,11 @@ void mapper1_w(int offset, int data) {
         logerror("MMC1 4k VROM switch (high): %02x\n", v);
       }
       break;
-    default: {
-      const long n = (v & 0x0f) & m16();
-      if (!mmc1.mode16) {
-        mmc1.page[0] = n * 0x4000;
-        mmc1.page[1] = mmc1.page[0] + 0x2000;
-        set_slot(1, mmc1.block - NES_PRG_BASE + mmc1.page[0]);
-        set_slot(2, mmc1.block - NES_PRG_BASE + mmc1.page[1]);
-        if (!MMC1_extended) {
-          mmc1.page[2] = mmc1.page[0] + 0x4000;
-          mmc1.page[3] = mmc1.page[0] + 0x6000;
-          set_slot(3, mmc1.block - NES_PRG_BASE + mmc1.page[2]);
-          set_slot(4, mmc1.block - NES_PRG_BASE + mmc1.page[3]);
-        }
-        logerror("MMC1 32k bank select: %02x\n", v);
-      } else if (mmc1.low_switch) {
-        mmc1.page[0] = n * 0x4000;
-        mmc1.page[1] = mmc1.page[0] + 0x2000;
-        set_slot(1, mmc1.block - NES_PRG_BASE + mmc1.page[0]);
-        set_slot(2, mmc1.block - NES_PRG_BASE + mmc1.page[1]);
-        if (!MMC1_extended) {
-          mmc1.page[2] = mmc1.fixed;
-          mmc1.page[3] = mmc1.fixed + 0x2000;
-          set_slot(3, mmc1.block - NES_PRG_BASE + mmc1.page[2]);
-          set_slot(4, mmc1.block - NES_PRG_BASE + mmc1.page[3]);
-        }
-        logerror("MMC1 16k-low bank select: %02x\n", v);
-      } else {
-        if (!MMC1_extended) {
-          mmc1.page[0] = 0;
-          mmc1.page[1] = 0x2000;
-          mmc1.page[2] = n * 0x4000;
-          mmc1.page[3] = mmc1.page[2] + 0x2000;
-          mmc1_set_slots();
-        }
-        logerror("MMC1 16k-high bank select: %02x\n", v);
-      }
+    default:
+      mmc1.prg = v;
+      mmc1_map_prg(true);
       mmc1_log_pages();
       break;
-    }
   }
 }
 

@@ -1,13 +1,14 @@
 # The test cartridges, assembled from tests/systems/nintendo/cart with ca65
 # and linked into iNES images by ld65 (the header is part of each source):
-# test.nes (mapper 0), mmc1.nes, mmc3.nes and unrom.nes (mapper 2, pattern
-# RAM) in <build>/tests/nes_carts.
+# test.nes (mapper 0), mmc1.nes, mmc1_256k.nes (256 KB PRG, pattern RAM),
+# mmc3.nes and unrom.nes (mapper 2, pattern RAM) in <build>/tests/nes_carts.
 find_program(CA65 ca65 REQUIRED)
 find_program(LD65 ld65 REQUIRED)
 set(nes_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
 set(NES_CART_DIR "${CMAKE_BINARY_DIR}/tests/nes_carts" CACHE INTERNAL "Assembled NES test cartridges")
 set(nes_carts "")
-foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc3:mmc3:mmc3" "test_unrom:unrom:unrom")
+foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc1_256k:mmc1_256k:mmc1_256k"
+       "test_mmc3:mmc3:mmc3" "test_unrom:unrom:unrom")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 src)
   list(GET pair 1 cfg)
@@ -34,6 +35,13 @@ add_test(NAME sysrun_nes
                  --peek 10:8 --peek 6000:1)
 set_tests_properties(sysrun_nes PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 9F7D1281\npeek 0010: 00 38 c0 80 00 ff 00 01\npeek 6000: 38\n$")
+# sysrun on the 256 KB MMC1 cartridge: the signature each of its 16 banks
+# wrote from its own code, the banks seen at 0xC000, the mode changes, and
+# 0x5A at 0x6000 once it all ran.
+add_test(NAME sysrun_nes_mmc1_256k
+         COMMAND sysrun nes ${NES_CART_DIR}/mmc1_256k.nes --frames 10 --peek 6000:24)
+set_tests_properties(sysrun_nes_mmc1_256k PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "\npeek 6000: 5a a0 a1 a2 a3 a4 a5 a6 a7 a8 a9 aa ab ac ad ae af d0 00 07 00 03 03 0f\n$")
 add_test(NAME sysrun_nes_no_prg
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/harness/sysrun_fails.sh 1 "declares no PRG banks"
                  $<TARGET_FILE:sysrun> nes ${nes_cart_src}/no_prg_header.bin)
