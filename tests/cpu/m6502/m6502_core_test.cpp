@@ -495,6 +495,48 @@ TEST_F(IrqFixture, NmiIsEnteredOncePerRisingEdge) {
   EXPECT_EQ(acks, 0);
 }
 
+// An NMI and an IRQ together lose neither: the NMI goes first, and the IRQ,
+// its line still held, follows the NMI's RTI one instruction later.
+TEST_F(IrqFixture, NmiOverAHeldIrqRunsFirstAndTheIrqFollowsItsRti) {
+  tm.load(START, {0xEA, 0xEA});
+  tm.load(0x5000, {0x40});  // RTI
+  m6502.p &= ~M6502_I;
+  m6502_drive_irq(0, 1);
+  m6502_drive_nmi(1);
+  EXPECT_EQ(pc16(), 0x5000u);
+  step();  // RTI back to START uncovers the held line
+  EXPECT_EQ(pc16(), START);
+  EXPECT_EQ(acks, 0);
+  step();  // one instruction, then the IRQ
+  EXPECT_EQ(pc16(), 0x4000u);
+  EXPECT_EQ(acks, 1);
+  EXPECT_EQ(tm.ram()[0x1FE], 0x01);  // the IRQ returns to START + 1
+}
+
+// An NMI raised while the IRQ is entered (here by its acknowledge) runs at
+// once, on top of the IRQ, and returns into the IRQ handler.
+TEST_F(IrqFixture, NmiDuringIrqEntryRunsThenReturnsIntoTheIrqHandler) {
+  static bool raised;
+  raised = false;
+  m6502_install_irq_ack([](int) {
+    if (!raised) m6502_drive_nmi(1);
+    raised = true;
+    return 0;
+  });
+  tm.load(START, {0xEA});
+  tm.load(0x5000, {0x40});  // RTI
+  m6502.p &= ~M6502_I;
+  m6502_drive_irq(0, 1);
+  m6502_drive_irq(0, 0);
+  step();
+  EXPECT_EQ(pc16(), 0x5000u);
+  EXPECT_EQ(s_reg(), 0xF9u);  // two frames: the IRQ's, then the NMI's
+  EXPECT_EQ(tm.ram()[0x1FB], 0x00);  // the NMI returns to the IRQ handler at 0x4000
+  EXPECT_EQ(tm.ram()[0x1FC], 0x40);
+  step();
+  EXPECT_EQ(pc16(), 0x4000u);
+}
+
 TEST_F(IrqFixture, PhpPushesBAndBit5Set) {
   tm.load(START, {0x08});
   step();

@@ -1,14 +1,15 @@
 # The test cartridges, assembled from tests/systems/nintendo/cart with ca65
 # and linked into iNES images by ld65 (the header is part of each source):
 # test.nes (mapper 0), mmc1.nes, mmc1_256k.nes (256 KB PRG, pattern RAM),
-# mmc3.nes and unrom.nes (mapper 2, pattern RAM) in <build>/tests/nes_carts.
+# mmc3.nes, irq_nmi.nes (MMC3, an IRQ and an NMI overlapping) and unrom.nes
+# (mapper 2, pattern RAM) in <build>/tests/nes_carts.
 find_program(CA65 ca65 REQUIRED)
 find_program(LD65 ld65 REQUIRED)
 set(nes_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
 set(NES_CART_DIR "${CMAKE_BINARY_DIR}/tests/nes_carts" CACHE INTERNAL "Assembled NES test cartridges")
 set(nes_carts "")
 foreach(pair "test_nrom:nrom:test" "test_mmc1:mmc1:mmc1" "test_mmc1_256k:mmc1_256k:mmc1_256k"
-       "test_mmc3:mmc3:mmc3" "test_unrom:unrom:unrom")
+       "test_mmc3:mmc3:mmc3" "test_irq_nmi:irq_nmi:irq_nmi" "test_unrom:unrom:unrom")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 src)
   list(GET pair 1 cfg)
@@ -42,6 +43,12 @@ add_test(NAME sysrun_nes_mmc1_256k
          COMMAND sysrun nes ${NES_CART_DIR}/mmc1_256k.nes --frames 10 --peek 6000:24)
 set_tests_properties(sysrun_nes_mmc1_256k PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "\npeek 6000: 5a a0 a1 a2 a3 a4 a5 a6 a7 a8 a9 aa ab ac ad ae af d0 00 07 00 03 03 0f\n$")
+# sysrun on the cartridge whose line IRQ and vertical-blank NMI overlap both
+# ways: 16 of each, 8 NMIs inside an IRQ handler, 8 IRQs held across an NMI.
+add_test(NAME sysrun_nes_irq_nmi
+         COMMAND sysrun nes ${NES_CART_DIR}/irq_nmi.nes --frames 30 --peek 6000:5)
+set_tests_properties(sysrun_nes_irq_nmi PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "\npeek 6000: aa 10 10 08 08\n$")
 add_test(NAME sysrun_nes_no_prg
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/harness/sysrun_fails.sh 1 "declares no PRG banks"
                  $<TARGET_FILE:sysrun> nes ${nes_cart_src}/no_prg_header.bin)
