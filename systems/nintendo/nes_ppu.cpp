@@ -67,6 +67,16 @@ void split_check() {
   logerror("===\n");
 }
 
+// Palette memory holds 32 bytes: 0x3F20-0x3FFF repeat 0x3F00-0x3F1F, and the
+// sprite palettes' pen-0 bytes 0x3F10, 0x3F14, 0x3F18 and 0x3F1C are the very
+// bytes 0x3F00, 0x3F04, 0x3F08 and 0x3F0C, so a byte written through one name
+// reads back through the other.
+int palette_address(int a) {
+  int i = a & 0x1f;
+  if ((i & 0x13) == 0x10) i &= 0x0f;
+  return 0x3f00 | i;
+}
+
 void set_entry_pen(int entry, int colour) {
   if (!Machine->remapped_colortable) return;
   Machine->remapped_colortable[entry] = uint16_t(Machine->pens ? Machine->pens[colour] : colour);
@@ -105,7 +115,7 @@ int nes_ppu_register_r(int offset) {
       if (nes_chr_banks && a < 0x2000)
         value = chr_byte(a);
       else
-        value = nes_ppu_memory ? nes_ppu_memory[a] : 0;
+        value = nes_ppu_memory ? nes_ppu_memory[a > 0x3eff ? palette_address(a) : a] : 0;
       p.PPU_Addr += p.ppu_addr_increment;
       return value;
     }
@@ -202,17 +212,21 @@ void nes_ppu_vram_data_w(int data) {
   }
   if (nes_mapper == 9 && (data == 0xfd || data == 0xfe)) nes_mmc2_latch(data);
   if (nes_ppu_memory) {
+    // Name-table mirroring copies stay out of the palette, which has mirrors
+    // of its own.
     const int mirror = nes_mirroring == NES_MIRROR_VERTICAL ? 0x800 : 0x400;
-    if (experimental()) {
+    const bool mirrored = !nes_four_screen && (a ^ mirror) <= 0x3eff;
+    if (a > 0x3eff) {
+      nes_ppu_memory[palette_address(a)] = uint8_t(data);
+    } else if (experimental()) {
       nes_vram_store_dirty(a, data);
-      if (!nes_four_screen) nes_vram_store_dirty(a ^ mirror, data);
+      if (mirrored) nes_vram_store_dirty(a ^ mirror, data);
     } else {
-      if ((a & 0x2000) && !nes_four_screen) nes_ppu_memory[a ^ mirror] = uint8_t(data);
+      if ((a & 0x2000) && mirrored) nes_ppu_memory[a ^ mirror] = uint8_t(data);
       nes_ppu_memory[a] = uint8_t(data);
-      if (a >= 0x3000 && a <= 0x3eff) nes_ppu_memory[a & 0x2fff] = uint8_t(data);
+      if (a >= 0x3000) nes_ppu_memory[a & 0x2fff] = uint8_t(data);
     }
     if (a > 0x3eff) {
-      nes_ppu_memory[a] = uint8_t(data);
       const int c = data & 0x3f;
       if (a & 3) set_entry_pen(a & 0x1f, c);
       if ((a & 0xf) == 0) {

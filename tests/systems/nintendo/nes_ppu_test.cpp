@@ -93,6 +93,61 @@ TEST_F(NesCartridge, PaletteWritesSetTheColourTable) {
   EXPECT_EQ(picture_[0x3f04], 0x30);
 }
 
+// Palette memory: 32 bytes, repeated through 0x3FFF, the sprite palettes'
+// pen-0 bytes shared with the background palettes'; the backdrop is what
+// 0x3F00 (or 0x3F10) holds, the other pen-0 bytes show no colour; name-table
+// mirroring stays out of the palette. Each case under both renderers.
+TEST_F(NesCartridge, PaletteWritesAsTheChipStoresAndShowsThem) {
+  using Pairs = std::vector<std::pair<int, int>>;
+  struct {
+    const char* what;
+    int mirroring;
+    Pairs writes;   // picture address, byte
+    Pairs entries;  // colour-table entry, colour it shows
+    Pairs reads;    // picture address, byte read back through 0x2007
+    Pairs stored;   // picture memory address, byte there
+  } cases[] = {
+      {"0x3F10 is 0x3F00, the backdrop", NES_MIRROR_VERTICAL, {{0x3f10, 0x0f}},
+       {{0, 0x0f}, {4, 0x0f}, {16, 0x0f}, {28, 0x0f}}, {{0x3f00, 0x0f}, {0x3f10, 0x0f}}, {}},
+      {"the last of 0x3F00 and 0x3F10 gives the backdrop", NES_MIRROR_VERTICAL, {{0x3f10, 0x0f}, {0x3f00, 0x21}},
+       {{0, 0x21}, {12, 0x21}, {20, 0x21}}, {{0x3f10, 0x21}}, {}},
+      {"0x3F14 is 0x3F04 and shows no colour", NES_MIRROR_VERTICAL, {{0x3f00, 0x0f}, {0x3f14, 0x30}},
+       {{4, 0x0f}, {20, 0x0f}}, {{0x3f04, 0x30}, {0x3f14, 0x30}}, {}},
+      {"0x3F08 and 0x3F1C show no colour", NES_MIRROR_VERTICAL, {{0x3f00, 0x0f}, {0x3f08, 0x00}, {0x3f1c, 0x00}},
+       {{8, 0x0f}, {28, 0x0f}}, {{0x3f18, 0x00}, {0x3f0c, 0x00}}, {}},
+      {"0x3F21 and 0x3F3C repeat 0x3F01 and 0x3F1C", NES_MIRROR_VERTICAL, {{0x3f21, 0x11}, {0x3f3c, 0x16}},
+       {{1, 0x11}}, {{0x3f01, 0x11}, {0x3f0c, 0x16}}, {}},
+      {"each palette group has its own entries", NES_MIRROR_VERTICAL,
+       {{0x3f09, 0x06}, {0x3f0f, 0x2a}, {0x3f11, 0x16}, {0x3f1f, 0x12}},
+       {{9, 0x06}, {15, 0x2a}, {17, 0x16}, {31, 0x12}}, {}, {}},
+      {"a name-table write at 0x3B10 stays out of the palette", NES_MIRROR_HORIZONTAL,
+       {{0x3f10, 0x0f}, {0x3b10, 0x55}}, {{0, 0x0f}}, {{0x3f10, 0x0f}}, {{0x3b10, 0x55}}},
+      {"a palette write stays out of the name-table area", NES_MIRROR_VERTICAL, {{0x3f01, 0x16}}, {{1, 0x16}},
+       {}, {{0x3701, 0}, {0x3b01, 0}}},
+  };
+  for (int renderer : {0, 1}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (renderer ? " (Experimental)" : " (Scanline)"));
+      cart(0, 1, 0);
+      picture_.fill(0);
+      colortable_.fill(0);
+      set_ports(renderer, 0);
+      nes_mirroring = c.mirroring;
+      for (auto [a, d] : c.writes) {
+        address(a);
+        ppu_w(7, d);
+      }
+      for (auto [e, colour] : c.entries) EXPECT_EQ(colortable_[size_t(e)], 100 + colour) << "entry " << e;
+      for (auto [a, d] : c.reads) {
+        address(a);
+        ppu_r(7);  // the read after an address write is skipped
+        EXPECT_EQ(ppu_r(7), d) << std::hex << "read at " << a;
+      }
+      for (auto [a, d] : c.stored) EXPECT_EQ(picture_[size_t(a)], d) << std::hex << "byte at " << a;
+    }
+  }
+}
+
 TEST_F(NesCartridge, NameTableWritesAreMirrored) {
   struct {
     int mirroring, four_screen, renderer, mirror;
