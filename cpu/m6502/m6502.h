@@ -2,8 +2,8 @@
 // the NES's 2A03 (a 6502 without decimal mode). The four types share the
 // register record, the run loop, interrupts and register access; they differ
 // only in the opcode table their reset selects, their name and their
-// register-display layout. Because the record carries the
-// table, CPUs of different types can run side by side in one machine.
+// register-display layout. Because the record carries the table, CPUs of
+// different types can run side by side in one machine.
 #pragma once
 #include <array>
 #include <cstdint>
