@@ -214,14 +214,13 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
     } else {
       const char* name = list[run.system_index]->name;
       image_collect_names(argc, argv, name, run.system_word_index);  // 10
-      // A value outside its option's range stops the run before it starts.
-      const bool options_taken = config_apply_options_for(argc, argv, name);  // 11
+      config_apply_options_for(argc, argv, name);  // 11
       frontend_warn_unknown_options(argc, argv);
       if (platform_options.soundcard == 0) {       // 12
         run_options.samplerate = 0;
         Machine->audio_rate = 0;
       }
-      if (!options_taken || !frontend_open_record(run))  // 13
+      if (!frontend_open_record(run))              // 13
         status = 1;
       else
         status = machine_launch_driver(list[run.system_index]);  // 14

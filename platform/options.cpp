@@ -119,28 +119,30 @@ const char* command_line_value(const char* key, const char* short_name, const ch
 
 // --- the values a numeric option may take ---
 
-// The documented values of the numeric options. A command-line value outside
-// them refuses the run (config_apply_options_for answers false); one stored
-// in orvo.cfg is passed over with a warning, so that a file edited by hand
-// does not stop every later run. The other number and real options take any
-// number, and only a number.
+// The documented values of the numeric options. A bad value never stops the
+// run, but it is never taken silently either: a number outside the range is
+// limited to it (samplebits and depth take their fallback), and a value that
+// is no number is passed over, the option keeping the value it would have
+// without it; each with a line on stderr naming the option, its range and
+// the value used. The other number and real options take any number, and
+// only a number (whole numbers saturate at the ends of an int).
 struct ValueRule {
   const char* key;
   double low, high;
-  bool ends_only;     // low and high alone (8 or 16), nothing between
-  const char* word;   // a word taken besides the numbers, or null
-  const char* range;  // as the messages show it
+  bool ends_only;      // low and high alone (8 or 16), nothing between
+  const char* word;    // a word taken besides the numbers, or null
+  const char* other;   // ends_only: what any other number becomes
+  const char* range;   // as the messages show it
 };
 constexpr ValueRule value_rules[] = {
-    {"depth",      8,    16,    true,  "auto",  "8, 16 or auto"},
-    {"beam",       1,    16,    false, nullptr, "range 1..16"},
-    {"flicker",    0,    100,   false, nullptr, "range 0..100"},
-    {"gamma",      0.5,  2.0,   false, nullptr, "range 0.5..2.0"},
-    {"frameskip",  0,    11,    false, "auto",  "range 0..11, or auto"},
-    {"soundcard",  -1,   3,     false, nullptr, "range -1..3"},
-    {"samplerate", 5000, 50000, false, nullptr, "range 5000..50000"},
-    {"samplebits", 8,    16,    true,  nullptr, "8 or 16"},
-    {"volume",     -32,  0,     false, nullptr, "range -32..0"},
+    {"depth",      8,    16,    true,  "auto",  "auto", "8, 16 or auto"},
+    {"beam",       1,    16,    false, nullptr, nullptr, "range 1..16"},
+    {"flicker",    0,    100,   false, nullptr, nullptr, "range 0..100"},
+    {"gamma",      0.5,  2.0,   false, nullptr, nullptr, "range 0.5..2.0"},
+    {"frameskip",  0,    11,    false, "auto",  nullptr, "range 0..11, or auto"},
+    {"samplerate", 5000, 50000, false, nullptr, nullptr, "range 5000..50000"},
+    {"samplebits", 8,    16,    true,  nullptr, "8",    "8 or 16"},
+    {"volume",     -32,  0,     false, nullptr, nullptr, "range -32..0"},
 };
 
 const ValueRule* rule_of(const char* key) {
@@ -155,27 +157,46 @@ constexpr char kNotWhole[] = "is not a whole number";
 constexpr char kNotNumber[] = "is not a number";
 constexpr char kOutOfRange[] = "is out of range";
 
-// Null when `text` is a value of the option (the number in *out), else why
-// not. `base`: 10 on the command line; 0 for orvo.cfg, whose numbers the
+// What a value of an option is: one of its values as it stands, a number
+// outside its range (`limited` holds what it becomes), or no number at all.
+struct Checked {
+  const char* why = nullptr;  // null: a value as it stands
+  bool limited = false;       // a number, limited to `value` / `text`
+  double value = 0;
+  std::string text;           // the value as the option takes it
+};
+
+std::string shown(double v, Number kind);
+
+// `base`: 10 on the command line; 0 for orvo.cfg, whose numbers the
 // configuration routines read as C does (0x10, 010).
-const char* why_refused(const char* text, Number kind, const ValueRule* rule, int base, double* out) {
-  if (rule && rule->word && strcasecmp(text, rule->word) == 0) return nullptr;
+Checked check_value(const char* text, Number kind, const ValueRule* rule, int base) {
+  Checked c;
+  c.text = text;
+  if (rule && rule->word && strcasecmp(text, rule->word) == 0) return c;
   char* end = nullptr;
   errno = 0;
-  double v = 0;
   if (kind == Number::Real) {
-    v = std::strtod(text, &end);
-    if (end == text || *end || !std::isfinite(v)) return kNotNumber;
+    c.value = std::strtod(text, &end);
+    if (end == text || *end || !std::isfinite(c.value)) return c.why = kNotNumber, c;
   } else {
     const long long n = std::strtoll(text, &end, base);
-    if (end == text || *end) return kNotWhole;
-    if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return kOutOfRange;
-    v = double(n);
+    if (end == text || *end) return c.why = kNotWhole, c;
+    c.value = double(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    if (errno == ERANGE || n != (long long)c.value) c.why = kOutOfRange, c.limited = true;
   }
-  if (rule && (rule->ends_only ? v != rule->low && v != rule->high : v < rule->low || v > rule->high))
-    return kOutOfRange;
-  *out = v;
-  return nullptr;
+  if (rule && (rule->ends_only ? c.value != rule->low && c.value != rule->high
+                               : c.value < rule->low || c.value > rule->high)) {
+    c.why = kOutOfRange, c.limited = true;
+    if (rule->ends_only) {
+      c.text = rule->other;
+      c.value = rule->word && c.text == rule->word ? 0 : std::strtod(rule->other, nullptr);
+      return c;
+    }
+    c.value = std::clamp(c.value, rule->low, rule->high);
+  }
+  if (c.limited) c.text = shown(c.value, kind);
+  return c;
 }
 
 std::string range_note(const ValueRule* rule, const char* why) {
@@ -184,11 +205,10 @@ std::string range_note(const ValueRule* rule, const char* why) {
   return "";
 }
 
-bool options_refused = false;
-
-void refuse(const char* typed, const char* text, const char* why, const ValueRule* rule) {
-  std::fprintf(stderr, "%s: %s %s%s\n", typed, text, why, range_note(rule, why).c_str());
-  options_refused = true;
+// "-volume: 1000 is out of range (range -32..0); 0 is used"
+void warn_typed(const char* typed, const char* text, const Checked& c, const ValueRule* rule, const std::string& used) {
+  std::fprintf(stderr, "%s: %s %s%s; %s is used\n", typed, text, c.why, range_note(rule, c.why).c_str(),
+               used.c_str());
 }
 
 // One value of a key as orvo.cfg holds it, and the section it stands in.
@@ -236,26 +256,25 @@ double read_numeric(const char* section, const char* key, const char* short_name
   double value = def;
   bool missing = false;
   for (const Stored& s : stored_texts(section, key, &missing)) {
-    double v = 0;
     const bool own = s.section == section;
     if (s.text.empty()) {
       missing = missing || own;
-    } else if (const char* why = why_refused(s.text.c_str(), kind, rule, 0, &v)) {
-      warn_stored(s, key, why, rule, shown(value, kind));
-    } else if (own && v == missing_mark) {
-      missing = true;
-    } else {
-      value = v;
+      continue;
     }
+    const Checked c = check_value(s.text.c_str(), kind, rule, 0);
+    if (!c.why && own && c.value == missing_mark) {
+      missing = true;
+      continue;
+    }
+    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : shown(value, kind));
+    if (!c.why || c.limited) value = c.value;
   }
   if (missing) write_default();
   const char* typed = nullptr;
   if (const char* w = command_line_value(key, short_name, &typed)) {
-    double v = 0;
-    if (const char* why = why_refused(w, kind, rule, 10, &v))
-      refuse(typed, w, why, rule);
-    else
-      value = v;
+    const Checked c = check_value(w, kind, rule, 10);
+    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : shown(value, kind));
+    if (!c.why || c.limited) value = c.value;
   }
   return value;
 }
@@ -432,22 +451,19 @@ float config_read_real(const char* section, const char* key, const char* short_n
 std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def) {
   // A text option with a rule (depth, frameskip) is a number or its word.
   const ValueRule* rule = rule_of(key);
-  double number = 0;
   std::string value = def;
   bool missing = false;
   for (const Stored& s : stored_texts(section, key, &missing)) {
-    if (const char* why = rule ? why_refused(s.text.c_str(), Number::Whole, rule, 10, &number) : nullptr)
-      warn_stored(s, key, why, rule, value);
-    else
-      value = s.text;
+    const Checked c = rule ? check_value(s.text.c_str(), Number::Whole, rule, 10) : Checked{.text = s.text};
+    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : value);
+    if (!c.why || c.limited) value = c.text;
   }
   if (missing) config_set_string(section, key, def);
   const char* typed = nullptr;
   if (const char* w = command_line_value(key, short_name, &typed)) {
-    if (const char* why = rule ? why_refused(w, Number::Whole, rule, 10, &number) : nullptr)
-      refuse(typed, w, why, rule);
-    else
-      value = w;
+    const Checked c = rule ? check_value(w, Number::Whole, rule, 10) : Checked{.text = w};
+    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : value);
+    if (!c.why || c.limited) value = c.text;
   }
   return value;
 }
@@ -466,13 +482,12 @@ std::string config_input_log_dir() {
   return file_dirs.inp;
 }
 
-bool config_apply_options(int argc, char** argv, int system_index) {
-  return config_apply_options_for(argc, argv, system_name_of(system_index));
+void config_apply_options(int argc, char** argv, int system_index) {
+  config_apply_options_for(argc, argv, system_name_of(system_index));
 }
 
-bool config_apply_options_for(int argc, char** argv, const char* system) {
+void config_apply_options_for(int argc, char** argv, const char* system) {
   store_command_line(argc, argv, system);
-  options_refused = false;
   RunOptions& o = run_options;
   PlatformOptions& p = platform_options;
   bool found;
@@ -548,5 +563,4 @@ bool config_apply_options_for(int argc, char** argv, const char* system) {
   p.centery = config_read_number("config", "centery", nullptr, 0);
   p.waitinterlace = config_read_flag("config", "waitinterlace", nullptr, 0);
   pcfloppy_read_options();
-  return !options_refused;
 }

@@ -90,14 +90,12 @@ float config_read_real(const char* section, const char* key, const char* short_n
 std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def);
 
 // Reads every option into `run_options`, `platform_options` and the file layer.
-// A numeric option's value outside its documented range, or no number, is
-// refused: a command-line value with a line on stderr naming the option and
-// its range, and the answer false (the run must not start); one from
-// orvo.cfg with a warning on stderr, the value it would have without it
-// being used.
-bool config_apply_options(int argc, char** argv, int system_index);
+// A numeric option's value outside its documented range is limited to it,
+// and a value that is no number is passed over; either way a line on stderr
+// names the option, its range and the value used (the run goes on).
+void config_apply_options(int argc, char** argv, int system_index);
 // The same with the system's short name (null: no system section).
-bool config_apply_options_for(int argc, char** argv, const char* system);
+void config_apply_options_for(int argc, char** argv, const char* system);
 // Reads only rompath, samplepath and -romdir and builds the search lists.
 void config_set_search_paths(int argc, char** argv, int system_index);
 // The same with the system's short name (null: no system section).

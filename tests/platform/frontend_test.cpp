@@ -334,9 +334,11 @@ TEST_F(WholeRun, CommandLineMistakes) {
       // An option's value before the system's name is no system name.
       {{"-soundcard", "0", "coleco"}, 0, &fixture::coleco, "", ""},
       {{"-soundcard", "0"}, 1, nullptr, "No system named: orvo SYSTEM [IMAGE]... (orvo -list names the systems)\n", ""},
-      {{"coleco", "-frameskip", "12"}, 1, nullptr, "", "-frameskip: 12 is out of range (range 0..11, or auto)\n"},
-      {{"coleco", "-gamma", "nan", "-volume", "1000"}, 1, nullptr, "",
-       "-gamma: nan is not a number (range 0.5..2.0)\n-volume: 1000 is out of range (range -32..0)\n"},
+      // A bad value is named with what is used instead, and the run goes on.
+      {{"coleco", "-frameskip", "12"}, 0, &fixture::coleco, "",
+       "-frameskip: 12 is out of range (range 0..11, or auto); 11 is used\n"},
+      {{"coleco", "-gamma", "nan", "-volume", "1000"}, 0, &fixture::coleco, "",
+       "-gamma: nan is not a number (range 0.5..2.0); 1 is used\n-volume: 1000 is out of range (range -32..0); 0 is used\n"},
       // An option nobody knows is named and passed over.
       {{"coleco", "-soundcrd", "-noscanlines", "-noclones", "-640x480", "-skiplines", "-3"}, 0, &fixture::coleco, "",
        "-soundcrd: no such option, ignored\n"},

@@ -60,14 +60,13 @@ class OptionsTest : public ::testing::Test {
     config_ignore = false;
     fileio_reset();
   }
-  bool run(std::vector<std::string> words, const char* system = "coleco") {
+  void run(std::vector<std::string> words, const char* system = "coleco") {
     words.insert(words.begin(), "orvo");
     Args a(words);
     config_file_select(cfg.c_str());
-    const bool taken = config_apply_options_for(a.argc(), a.argv(), system);
+    config_apply_options_for(a.argc(), a.argv(), system);
     config_input_log_dir();
     config_file_release();
-    return taken;
   }
   TempDir dir;
   std::string cfg;
@@ -144,68 +143,102 @@ TEST_F(OptionsTest, CommandLineEdgeCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
     platform_options = PlatformOptions{};
-    EXPECT_TRUE(run(c.words));
+    run(c.words);
     c.check();
   }
 }
 
-// A command-line value outside the option's documented range, or no number,
-// refuses the run with a line naming the option as typed and its range.
-TEST_F(OptionsTest, CommandLineValuesOutsideTheirRangeAreRefused) {
+// A bad value never stops the run and is never taken silently: a number
+// outside the option's range is limited to it, a value that is no number is
+// passed over; a line names the option as typed, its range and what is used.
+TEST_F(OptionsTest, CommandLineValuesOutsideTheirRangeAreNamedAndLimited) {
   const struct {
     std::vector<std::string> words;
     std::string said;
+    std::function<void()> check;
   } cases[] = {
-      {{"-frameskip", "12"}, "-frameskip: 12 is out of range (range 0..11, or auto)\n"},
-      {{"-fs", "99999999"}, "-fs: 99999999 is out of range (range 0..11, or auto)\n"},
-      {{"-frameskip", "abc"}, "-frameskip: abc is not a whole number (range 0..11, or auto)\n"},
-      {{"-fs", "-1"}, "-fs: -1 is out of range (range 0..11, or auto)\n"},
-      {{"-gamma", "nan"}, "-gamma: nan is not a number (range 0.5..2.0)\n"},
-      {{"-gamma", "3"}, "-gamma: 3 is out of range (range 0.5..2.0)\n"},
-      {{"-volume", "1000"}, "-volume: 1000 is out of range (range -32..0)\n"},
-      {{"-volume", "-50"}, "-volume: -50 is out of range (range -32..0)\n"},
-      {{"-samplerate", "0"}, "-samplerate: 0 is out of range (range 5000..50000)\n"},
-      {{"-sr", "4294989296"}, "-sr: 4294989296 is out of range (range 5000..50000)\n"},
-      {{"-sr", "22050Hz"}, "-sr: 22050Hz is not a whole number (range 5000..50000)\n"},
-      {{"-samplebits", "7"}, "-samplebits: 7 is out of range (8 or 16)\n"},
-      {{"-sb", "12"}, "-sb: 12 is out of range (8 or 16)\n"},
-      {{"-depth", "7"}, "-depth: 7 is out of range (8, 16 or auto)\n"},
-      {{"-beam", "0.5"}, "-beam: 0.5 is out of range (range 1..16)\n"},
-      {{"-flicker", "NaN"}, "-flicker: NaN is not a number (range 0..100)\n"},
-      {{"-flicker", "inf"}, "-flicker: inf is not a number (range 0..100)\n"},
-      {{"-soundcard", "4"}, "-soundcard: 4 is out of range (range -1..3)\n"},
+      {{"-frameskip", "12"}, "-frameskip: 12 is out of range (range 0..11, or auto); 11 is used\n",
+       [] { EXPECT_EQ(platform_options.autoframeskip, 0); EXPECT_EQ(platform_options.frameskip, 11); }},
+      {{"-fs", "99999999"}, "-fs: 99999999 is out of range (range 0..11, or auto); 11 is used\n",
+       [] { EXPECT_EQ(platform_options.frameskip, 11); }},
+      {{"-fs", "-1"}, "-fs: -1 is out of range (range 0..11, or auto); 0 is used\n",
+       [] { EXPECT_EQ(platform_options.frameskip, 0); EXPECT_EQ(platform_options.autoframeskip, 0); }},
+      {{"-frameskip", "abc"}, "-frameskip: abc is not a whole number (range 0..11, or auto); auto is used\n",
+       [] { EXPECT_EQ(platform_options.autoframeskip, 1); }},
+      {{"-gamma", "nan"}, "-gamma: nan is not a number (range 0.5..2.0); 1 is used\n",
+       [] { EXPECT_FLOAT_EQ(platform_options.gamma, 1.0f); }},
+      {{"-gamma", "3"}, "-gamma: 3 is out of range (range 0.5..2.0); 2 is used\n",
+       [] { EXPECT_FLOAT_EQ(platform_options.gamma, 2.0f); }},
+      {{"-volume", "1000"}, "-volume: 1000 is out of range (range -32..0); 0 is used\n",
+       [] { EXPECT_EQ(platform_options.volume, 0); }},
+      {{"-volume", "-50"}, "-volume: -50 is out of range (range -32..0); -32 is used\n",
+       [] { EXPECT_EQ(platform_options.volume, -32); }},
+      {{"-samplerate", "0"}, "-samplerate: 0 is out of range (range 5000..50000); 5000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-sr", "4000"}, "-sr: 4000 is out of range (range 5000..50000); 5000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-samplerate", "60000"}, "-samplerate: 60000 is out of range (range 5000..50000); 50000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 50000); }},
+      {{"-sr", "4294989296"}, "-sr: 4294989296 is out of range (range 5000..50000); 50000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 50000); }},
+      {{"-sr", "-4294967296"}, "-sr: -4294967296 is out of range (range 5000..50000); 5000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-sr", "22050Hz"}, "-sr: 22050Hz is not a whole number (range 5000..50000); 22050 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 22050); }},
+      {{"-samplebits", "7"}, "-samplebits: 7 is out of range (8 or 16); 8 is used\n",
+       [] { EXPECT_EQ(run_options.samplebits, 8); }},
+      {{"-sb", "12"}, "-sb: 12 is out of range (8 or 16); 8 is used\n", [] { EXPECT_EQ(run_options.samplebits, 8); }},
+      {{"-depth", "7"}, "-depth: 7 is out of range (8, 16 or auto); auto is used\n",
+       [] { EXPECT_EQ(run_options.color_depth, 0); }},
+      {{"-beam", "0.5"}, "-beam: 0.5 is out of range (range 1..16); 1 is used\n",
+       [] { EXPECT_EQ(run_options.beam, 0x10000); }},
+      {{"-beam", "40"}, "-beam: 40 is out of range (range 1..16); 16 is used\n",
+       [] { EXPECT_EQ(run_options.beam, 0x100000); }},
+      {{"-flicker", "500"}, "-flicker: 500 is out of range (range 0..100); 100 is used\n",
+       [] { EXPECT_EQ(run_options.flicker, 255); }},
+      {{"-flicker", "NaN"}, "-flicker: NaN is not a number (range 0..100); 0 is used\n",
+       [] { EXPECT_EQ(run_options.flicker, 0); }},
+      {{"-flicker", "inf"}, "-flicker: inf is not a number (range 0..100); 0 is used\n",
+       [] { EXPECT_EQ(run_options.flicker, 0); }},
       // Numbers without a documented range must still be numbers.
-      {{"-skiplines", "abc"}, "-skiplines: abc is not a whole number\n"},
-      {{"-centerx", "99999999999"}, "-centerx: 99999999999 is out of range (range -2147483648..2147483647)\n"},
-      {{"-224x288_h", "1.5"}, "-224x288_h: 1.5 is not a whole number\n"},
+      {{"-skiplines", "abc"}, "-skiplines: abc is not a whole number; 0 is used\n",
+       [] { EXPECT_EQ(platform_options.skiplines, 0); }},
+      {{"-centerx", "99999999999"},
+       "-centerx: 99999999999 is out of range (range -2147483648..2147483647); 2147483647 is used\n",
+       [] { EXPECT_EQ(platform_options.centerx, INT_MAX); }},
+      {{"-224x288_h", "1.5"}, "-224x288_h: 1.5 is not a whole number; 95 is used\n", [] {}},  // the mode's own
       // The last value given is the one checked.
-      {{"-volume", "5", "-volume", "-6"}, ""},
-      {{"-volume", "-6", "-volume", "5"}, "-volume: 5 is out of range (range -32..0)\n"},
+      {{"-volume", "5", "-volume", "-6"}, "", [] { EXPECT_EQ(platform_options.volume, -6); }},
+      {{"-volume", "-6", "-volume", "5"}, "-volume: 5 is out of range (range -32..0); 0 is used\n",
+       [] { EXPECT_EQ(platform_options.volume, 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    platform_options = PlatformOptions{};
     testing::internal::CaptureStderr();
-    const bool taken = run(c.words);
+    run(c.words);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
-    EXPECT_EQ(taken, c.said.empty());
+    c.check();
   }
 }
 
-// A bad value in orvo.cfg does not stop the run: a warning, and the value the
-// option would have without that line. Numbers there read as C reads them.
-TEST_F(OptionsTest, StoredValuesOutsideTheirRangeAreWarnedAboutAndPassedOver) {
+// A bad value in orvo.cfg is treated as on the command line: a number out of
+// range is limited, no number is passed over (the value the option would have
+// without that line); numbers there read as C reads them.
+TEST_F(OptionsTest, StoredValuesOutsideTheirRangeAreNamedAndLimited) {
   const std::string file =
       "[config]\nframeskip = 12\ngamma = nan\nvolume = loud\nsamplerate = 0x2b11\n"
       "[coleco]\nsamplebits = 7\nvolume = -6\n";
   dir.write("orvo.cfg", file);
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(run({}));
+  run({});
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "orvo.cfg: [config] gamma = nan is not a number (range 0.5..2.0); 1 is used instead\n"
-            "orvo.cfg: [config] frameskip = 12 is out of range (range 0..11, or auto); auto is used instead\n"
+            "orvo.cfg: [config] frameskip = 12 is out of range (range 0..11, or auto); 11 is used instead\n"
             "orvo.cfg: [coleco] samplebits = 7 is out of range (8 or 16); 8 is used instead\n"
             "orvo.cfg: [config] volume = loud is not a whole number (range -32..0); 0 is used instead\n");
-  EXPECT_EQ(platform_options.autoframeskip, 1);
+  EXPECT_EQ(platform_options.autoframeskip, 0);
+  EXPECT_EQ(platform_options.frameskip, 11);
   EXPECT_FLOAT_EQ(platform_options.gamma, 1.0f);
   EXPECT_EQ(platform_options.volume, -6);  // the system's own section is good
   EXPECT_EQ(run_options.samplerate, 11025);
