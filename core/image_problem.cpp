@@ -3,8 +3,16 @@
 #include "core/host/files.h"
 
 namespace {
-std::string problem_file, problem_reason;
+std::string problem_file, problem_reason, playback_name;
 }  // namespace
+
+std::string image_none_named(const char* system) {
+  if (playback_name.empty()) return std::string("no image named (orvo ") + system + " IMAGE)";
+  return "no image named: the recording " + playback_name + " is of " + system +
+         ", which needs its image too (orvo -playback " + playback_name + " IMAGE)";
+}
+
+void image_set_playback_name(const std::string& name) { playback_name = name; }
 
 void image_problem_set(const std::string& file, const std::string& reason) {
   problem_file = file;

@@ -56,10 +56,17 @@ std::string ZipArchive::name(int64_t index) const {
 }
 
 bool ZipArchive::checksum(int64_t index, uint32_t* length, uint32_t* crc) const {
+  uint64_t size = 0;
+  if (!directory_entry(index, &size, crc) || size > ZIP_MAX_MEMBER) return false;
+  if (length) *length = uint32_t(size);
+  return true;
+}
+
+bool ZipArchive::directory_entry(int64_t index, uint64_t* size, uint32_t* crc) const {
   zip_stat_t st;
   if (index < 0 || zip_stat_index(zip_, zip_uint64_t(index), 0, &st) != 0) return false;
-  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC) || st.size > ZIP_MAX_MEMBER) return false;
-  if (length) *length = uint32_t(st.size);
+  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC)) return false;
+  if (size) *size = st.size;
   if (crc) *crc = st.crc;
   return true;
 }

@@ -26,8 +26,11 @@ class ZipArchive {
   int64_t find(const std::string& name) const;
   int64_t count() const;
   std::string name(int64_t index) const;
-  // Size and CRC-32 from the central directory, without inflating.
+  // Size and CRC-32 from the central directory, without inflating; false for
+  // a member larger than ZIP_MAX_MEMBER, which is never loaded.
   bool checksum(int64_t index, uint32_t* length, uint32_t* crc) const;
+  // The same for a member of any size.
+  bool directory_entry(int64_t index, uint64_t* size, uint32_t* crc) const;
   // Inflates the member whole; false (with `error`) on a damaged member.
   bool load(int64_t index, std::vector<uint8_t>* data, std::string* error = nullptr,
             uint64_t limit = ZIP_MAX_MEMBER) const;

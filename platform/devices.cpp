@@ -62,9 +62,11 @@ void frontend_fatal_signal(int signal_number) {
 void frontend_end_signal(int signal_number) {
   if (machine_quit_requested() || handling_signal) frontend_fatal_signal(signal_number);
   // The dump goes out with write(2): the signal may have stopped the program
-  // inside the stream library.
-  if (signal_number == SIGINT)
+  // inside the stream library. Its first line says what it is.
+  if (signal_number == SIGINT && cpu_count() > 0) {
+    write_text(STDERR_FILENO, "orvo: interrupted, the run ends; the registers of each CPU at the interrupt:\n");
     for (int cpu = 0; cpu < cpu_count(); cpu++) write_text(STDERR_FILENO, cpu_register_text_of(cpu));
+  }
   machine_request_quit();
 }
 

@@ -5,12 +5,16 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/errorlog.h"
 #include "core/host/files.h"
+#include "core/image_problem.h"
 #include "core/host/options.h"
 #include "core/machine_services.h"
 #include "core/romload.h"
@@ -61,17 +65,21 @@ void frontend_prescan(FrontendRun& run) {
   }
 }
 
-void frontend_open_playback(FrontendRun& run) {
-  if (!run.playback_name) return;
+bool frontend_open_playback(FrontendRun& run) {
+  if (!run.playback_name) return true;
   run.playback = osd_fopen(run.playback_name, nullptr, FILEKIND_INPUT_LOG, 0);
   run_options.playback = run.playback;
-  if (!run.playback) return;
+  if (!run.playback) {
+    std::printf("The recording %s cannot be read\n", run.playback_name);
+    logerror("The recording %s cannot be read\n", run.playback_name);
+    return false;
+  }
   char header[kHeaderBytes] = {};
   const int got = osd_fgetbytes(run.playback, header, kHeaderBytes);
   // A file shorter than the header cannot hold one: it plays from its start.
   if (got < kHeaderBytes || !std::isalnum(static_cast<unsigned char>(header[0]))) {
     osd_fseek(run.playback, 0, 0);
-    return;
+    return true;
   }
   const size_t length = strnlen(header, kHeaderBytes);
   for (int i = 0; run.list[i]; i++) {
@@ -82,16 +90,18 @@ void frontend_open_playback(FrontendRun& run) {
     std::printf("Playing back previously recorded game %s (%s) [press return]\n", d->name, d->description);
     std::fflush(stdout);
     frontend_read_key();
-    return;
+    image_set_playback_name(run.playback_name);
+    return true;
   }
+  return true;
 }
 
 bool frontend_choose_system(FrontendRun& run) {
-  for (int i = 1; i < run.argc && !run.system_word; i++)
-    if (run.argv[i][0] != '-') {
-      run.system_word = run.argv[i];
-      run.system_word_index = i;
-    }
+  // The value of an option is no system name: "-soundcard 0 nes" names nes.
+  if (const int i = config_first_name_word(run.argc, run.argv, 1)) {
+    run.system_word = run.argv[i];
+    run.system_word_index = i;
+  }
   if (run.from_playback) {
     // The recording's system runs. A first word that names a system must
     // name that one and is then no image; any other word is an image.
@@ -110,11 +120,17 @@ bool frontend_choose_system(FrontendRun& run) {
     }
     return true;
   }
-  const char* word = run.system_word ? run.system_word : "";
+  if (!run.system_word) {
+    if (run.playback)
+      std::printf("The recording %s names no system: orvo SYSTEM -playback %s\n", run.playback_name, run.playback_name);
+    else
+      std::printf("No system named: orvo SYSTEM [IMAGE]... (orvo -list names the systems)\n");
+    return false;
+  }
   bool fuzzy = false;
-  run.system_index = run.system_word ? frontend_find_system(word, &fuzzy, run.list) : -1;
+  run.system_index = frontend_find_system(run.system_word, &fuzzy, run.list);
   if (run.system_index < 0) {
-    std::printf("Game \"%s\" not supported\n", word);
+    std::printf("System \"%s\" not supported\n", run.system_word);
     return false;
   }
   if (fuzzy) std::printf("fuzzy name compare, running %s\n", run.list[run.system_index]->name);
@@ -149,6 +165,21 @@ void frontend_close_files(FrontendRun& run) {
   run_options.playback = run_options.record = nullptr;
 }
 
+void frontend_warn_unknown_options(int argc, char** argv) {
+  const std::vector<std::string> commands = frontend_command_words();
+  for (int i = 1; i < argc; i++) {
+    const char* w = argv[i];
+    if (w[0] != '-') continue;
+    if (config_option_takes_value(w)) {
+      i++;
+      continue;
+    }
+    const bool command = std::any_of(commands.begin(), commands.end(),
+                                     [&](const std::string& c) { return strcasecmp(c.c_str(), w) == 0; });
+    if (!command && !config_option_known(w)) std::fprintf(stderr, "%s: no such option, ignored\n", w);
+  }
+}
+
 int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   FrontendRun run;
   run.list = list;
@@ -162,6 +193,7 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
   if (!loader_keys.wait_code) loader_keys.wait_code = loader_wait_key;
   if (!loader_keys.abort_chord[0]) loader_keys.abort_chord[0] = STDKEY_LCONTROL, loader_keys.abort_chord[1] = STDKEY_C;
   ui_system_list = list;
+  image_set_playback_name("");
   machine_clear_save_failed();
   machine_clear_quit_request();
 
@@ -176,13 +208,14 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
     // The option readers take this command line from here on (-inp too).
     config_set_search_paths_for(argc, argv, nullptr);
     config_input_log_dir();                        // 7
-    frontend_open_playback(run);                   // 8
-    if (!frontend_choose_system(run)) {            // 9
+    if (!frontend_open_playback(run) ||            // 8
+        !frontend_choose_system(run)) {            // 9
       status = 1;
     } else {
       const char* name = list[run.system_index]->name;
       image_collect_names(argc, argv, name, run.system_word_index);  // 10
       config_apply_options_for(argc, argv, name);  // 11
+      frontend_warn_unknown_options(argc, argv);
       if (platform_options.soundcard == 0) {       // 12
         run_options.samplerate = 0;
         Machine->audio_rate = 0;
@@ -194,6 +227,7 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
     }
   }
   frontend_close_files(run);                       // 15
+  image_set_playback_name("");
   config_file_release();
   // A file the run was to keep and could not write fails the run.
   if (status == 0 && machine_save_failed()) status = 1;

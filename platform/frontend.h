@@ -47,10 +47,16 @@ struct FrontendRun {
 void frontend_prescan(FrontendRun& run);
 // Step 8: opens the playback file and reads its header; a header naming a
 // system chooses it. A file shorter than the header plays from its start.
-void frontend_open_playback(FrontendRun& run);
-// Step 9: the system word and the lookup; false (message printed) when no
-// system can be chosen.
+// False (message printed) when the recording cannot be read: the run does
+// not start.
+bool frontend_open_playback(FrontendRun& run);
+// Step 9: the system word (the first word that is neither an option nor an
+// option's value) and the lookup; false (message printed) when no system
+// can be chosen.
 bool frontend_choose_system(FrontendRun& run);
+// After step 11: a line on stderr for each option word that no reader and no
+// command knows; the run goes on.
+void frontend_warn_unknown_options(int argc, char** argv);
 // Step 13: the last -record word becomes the recording; its 32-byte header
 // names the system. False (message printed) when it cannot be written: the
 // run does not start.
@@ -69,7 +75,7 @@ int frontend_run_command(int argc, char** argv, const SystemDriver* const* list 
 std::vector<std::string> frontend_command_words();
 // 0 when the name matches the pattern (8 characters, '*' and '?').
 int frontend_match_pattern(const char* pattern, const char* name);
-void frontend_report_rom_match(const char* name, uint32_t crc, uint32_t length,
+void frontend_report_rom_match(const char* name, uint32_t crc, uint64_t length,
                                const SystemDriver* const* list = drivers);
 void frontend_ident_file(const char* path, const SystemDriver* const* list = drivers);
 void frontend_ident_path(const char* path, int descend, const SystemDriver* const* list = drivers);
@@ -82,5 +88,6 @@ struct IdentRun {
   int state = IDENT_ERROR;
   bool quiet = false;
   bool failed = false;  // a path could not be read: the command fails
+  int examined = 0;     // files and members reported
 };
 extern IdentRun ident_run;

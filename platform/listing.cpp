@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -193,7 +194,9 @@ void list_games(const Listing& l) {
   for (int i = 0; l.list[i]; i++) {
     const SystemDriver* d = l.list[i];
     if (!l.shown(d)) continue;
-    std::printf("%-5s%-36s %s\n", d->year, d->manufacturer, listed_description(d->description, l.clones).c_str());
+    // A year longer than its column ("1978 (prototypes), oct. 1979-1981")
+    // still keeps a blank before the maker.
+    std::printf("%-4s %-36s %s\n", d->year, d->manufacturer, listed_description(d->description, l.clones).c_str());
   }
 }
 
@@ -356,7 +359,7 @@ int run_listing(int code, const Listing& l) {
     case LIST_SAMPLES: {
       const SystemDriver* d = system_named(l.list, l.filter);
       if (!d) {
-        std::printf("Game \"%s\" not supported!\n", l.filter.c_str());
+        std::fprintf(stderr, "System \"%s\" not supported!\n", l.filter.c_str());
         return 1;
       }
       if (code == LIST_ROMS) rom_print_list(d->roms, d->name);
@@ -384,6 +387,9 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
   for (int i = 0; l.list[i]; i++)
     if (frontend_match_pattern(l.filter.c_str(), l.list[i]->name) == 0) matching++;
   const AuditPrinter print = flags & VERIFY_NO_DETAILS ? audit_print_nothing : audit_print_stdout;
+  // The percentage counter rewrites one line of a terminal; in a log or a
+  // pipe it would only run the figures together.
+  const bool counter = isatty(STDERR_FILENO);
   int good = 0, bad = 0, missing = 0, done = 0;
   for (int i = 0; l.list[i]; i++) {
     const SystemDriver* d = l.list[i];
@@ -432,12 +438,16 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
         break;
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "%d%%\r", 100 * done / matching);
+    if (counter) std::fprintf(stderr, "%d%%\r", 100 * done / matching);
   }
+  // The counter's line is wiped, so that nothing written after it starts
+  // behind "100%".
+  if (counter && done) std::fprintf(stderr, "    \r");
   const char* kind = roms ? "romset" : "sampleset";
-  if (good + bad == 0) {
-    std::printf("%s ", kind);
-    std::printf(missing ? "\"%8s\" not found!\n" : "\"%8s\" not supported!\n", l.filter.c_str());
+  // One system, or none: its set is not there. A pattern over several
+  // systems gets the counts, of sets not found too.
+  if (good + bad == 0 && (matching <= 1 || !missing)) {
+    std::fprintf(stderr, "%s \"%s\" %s\n", kind, l.filter.c_str(), missing ? "not found!" : "not supported!");
     return 1;
   }
   std::printf("%d %s found, %d were OK.\n", good + bad, roms ? "romsets" : "samplesets", good);
@@ -445,24 +455,33 @@ int run_verification(int flags, const Listing& l, int argc, char** argv) {
   return bad ? 2 : missing ? 1 : 0;
 }
 
-int run_identification(bool quiet, const std::vector<std::string>& words, DriverList list) {
+bool ends_with_zip(const char* name) {
+  const size_t n = std::strlen(name);
+  return n > 3 && strcasecmp(name + n - 4, ".zip") == 0;
+}
+
+// Why a path that could be read gave nothing to identify.
+const char* nothing_in(const char* path) {
+  struct stat st;
+  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return "no file with data in it";
+  return ends_with_zip(path) ? "no member with data in it" : "empty";
+}
+
+// A path that yields nothing to report, and -isknown's ERROR, fail the
+// command: nothing was identified.
+int run_identification(bool quiet, const char* path, DriverList list) {
   ident_run = {};
   ident_run.quiet = quiet;
-  const char* path = nullptr;
-  for (size_t i = 1; i < words.size() && !path; i++)
-    if (words[i][0] != '-') path = words[i].c_str();
-  if (!path) return 0;
   frontend_ident_path(path, 1, list);
+  if (!ident_run.failed && ident_run.examined == 0) {
+    std::fprintf(stderr, "%s: nothing to identify (%s)\n", path, nothing_in(path));
+    ident_run.failed = true;
+  }
   if (quiet) {
     static constexpr const char* words[] = {"ERROR     ", "KNOWN     ", "UNKNOWN   ", "PARTKNOWN "};
     std::printf("%s%s\n", words[ident_run.state], path);
   }
-  return ident_run.failed ? 1 : 0;
-}
-
-bool ends_with_zip(const char* name) {
-  const size_t n = std::strlen(name);
-  return n > 3 && strcasecmp(name + n - 4, ".zip") == 0;
+  return ident_run.failed || (quiet && ident_run.state == IDENT_ERROR) ? 1 : 0;
 }
 
 }  // namespace
@@ -492,8 +511,9 @@ int frontend_match_pattern(const char* pattern, const char* name) {
   return same ? 0 : 1;
 }
 
-void frontend_report_rom_match(const char* name, uint32_t crc, uint32_t length, DriverList list) {
+void frontend_report_rom_match(const char* name, uint32_t crc, uint64_t length, DriverList list) {
   const bool quiet = ident_run.quiet;
+  ident_run.examined++;
   if (!quiet) {
     const char* base = name;
     for (const char* c = name; *c; c++)
@@ -529,7 +549,7 @@ void frontend_report_rom_match(const char* name, uint32_t crc, uint32_t length, 
 void frontend_ident_file(const char* path, DriverList list) {
   uint32_t length = 0, crc = 0;
   if (fileio_load_whole(path, nullptr, &length, &crc) != 0) {
-    std::printf("%s: cannot be read\n", path);
+    std::fprintf(stderr, "%s: cannot be read\n", path);
     ident_run.failed = true;
     return;
   }
@@ -541,13 +561,16 @@ void frontend_ident_zip(const char* path, DriverList list) {
   std::string error;
   auto archive = ZipArchive::open(path, &error);
   if (!archive) {
-    std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());  // it names the archive
     ident_run.failed = true;
     return;
   }
   for (int64_t i = 0; i < archive->count(); i++) {
-    uint32_t length = 0, crc = 0;
-    if (!archive->checksum(i, &length, &crc) || length == 0) continue;
+    // The directory's size and CRC: nothing is inflated, so a member larger
+    // than any that is loaded is reported too.
+    uint64_t length = 0;
+    uint32_t crc = 0;
+    if (!archive->directory_entry(i, &length, &crc) || length == 0) continue;
     const std::string member = std::string(path) + "/" + archive->name(i);
     frontend_report_rom_match(member.c_str(), crc, length, list);
   }
@@ -568,7 +591,7 @@ void frontend_ident_dir(const char* path, DriverList list) {
 void frontend_ident_path(const char* path, int descend, DriverList list) {
   struct stat st;
   if (stat(path, &st) != 0) {
-    std::printf("%s: %s\n", path, std::strerror(errno));
+    std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
     ident_run.failed = true;
     return;
   }
@@ -576,7 +599,7 @@ void frontend_ident_path(const char* path, int descend, DriverList list) {
     if (descend) frontend_ident_dir(path, list);
   } else if (!S_ISREG(st.st_mode)) {
     // A device or a FIFO could be read forever or block.
-    std::printf("%s: not a regular file\n", path);
+    std::fprintf(stderr, "%s: not a regular file\n", path);
     ident_run.failed = true;
   } else if (ends_with_zip(path)) {
     frontend_ident_zip(path, list);
@@ -605,22 +628,30 @@ int frontend_run_command(int argc, char** argv, DriverList list) {
       words[i][0] = '-';
   }
 
+  // The name filter and the path of -romident / -isknown: the first word
+  // that is neither an option nor an option's value ("-rompath R" is one
+  // option). Any other word that names something (one starting with "."
+  // leaves an empty filter) still makes the line no call for help.
+  std::vector<char*> ptrs;
+  for (std::string& w : words) ptrs.push_back(w.data());
+  const int name_at = config_first_name_word(int(ptrs.size()), ptrs.data(), 1);
   Listing l{list, "", true};
-  for (size_t i = 1; i < words.size(); i++)
-    if (words[i][0] != '-') {
-      l.filter = words[i].substr(0, words[i].find('.')).substr(0, 8);
-      break;
-    }
+  if (name_at) l.filter = words[name_at].substr(0, words[name_at].find('.')).substr(0, 8);
   const bool have_filter = !l.filter.empty();
+  const char* path = name_at ? words[name_at].c_str() : nullptr;
+  const bool any_name = std::any_of(words.begin() + 1, words.end(), [](const std::string& w) {
+    return w[0] != '-' && w.find('.') != 0;
+  });
 
   int code = LIST_NONE, verify = 0, identify = 0;
   bool help = argc <= 1, command_word = false;
   // A command that needs the name filter and has none: its word and what it
   // wants (instead of a search for a system named "").
   std::string lacking;
-  auto needs = [&](const char* word, const char* argument) {
-    if (!have_filter && lacking.empty()) lacking = std::string(word) + " needs " + argument;
-    return have_filter;
+  auto needs = [&](const char* word, const char* argument, bool have = false) {
+    have = have || have_filter;
+    if (!have && lacking.empty()) lacking = std::string(word) + " needs " + argument;
+    return have;
   };
   for (size_t i = 1; i < words.size(); i++) {
     const char* w = words[i].c_str();
@@ -634,23 +665,26 @@ int frontend_run_command(int argc, char** argv, DriverList list) {
         command_word = true;
         if (needs(v.word, kVerifyArgument)) verify = v.flags;
       }
-    if (strcasecmp(w, "-romident") == 0 && needs("-romident", "FILE or DIR (an image, a zip archive or a directory)"))
+    // A path such as "." or "../roms" leaves no name filter; it is a path.
+    if (strcasecmp(w, "-romident") == 0 &&
+        needs("-romident", "FILE or DIR (an image, a zip archive or a directory)", path != nullptr))
       identify = 1;
-    if (strcasecmp(w, "-isknown") == 0 && needs("-isknown", "FILE (an image or a zip archive)")) identify = 2;
+    if (strcasecmp(w, "-isknown") == 0 && needs("-isknown", "FILE (an image or a zip archive)", path != nullptr))
+      identify = 2;
     if (strcasecmp(w, "-romident") == 0 || strcasecmp(w, "-isknown") == 0) command_word = true;
     if (strcasecmp(w, "-noclones") == 0) l.clones = false;
     if (strcasecmp(w, "-?") == 0 || strcasecmp(w, "-h") == 0 || strcasecmp(w, "-help") == 0) help = true;
   }
-  if (!command_word && !have_filter) help = true;
+  if (!command_word && !any_name) help = true;
   if (help) {
     machine_print_usage();
     return 0;
   }
   if (code != LIST_NONE) return run_listing(code, l);
   if (verify) return run_verification(verify, l, argc, argv);
-  if (identify) return run_identification(identify == 2, words, list);
+  if (identify) return run_identification(identify == 2, path, list);
   if (!lacking.empty()) {
-    std::printf("%s\n", lacking.c_str());
+    std::fprintf(stderr, "%s\n", lacking.c_str());
     return 1;
   }
   return FRONTEND_NO_COMMAND;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "core/driver.h"
 #include "core/errorlog.h"
@@ -100,13 +103,179 @@ bool word_names(const char* word, const char* key, const char* short_name) {
 }
 
 // The value of a number, real or text option given on the command line: the
-// word after the last "-key" or "-short"; null when none.
-const char* command_line_value(const char* key, const char* short_name) {
+// word after the last "-key" or "-short"; null when none. *typed: that
+// option word as the user wrote it.
+const char* command_line_value(const char* key, const char* short_name, const char** typed = nullptr) {
   config_value_keys.insert(key);
   if (short_name) config_value_keys.insert(short_name);
   const char* value = nullptr;
   for (int i = 1; i < cmd_argc; i++)
-    if (word_names(cmd_argv[i], key, short_name) && i + 1 < cmd_argc) value = cmd_argv[i + 1];
+    if (word_names(cmd_argv[i], key, short_name) && i + 1 < cmd_argc) {
+      value = cmd_argv[i + 1];
+      if (typed) *typed = cmd_argv[i];
+    }
+  return value;
+}
+
+// --- the values a numeric option may take ---
+
+// The documented values of the numeric options. A bad value never stops the
+// run, but it is never taken silently either: a number outside the range is
+// limited to it (samplebits and depth take their fallback), and a value that
+// is no number is passed over, the option keeping the value it would have
+// without it; each with a line on stderr naming the option, its range and
+// the value used. The other number and real options take any number, and
+// only a number (whole numbers saturate at the ends of an int).
+struct ValueRule {
+  const char* key;
+  double low, high;
+  bool ends_only;      // low and high alone (8 or 16), nothing between
+  const char* word;    // a word taken besides the numbers, or null
+  const char* other;   // ends_only: what any other number becomes
+  const char* range;   // as the messages show it
+};
+constexpr ValueRule value_rules[] = {
+    {"depth",      8,    16,    true,  "auto",  "auto", "8, 16 or auto"},
+    {"beam",       1,    16,    false, nullptr, nullptr, "range 1..16"},
+    {"flicker",    0,    100,   false, nullptr, nullptr, "range 0..100"},
+    {"gamma",      0.5,  2.0,   false, nullptr, nullptr, "range 0.5..2.0"},
+    {"frameskip",  0,    11,    false, "auto",  nullptr, "range 0..11, or auto"},
+    {"samplerate", 5000, 50000, false, nullptr, nullptr, "range 5000..50000"},
+    {"samplebits", 8,    16,    true,  nullptr, "8",    "8 or 16"},
+    {"volume",     -32,  0,     false, nullptr, nullptr, "range -32..0"},
+};
+
+const ValueRule* rule_of(const char* key) {
+  for (const ValueRule& r : value_rules)
+    if (strcasecmp(r.key, key) == 0) return &r;
+  return nullptr;
+}
+
+enum class Number { Whole, Real };
+
+constexpr char kNotWhole[] = "is not a whole number";
+constexpr char kNotNumber[] = "is not a number";
+constexpr char kOutOfRange[] = "is out of range";
+
+// What a value of an option is: one of its values as it stands, a number
+// outside its range (`limited` holds what it becomes), or no number at all.
+struct Checked {
+  const char* why = nullptr;  // null: a value as it stands
+  bool limited = false;       // a number, limited to `value` / `text`
+  double value = 0;
+  std::string text;           // the value as the option takes it
+};
+
+std::string shown(double v, Number kind);
+
+// `base`: 10 on the command line; 0 for orvo.cfg, whose numbers the
+// configuration routines read as C does (0x10, 010).
+Checked check_value(const char* text, Number kind, const ValueRule* rule, int base) {
+  Checked c;
+  c.text = text;
+  if (rule && rule->word && strcasecmp(text, rule->word) == 0) return c;
+  char* end = nullptr;
+  errno = 0;
+  if (kind == Number::Real) {
+    c.value = std::strtod(text, &end);
+    if (end == text || *end || !std::isfinite(c.value)) return c.why = kNotNumber, c;
+  } else {
+    const long long n = std::strtoll(text, &end, base);
+    if (end == text || *end) return c.why = kNotWhole, c;
+    c.value = double(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    if (errno == ERANGE || n != (long long)c.value) c.why = kOutOfRange, c.limited = true;
+  }
+  if (rule && (rule->ends_only ? c.value != rule->low && c.value != rule->high
+                               : c.value < rule->low || c.value > rule->high)) {
+    c.why = kOutOfRange, c.limited = true;
+    if (rule->ends_only) {
+      c.text = rule->other;
+      c.value = rule->word && c.text == rule->word ? 0 : std::strtod(rule->other, nullptr);
+      return c;
+    }
+    c.value = std::clamp(c.value, rule->low, rule->high);
+  }
+  if (c.limited) c.text = shown(c.value, kind);
+  return c;
+}
+
+std::string range_note(const ValueRule* rule, const char* why) {
+  if (rule) return std::string(" (") + rule->range + ")";
+  if (why == kOutOfRange) return " (range " + std::to_string(INT_MIN) + ".." + std::to_string(INT_MAX) + ")";
+  return "";
+}
+
+// "-volume: 1000 is out of range (range -32..0); 0 is used"
+void warn_typed(const char* typed, const char* text, const Checked& c, const ValueRule* rule, const std::string& used) {
+  std::fprintf(stderr, "%s: %s %s%s; %s is used\n", typed, text, c.why, range_note(rule, c.why).c_str(),
+               used.c_str());
+}
+
+// One value of a key as orvo.cfg holds it, and the section it stands in.
+struct Stored {
+  const char* section;
+  std::string text;
+};
+
+void warn_stored(const Stored& s, const char* key, const char* why, const ValueRule* rule, const std::string& used) {
+  std::fprintf(stderr, "orvo.cfg: [%s] %s = %s %s%s; %s is used instead\n", s.section, key, s.text.c_str(), why,
+               range_note(rule, why).c_str(), used.c_str());
+}
+
+// The texts orvo.cfg holds for a key: [section], then the system's own
+// section. *missing: [section] lacks the key.
+std::vector<Stored> stored_texts(const char* section, const char* key, bool* missing) {
+  std::vector<Stored> out;
+  *missing = false;
+  if (config_ignore) return out;
+  static const char sentinel[] = "#";
+  const char* v = config_get_string(section, key, sentinel);
+  if (v == sentinel)
+    *missing = true;
+  else
+    out.push_back({section, v});
+  if (system_section && (v = config_get_string(system_section, key, sentinel)) != sentinel)
+    out.push_back({system_section, v});
+  return out;
+}
+
+std::string shown(double v, Number kind) {
+  char text[32];
+  std::snprintf(text, sizeof text, kind == Number::Real ? "%g" : "%.0f", v);
+  return text;
+}
+
+// A number or real option: the stored values, each checked, then the command
+// line's. An empty text stands for no value (the configuration routines read
+// it so); in [section] it is missing, as is the readers' missing mark
+// (`missing_mark`), and the default is written.
+template <typename Write>
+double read_numeric(const char* section, const char* key, const char* short_name, double def, Number kind,
+                    double missing_mark, Write write_default) {
+  const ValueRule* rule = rule_of(key);
+  double value = def;
+  bool missing = false;
+  for (const Stored& s : stored_texts(section, key, &missing)) {
+    const bool own = s.section == section;
+    if (s.text.empty()) {
+      missing = missing || own;
+      continue;
+    }
+    const Checked c = check_value(s.text.c_str(), kind, rule, 0);
+    if (!c.why && own && c.value == missing_mark) {
+      missing = true;
+      continue;
+    }
+    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : shown(value, kind));
+    if (!c.why || c.limited) value = c.value;
+  }
+  if (missing) write_default();
+  const char* typed = nullptr;
+  if (const char* w = command_line_value(key, short_name, &typed)) {
+    const Checked c = check_value(w, kind, rule, 10);
+    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : shown(value, kind));
+    if (!c.why || c.limited) value = c.value;
+  }
   return value;
 }
 
@@ -179,7 +348,7 @@ void read_search_paths() {
     if (strcasecmp(cmd_argv[i], "-romdir") == 0) fileio_romdir = cmd_argv[i + 1];
   if (!fileio_romdir.empty() && !fileio_plain_name(fileio_romdir.c_str())) {
     // -romdir names a set directory inside the search path, not a path.
-    std::printf("-romdir %.64s: a set name may not hold a path, ignored\n", fileio_romdir.c_str());
+    std::fprintf(stderr, "-romdir %.64s: a set name may not hold a path, ignored\n", fileio_romdir.c_str());
     fileio_romdir.clear();
   }
   decompose_rom_sample_path(rompath.c_str(), samplepath.c_str());
@@ -230,6 +399,30 @@ bool config_option_takes_value(const char* word) {
   return false;
 }
 
+bool config_option_known(const char* word) {
+  if (!word || word[0] != '-') return false;
+  if (config_option_takes_value(word)) return true;
+  const char* name = word + 1;
+  // "-640x480" is a resolution.
+  if (std::isdigit(static_cast<unsigned char>(name[0])) && std::strpbrk(name, "xX")) return true;
+  for (const char* w : {"ignorecfg", "log"})
+    if (strcasecmp(name, w) == 0) return true;
+  for (const std::string& key : config_value_keys)
+    if (strcasecmp(name, key.c_str()) == 0) return true;
+  for (const std::string& key : config_flag_keys)
+    for (const char* prefix : {"", "no", "auto"})
+      if (word_is(word, prefix, key.c_str())) return true;
+  return false;
+}
+
+int config_first_name_word(int argc, char** argv, int from) {
+  for (int i = from; i < argc; i++) {
+    if (argv[i][0] != '-') return i;
+    if (config_option_takes_value(argv[i])) i++;
+  }
+  return 0;
+}
+
 int config_read_flag(const char* section, const char* key, const char* short_name, int def) {
   config_flag_keys.insert(key);
   if (short_name) config_flag_keys.insert(short_name);
@@ -246,38 +439,32 @@ int config_read_flag(const char* section, const char* key, const char* short_nam
 }
 
 int config_read_number(const char* section, const char* key, const char* short_name, int def) {
-  int value = def;
-  if (!config_ignore) {
-    value = config_get_int(section, key, -777);
-    if (value == -777) {
-      config_set_int(section, key, def);
-      value = def;
-    }
-    if (system_section) value = config_get_int(system_section, key, value);
-  }
-  if (const char* w = command_line_value(key, short_name)) value = decimal_int(w);
-  return value;
+  return int(read_numeric(section, key, short_name, def, Number::Whole, -777,
+                          [&] { config_set_int(section, key, def); }));
 }
 
 float config_read_real(const char* section, const char* key, const char* short_name, float def) {
-  float value = def;
-  if (!config_ignore) {
-    value = config_get_float(section, key, 9999.0f);
-    if (value == 9999.0f) {
-      config_set_float(section, key, def);
-      value = def;
-    }
-    if (system_section) value = config_get_float(system_section, key, value);
-  }
-  if (const char* w = command_line_value(key, short_name)) value = std::strtof(w, nullptr);
-  // "nan" (from the file or the command line) would pass through every
-  // range limit: it means the default.
-  return std::isnan(value) ? def : value;
+  return float(read_numeric(section, key, short_name, def, Number::Real, 9999.0f,
+                            [&] { config_set_float(section, key, def); }));
 }
 
 std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def) {
-  std::string value = file_text(section, key, def);
-  if (const char* w = command_line_value(key, short_name)) value = w;
+  // A text option with a rule (depth, frameskip) is a number or its word.
+  const ValueRule* rule = rule_of(key);
+  std::string value = def;
+  bool missing = false;
+  for (const Stored& s : stored_texts(section, key, &missing)) {
+    const Checked c = rule ? check_value(s.text.c_str(), Number::Whole, rule, 10) : Checked{.text = s.text};
+    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : value);
+    if (!c.why || c.limited) value = c.text;
+  }
+  if (missing) config_set_string(section, key, def);
+  const char* typed = nullptr;
+  if (const char* w = command_line_value(key, short_name, &typed)) {
+    const Checked c = rule ? check_value(w, Number::Whole, rule, 10) : Checked{.text = w};
+    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : value);
+    if (!c.why || c.limited) value = c.text;
+  }
   return value;
 }
 

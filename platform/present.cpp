@@ -39,7 +39,7 @@ const uint8_t wait_table[FRAMESKIP_LEVELS][FRAMESKIP_LEVELS] = {
 
 PresentState present;
 int (*present_sound_pump)() = sound_pump_output;
-DisplayUiHooks display_ui = {ui_key_pressed, key_is_down, ui_draw_string, ui_orient_rect};
+DisplayUiHooks display_ui = {ui_key_pressed, key_is_down, ui_draw_string, ui_orient_rect, ui_gfx_viewer_is_open};
 
 namespace {
 
@@ -65,7 +65,9 @@ void upload_palette() {
 void show_speed(int fps) {
   PlatformOptions& opt = platform_options;
   char text[64];
-  std::snprintf(text, sizeof text, "%s%2d%4d%%%4d/%d fps", opt.autoframeskip ? "auto" : "fskp", opt.frameskip,
+  // Each figure keeps a blank before it, also an unthrottled speed of 1000 %
+  // or more ("fskp 1 1234%", not "fskp 11234%").
+  std::snprintf(text, sizeof text, "%s%2d %3d%% %3d/%d fps", opt.autoframeskip ? "auto" : "fskp", opt.frameskip,
                 present.speed_percent, ((12 - opt.frameskip) * fps * present.speed_percent + 600) / 1200, fps);
   const int fw = Machine ? Machine->ui_font_width : 0;
   const int right = Machine ? Machine->ui_x + Machine->ui_width : 0;
@@ -219,10 +221,13 @@ void osd_present_frame() {
   }
 
   if (!skip_table[level][counter]) {
-    // 3. Speed text keys.
+    // 3. Speed text keys. The tile viewer stops the emulation and draws its
+    // own header on the top line: it shows no speed, and the speed text
+    // waits until it closes.
+    const bool speed_text = !display_ui.viewer_open();
     bool clear = false;
-    if (present.fps_countdown > 0 && --present.fps_countdown == 0 && !present.show_fps) clear = true;
-    if (display_ui.ui_key_pressed(UIKEY_FPS) && !display_ui.key_is_down(STDKEY_LSHIFT) &&
+    if (speed_text && present.fps_countdown > 0 && --present.fps_countdown == 0 && !present.show_fps) clear = true;
+    if (speed_text && display_ui.ui_key_pressed(UIKEY_FPS) && !display_ui.key_is_down(STDKEY_LSHIFT) &&
         !display_ui.key_is_down(STDKEY_RSHIFT) && !display_ui.key_is_down(STDKEY_LCONTROL) &&
         !display_ui.key_is_down(STDKEY_RCONTROL)) {
       if (present.fps_countdown) {
@@ -250,7 +255,10 @@ void osd_present_frame() {
       } else {
         if (opt.waitvsync) clock.wait_retrace();
         now = clock.ticks();
-        if (!fed) {
+        // Stream data handed to a device that plays at its own pace has
+        // paced this frame; a device that takes everything at once (the
+        // null output, the WAV file writer) paces nothing.
+        if (!fed || !sound_output_paced()) {
           int64_t target = present.prev_frame_time + UCLOCKS_PER_SEC * wait_table[level][counter] / fps;
           target = std::min(target, present.cycle_times[counter] + 14318160 / fps);
           clock.wait_until(target);
@@ -282,7 +290,7 @@ void osd_present_frame() {
     }
 
     // 8. Speed text.
-    if (present.show_fps || present.fps_countdown) show_speed(fps);
+    if (speed_text && (present.show_fps || present.fps_countdown)) show_speed(fps);
 
     // 9. The 8-bit palette.
     const bool recoloured = display.depth == 8 && display.palette_changed;

@@ -41,6 +41,7 @@ struct DisplayUiHooks {
   int (*key_is_down)(int code);
   void (*draw_string)(const char* text, int x, int y);
   void (*orient_rect)(int left, int top, int right, int bottom);
+  int (*viewer_open)();  // nonzero while the tile and palette viewer runs
 };
 extern DisplayUiHooks display_ui;
 

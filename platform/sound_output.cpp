@@ -368,6 +368,8 @@ void sound_close_output() {
 
 int sound_pump_output() { return pump(present.throttle != 0); }
 
+bool sound_output_paced() { return opened && audio_kit_device_paced(); }
+
 // --- voices ---
 
 void osd_voice_play8(int voice, const int8_t* data, int length, int rate, int volume, int loop) {

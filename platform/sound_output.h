@@ -25,6 +25,10 @@ void sound_close_output();
 // paces the emulation; it gives up after about two frame periods. 1 when
 // stream data went to the device this frame.
 int sound_pump_output();
+// True when the open device plays at its own pace (the host's sound output),
+// so that a frame the pump handed to it has paced the emulation; false with
+// no sound and for devices that take every sample at once (null, WAV file).
+bool sound_output_paced();
 
 // --- OPL ports of the sound card (chip 0 only) ---
 void osd_opl_select_register(int chip, int reg);

@@ -11,3 +11,5 @@ void ui_show_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
 void ui_orient_rect(int left, int top, int right, int bottom);
 // One line of text in the UI font at x, y of the UI area.
 void ui_draw_string(const char* text, int x, int y);
+// Nonzero while the tile and palette viewer runs (the emulation is stopped).
+int ui_gfx_viewer_is_open();

@@ -9,12 +9,15 @@
 #include "input/inptport.h"
 #include "input/input.h"
 #include "ui/ui.h"
+#include "ui/ui_services.h"
 #include "video/palette.h"
 #include "video/tiles.h"
 
 namespace {
 
 constexpr int PALETTE_PAGE = -1;
+
+bool viewer_open = false;
 
 struct Viewer {
   int page = PALETTE_PAGE;  // -1 the palette, else graphics set n
@@ -153,8 +156,11 @@ bool viewer_keys(Viewer& v) {
 
 }  // namespace
 
+int ui_gfx_viewer_is_open() { return viewer_open ? 1 : 0; }
+
 void ui_gfx_viewer() {
   if (!Machine->screen) return;
+  viewer_open = true;
   std::vector<uint8_t> saved_use;
   if (palette_color_use) saved_use.assign(palette_color_use, palette_color_use + color_count());
   Viewer v;
@@ -177,4 +183,5 @@ void ui_gfx_viewer() {
     palette_update_pens();
     std::copy(saved_use.begin(), saved_use.end(), palette_color_use);
   }
+  viewer_open = false;
 }

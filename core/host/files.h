@@ -107,6 +107,8 @@ int fileio_stat_cached(const char* path, struct stat* status);
 // Size of the stat cache (rows), 0 until the search lists are first built.
 int fileio_stat_cache_size();
 int fileio_describe_image_crc(uint32_t crc, uint32_t length, const char* system);
+// "loading NAME" (or, for none, blanks) rewritten in place on standard
+// output when it is a terminal; 1 when the user asks to abort the loading.
 int osd_show_rom_progress(const char* name);
 std::string osd_lookup_image_alias(const char* system, const char* key);
 

@@ -90,6 +90,9 @@ float config_read_real(const char* section, const char* key, const char* short_n
 std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def);
 
 // Reads every option into `run_options`, `platform_options` and the file layer.
+// A numeric option's value outside its documented range is limited to it,
+// and a value that is no number is passed over; either way a line on stderr
+// names the option, its range and the value used (the run goes on).
 void config_apply_options(int argc, char** argv, int system_index);
 // The same with the system's short name (null: no system section).
 void config_apply_options_for(int argc, char** argv, const char* system);
@@ -103,6 +106,14 @@ std::string config_input_log_dir();
 // True when the command-line word `word` (with its dash) is an option that
 // takes the following word as its value.
 bool config_option_takes_value(const char* word);
+// True when `word` (with its dash) is an option the readers know: a key read
+// so far (a yes/no key also with "no" or "auto" before it), -ignorecfg,
+// -log, a value option, or a resolution such as -640x480.
+bool config_option_known(const char* word);
+// The index of the first word from `from` on that is neither an option nor
+// the value of one ("-soundcard 0" is one option): the system name or an
+// image; 0 when there is none.
+int config_first_name_word(int argc, char** argv, int from);
 // The keys (and short names) that the number, real and text readers were
 // asked for so far; each must be known to config_option_takes_value.
 const std::set<std::string>& config_value_keys_read();

@@ -719,11 +719,15 @@ int fileio_describe_image_crc(uint32_t crc, uint32_t length, const char* system)
 }
 
 int osd_show_rom_progress(const char* name) {
-  if (name)
-    std::printf("loading %-12s\r", name);
-  else
-    std::printf("%20s\r", "");
-  std::fflush(stdout);
+  // The line is rewritten in place, which only a terminal does: in a log or
+  // a pipe the names and the blanks would run into the next line.
+  if (isatty(STDOUT_FILENO)) {
+    if (name)
+      std::printf("loading %-12s\r", name);
+    else
+      std::printf("%20s\r", "");
+    std::fflush(stdout);
+  }
   return loader_abort_requested() ? 1 : 0;
 }
 

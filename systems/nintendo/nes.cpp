@@ -118,7 +118,7 @@ int nes_load_rom() {
   logerror("Beginning nes_load_rom\n");
   apu_status = 0xff;  // once a run: a reset keeps the alternation going
   if (name.empty()) {
-    image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
+    image_problem_set("", image_none_named(system));
     return 1;
   }
   OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);

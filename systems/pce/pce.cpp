@@ -164,7 +164,7 @@ int pce_load_rom() {
   const char* system = Machine->game->name;
   logerror("*** pce_load_rom : %s\n", name.c_str());
   if (name.empty()) {
-    image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
+    image_problem_set("", image_none_named(system));
     return 1;
   }
   // A zipped image is refused from its declared size before it is inflated.

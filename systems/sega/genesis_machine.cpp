@@ -109,7 +109,7 @@ int genesis_load_rom() {
   const std::string& name = run_options.rom_names[0];
   const char* system = Machine->game ? Machine->game->name : "genesis";
   if (name.empty()) {
-    image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
+    image_problem_set("", image_none_named(system));
     return 1;
   }
   osd_set_member_limit(GENESIS_IMAGE_MAX);

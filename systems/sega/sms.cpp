@@ -77,7 +77,7 @@ int sms_load_rom() {
   const std::string& name = run_options.rom_names[0];
   const char* system = Machine->game->name;
   if (name.empty()) {
-    image_problem_set("", std::string("no image named (orvo ") + system + " IMAGE)");
+    image_problem_set("", image_none_named(system));
     return 1;
   }
   // A zipped image is refused from its declared size before it is inflated.

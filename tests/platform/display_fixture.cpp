@@ -18,6 +18,7 @@ void scripted_rect(int l, int t, int r, int b) {
   Machine->ui_height = b - t + 1;
 }
 int no_sound() { return 0; }
+int scripted_viewer() { return scripted_ui.viewer_open ? 1 : 0; }
 }  // namespace
 
 void DisplayTest::SetUp() {
@@ -32,7 +33,7 @@ void DisplayTest::SetUp() {
   hw = DisplayHardware{};
   hw.offered = default_offered_modes();
   scripted_ui = ScriptedUi{};
-  display_ui = {scripted_key, scripted_down, scripted_draw, scripted_rect};
+  display_ui = {scripted_key, scripted_down, scripted_draw, scripted_rect, scripted_viewer};
   present_sound_pump = no_sound;
   clock.set(UCLOCKS_PER_SEC);
   set_host_clock(&clock);

@@ -27,6 +27,7 @@ struct ScriptedUi {
   std::set<int> held;     // key codes held down
   std::vector<std::string> strings;
   int rect[4] = {};
+  bool viewer_open = false;  // the tile viewer runs
 };
 extern ScriptedUi scripted_ui;
 

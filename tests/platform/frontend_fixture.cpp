@@ -101,14 +101,17 @@ const SystemDriver blank = {.source_path = "systems/blank.cpp", .name = "blank",
 
 const SystemDriver* const list[] = {&coleco, &colecoa, &colecob, &thing, &blank, nullptr};
 
-int run_command(const std::vector<std::string>& words, std::string* out) {
+int run_command(const std::vector<std::string>& words, std::string* out, std::string* err,
+                const SystemDriver* const* systems) {
   std::vector<std::string> all = {"orvo"};
   all.insert(all.end(), words.begin(), words.end());
   std::vector<char*> argv;
   for (std::string& w : all) argv.push_back(w.data());
   argv.push_back(nullptr);
   testing::internal::CaptureStdout();
-  const int result = frontend_run_command(int(all.size()), argv.data(), list);
+  if (err) testing::internal::CaptureStderr();
+  const int result = frontend_run_command(int(all.size()), argv.data(), systems);
+  if (err) *err = testing::internal::GetCapturedStderr();
   *out = testing::internal::GetCapturedStdout();
   return result;
 }

@@ -11,6 +11,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 #include "machine/machine.h"
 #include "platform/frontend.h"
 #include "platform/frontend_fixture.h"
@@ -78,13 +79,12 @@ TEST(SystemLookup, ExactFuzzyAndCloneTie) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
     EXPECT_STREQ(fixture::list[run.system_index]->name, c.chosen) << c.word;
   }
-  // "11025" is the first word without a dash: it is the system word.
-  Argv a({"-sr", "11025"});
+  // An option's value is no system word, also before the system's name.
+  Argv a({"-sr", "11025", "-rompath", "thing", "coleco", "thing"});
   FrontendRun run = run_for(a);
-  testing::internal::CaptureStdout();
-  frontend_choose_system(run);
-  testing::internal::GetCapturedStdout();
-  EXPECT_STREQ(run.system_word, "11025");
+  ASSERT_TRUE(frontend_choose_system(run));
+  EXPECT_STREQ(run.system_word, "coleco");
+  EXPECT_EQ(run.system_word_index, 5);
 }
 
 TEST(SystemLookup, NothingToChoose) {
@@ -94,7 +94,13 @@ TEST(SystemLookup, NothingToChoose) {
   run.list = empty;
   testing::internal::CaptureStdout();
   EXPECT_FALSE(frontend_choose_system(run));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Game \"pong\" not supported\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "System \"pong\" not supported\n");
+  // Only options, the last one's value included.
+  Argv b({"-soundcard", "0"});
+  run = run_for(b);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(frontend_choose_system(run));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No system named: orvo SYSTEM [IMAGE]... (orvo -list names the systems)\n");
 }
 
 class InputLog : public ::testing::Test {
@@ -207,10 +213,13 @@ class WholeRun : public ::testing::Test {
     std::filesystem::current_path(cwd);
     fileio_reset();
   }
-  int main(std::vector<std::string> words, std::string* out) {
+  int main(std::vector<std::string> words, std::string* out, std::string* err = nullptr,
+           const SystemDriver* const* systems = fixture::list) {
     Argv a(std::move(words));
     testing::internal::CaptureStdout();
-    const int status = frontend_main(a.argc(), a.argv(), fixture::list);
+    if (err) testing::internal::CaptureStderr();
+    const int status = frontend_main(a.argc(), a.argv(), systems);
+    if (err) *err = testing::internal::GetCapturedStderr();
     *out = testing::internal::GetCapturedStdout();
     return status;
   }
@@ -233,9 +242,10 @@ TEST_F(WholeRun, DeclinedDisclaimerEndsNormallyWithoutSaving) {
 TEST_F(WholeRun, FilesThatCannotBeWrittenFailTheRun) {
   dir.write("ROMS/coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
   std::string out;
+  Machine->game = nullptr;
   EXPECT_EQ(main({"coleco", "-record", "../outside"}, &out), 1) << out;
   EXPECT_NE(out.find("The recording ../outside cannot be written\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find("loading"), std::string::npos) << out;  // never started
+  EXPECT_EQ(Machine->game, nullptr);  // never started
 
   std::filesystem::remove(dir / "orvo.cfg");
   struct rlimit old {};
@@ -283,5 +293,65 @@ TEST_F(WholeRun, PlaybackHeaderChoosesTheSystem) {
   EXPECT_EQ(main({"coleco", "-playback", "rec"}, &out), 1) << out;
   EXPECT_NE(out.find("The recording rec is of blank, not of \"coleco\"\n"), std::string::npos) << out;
   EXPECT_EQ(Machine->game, nullptr);
+  frontend_read_key = saved_read_key;
+}
+
+namespace {
+
+// A system that runs only with an image.
+int needy_load() {
+  if (run_options.rom_count > 0) return 0;
+  image_problem_set("", image_none_named("needy"));
+  return 1;
+}
+}  // namespace
+
+// Mistakes on the command line of a run: each says what is wrong and, but
+// for an unknown option, stops the run with status 1 before it starts.
+TEST_F(WholeRun, CommandLineMistakes) {
+  dir.write("ROMS/coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
+  dir.write("INP/needy.inp", std::string("needy") + std::string(27, '\0'));
+  dir.write("INP/plain.inp", std::string(32, '\0'));
+  int (*const saved_read_key)() = frontend_read_key;
+  frontend_read_key = [] { return int('\n'); };
+  // Made here, after the fixture's own records.
+  const SystemDriver needy = {.source_path = "needy.cpp", .name = "needy", .description = "Needs An Image",
+                              .year = "2026", .manufacturer = "ORVO", .setup = fixture::blank.setup,
+                              .load_rom = needy_load};
+  const SystemDriver* const with_needy[] = {&fixture::coleco, &needy, nullptr};
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    const SystemDriver* ran;  // the system started; null: none
+    std::string out_has, err;
+  } cases[] = {
+      {{"coleco", "-playback", "nosuch"}, 1, nullptr, "The recording nosuch cannot be read\n", ""},
+      {{"-playback", "plain"}, 1, nullptr, "The recording plain names no system: orvo SYSTEM -playback plain\n", ""},
+      {{"-playback", "needy"}, 1, &needy,
+       "Image load failed.\nno image named: the recording needy is of needy, which needs its image too "
+       "(orvo -playback needy IMAGE)\n", ""},
+      {{"needy"}, 1, &needy, "Image load failed.\nno image named (orvo needy IMAGE)\n", ""},
+      // An option's value before the system's name is no system name.
+      {{"-soundcard", "0", "coleco"}, 0, &fixture::coleco, "", ""},
+      {{"-soundcard", "0"}, 1, nullptr, "No system named: orvo SYSTEM [IMAGE]... (orvo -list names the systems)\n", ""},
+      // A bad value is named with what is used instead, and the run goes on.
+      {{"coleco", "-frameskip", "12"}, 0, &fixture::coleco, "",
+       "-frameskip: 12 is out of range (range 0..11, or auto); 11 is used\n"},
+      {{"coleco", "-gamma", "nan", "-volume", "1000"}, 0, &fixture::coleco, "",
+       "-gamma: nan is not a number (range 0.5..2.0); 1 is used\n-volume: 1000 is out of range (range -32..0); 0 is used\n"},
+      // An option nobody knows is named and passed over.
+      {{"coleco", "-soundcrd", "-noscanlines", "-noclones", "-640x480", "-skiplines", "-3"}, 0, &fixture::coleco, "",
+       "-soundcrd: no such option, ignored\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words.back());
+    Machine->game = nullptr;
+    std::string out, err;
+    EXPECT_EQ(main(c.words, &out, &err, with_needy), c.status) << out;
+    EXPECT_NE(out.find(c.out_has), std::string::npos) << out;
+    EXPECT_EQ(out.find("    "), std::string::npos) << out;  // no loader's progress blanks: no terminal
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(Machine->game, c.ran);
+  }
   frontend_read_key = saved_read_key;
 }

@@ -1,11 +1,16 @@
 // The front end's listing, verification and identification commands on a
 // fixture driver list.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "core/cpuintrf.h"
 #include "core/host/files.h"
@@ -17,9 +22,11 @@ using fixture::run_command;
 
 namespace {
 
-std::string run(const std::vector<std::string>& words, int expected_result = 0) {
-  std::string out;
-  EXPECT_EQ(run_command(words, &out), expected_result) << out;
+// The command's standard output; its standard error must be `said`.
+std::string run(const std::vector<std::string>& words, int expected_result = 0, const std::string& said = "") {
+  std::string out, err;
+  EXPECT_EQ(run_command(words, &out, &err), expected_result) << out << err;
+  EXPECT_EQ(err, said);
   return out;
 }
 
@@ -49,10 +56,10 @@ TEST(FrontendCommand, MissingArgumentIsNamed) {
       {"-isknown", "-isknown needs FILE (an image or a zip archive)\n"},
   };
   for (const auto& c : cases) {
-    std::string out;
-    EXPECT_EQ(run_command({c.word}, &out), 1) << c.word;
-    EXPECT_EQ(out, c.message);
-    EXPECT_EQ(out.find("not supported"), std::string::npos);
+    std::string out, err;
+    EXPECT_EQ(run_command({c.word}, &out, &err), 1) << c.word;
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(out, "");
   }
   // With a command that needs nothing beside it, that one runs.
   std::string out;
@@ -94,6 +101,26 @@ TEST(FrontendCommand, ListFullAndGames) {
   EXPECT_EQ(run({"-listgames", "-noclones", "thing"}), line);
 }
 
+// On the program's own systems: a year longer than its column still has a
+// blank between it and the maker, and the maker one before the description.
+TEST(FrontendCommand, ListGamesKeepsItsColumnsApart) {
+  std::string out;
+  ASSERT_EQ(run_command({"-listgames"}, &out, nullptr, drivers), 0);
+  std::istringstream lines(out);
+  std::string line;
+  for (int i = 0; drivers[i]; i++) {
+    const SystemDriver* d = drivers[i];
+    ASSERT_TRUE(std::getline(lines, line));
+    SCOPED_TRACE(line);
+    size_t at = std::strlen(d->year);
+    ASSERT_EQ(line.compare(0, at, d->year), 0);
+    ASSERT_EQ(line[at], ' ');
+    at = line.find_first_not_of(' ', at);
+    ASSERT_EQ(line.compare(at, std::strlen(d->manufacturer), d->manufacturer), 0);
+    EXPECT_EQ(line[at + std::strlen(d->manufacturer)], ' ');
+  }
+}
+
 TEST(FrontendCommand, ClonesSamplesAndSources) {
   EXPECT_EQ(run({"-listclones"}), "Name:    Clone of:\ncolecoa  coleco  \ncolecob  coleco  \n");
   // The parent's name matches too; the clone switch does not apply.
@@ -101,7 +128,7 @@ TEST(FrontendCommand, ClonesSamplesAndSources) {
   EXPECT_EQ(run({"-listclones", "colecob"}), "Name:    Clone of:\ncolecob  coleco  \n");
   EXPECT_EQ(run({"-listsamdir"}), "Name:     Samples dir:\nthing     thingsnd\n");
   EXPECT_EQ(run({"-listsamples", "THING"}), "boom.wav\nzap.wav\n");
-  EXPECT_EQ(run({"-listsamples", "nosuch"}, 1), "Game \"nosuch\" not supported!\n");
+  EXPECT_EQ(run({"-listsamples", "nosuch"}, 1, "System \"nosuch\" not supported!\n"), "");
   EXPECT_EQ(run({"-sourcefile", "c*"}),
             "coleco   systems/coleco.cpp\ncolecoa  systems/coleco.cpp\ncolecob  systems/coleco.cpp\n");
   EXPECT_EQ(run({"-listextensions", "coleco"}),
@@ -115,7 +142,7 @@ TEST(FrontendCommand, ListRoms) {
   EXPECT_EQ(run({"-listroms", "coleco"}),
             std::string("This is the list of the ROMs required for driver \"coleco\".\n"
                         "Name              Size       Checksum\n") + line);
-  EXPECT_EQ(run({"-listroms", "zzz"}, 1), "Game \"zzz\" not supported!\n");
+  EXPECT_EQ(run({"-listroms", "zzz"}, 1, "System \"zzz\" not supported!\n"), "");
 }
 
 TEST(FrontendCommand, ListDetails) {
@@ -247,11 +274,11 @@ class Verify : public ::testing::Test {
  protected:
   TempDir dir;
   std::vector<std::string> paths() { return {"-rompath", dir.path(), "-samplepath", dir.path()}; }
-  std::string verify(std::vector<std::string> words, int expected) {
+  std::string verify(std::vector<std::string> words, int expected, const std::string& said = "") {
     fileio_reset();  // the look-up cache would hide files made since the last call
     for (const std::string& w : paths()) words.push_back(w);
     words.push_back("-ignorecfg");
-    return run(words, expected);
+    return run(words, expected, said);
   }
   void TearDown() override { fileio_reset(); }
 };
@@ -262,13 +289,36 @@ TEST_F(Verify, RomSets) {
   EXPECT_EQ(verify({"-verifysets", "coleco"}, 0), "romset coleco is good\n1 romsets found, 1 were OK.\n");
 
   // thing: a good dump is missing, the second ROM has none.
-  EXPECT_EQ(verify({"-verifyroms", "thing"}, 1), "romset \"   thing\" not found!\n");
+  EXPECT_EQ(verify({"-verifyroms", "thing"}, 1, "romset \"thing\" not found!\n"), "");
   dir.write("thing/thing.a", std::vector<uint8_t>(0x800, 1));
   EXPECT_EQ(verify({"-verifyroms", "thing"}, 2),
             "thing   : thing.a      WRONG LENGTH (expected: 00001000 found: 00000800)\n"
             "thing   : thing.b      NOT FOUND - NO GOOD DUMP KNOWN\n"
             "romset thing is bad\n1 romsets found, 0 were OK.\n");
   EXPECT_EQ(verify({"-verifysets", "thing"}, 2), "romset thing is bad\n1 romsets found, 0 were OK.\n");
+}
+
+// A pattern over several systems of which none has its set present gets the
+// counts, on the program's own systems (each a* and c* one needs ROMs).
+TEST_F(Verify, PatternsWithNoSetPresentGiveTheCounts) {
+  for (const char* pattern : {"a*", "c*"}) {
+    std::string expected;
+    int n = 0;
+    for (int i = 0; drivers[i]; i++)
+      if (frontend_match_pattern(pattern, drivers[i]->name) == 0) {
+        expected += std::string("romset ") + drivers[i]->name + " not found\n";
+        n++;
+      }
+    ASSERT_GT(n, 1) << pattern;
+    expected += "0 romsets found, 0 were OK.\n" + std::to_string(n) + " romsets not found.\n";
+    for (const char* command : {"-verifyroms", "-vset"}) {
+      fileio_reset();
+      std::string out, err;
+      EXPECT_EQ(run_command({command, pattern, "-rompath", dir.path(), "-ignorecfg"}, &out, &err, drivers), 1);
+      EXPECT_EQ(out, expected) << command << " " << pattern;
+      EXPECT_EQ(err, "");
+    }
+  }
 }
 
 TEST_F(Verify, CrcAndBestAvailable) {
@@ -286,8 +336,8 @@ TEST_F(Verify, ClonesAndPatterns) {
   EXPECT_EQ(verify({"-vset", "col*"}, 1), "romset coleco is good\nromset colecoa not found\n"
                                           "romset colecob [coleco] is good\n"
                                           "2 romsets found, 2 were OK.\n1 romsets not found.\n");
-  EXPECT_EQ(verify({"-verifyroms", "nosuch"}, 1), "romset \"  nosuch\" not supported!\n");
-  EXPECT_EQ(verify({"-verifysamples", "thing"}, 1), "sampleset \"   thing\" not found!\n");
+  EXPECT_EQ(verify({"-verifyroms", "nosuch"}, 1, "romset \"nosuch\" not supported!\n"), "");
+  EXPECT_EQ(verify({"-verifysamples", "thing"}, 1, "sampleset \"thing\" not found!\n"), "");
   dir.write("thing/boom.wav", "RIFF");
   EXPECT_EQ(verify({"-verifysamples", "thing"}, 2),
             "thing   : zap.wav      NOT FOUND\nsampleset thing is bad\n1 samplesets found, 0 were OK.\n");
@@ -305,7 +355,7 @@ TEST(Identify, FilesDirectoriesAndArchives) {
   EXPECT_EQ(run({"-romident", odd}), "odd.bin      NOT A ROM\n");
   EXPECT_EQ(run({"-romident", known}), "good.bin     = coleco.rom    ColecoVision\n");
   EXPECT_EQ(run({"-isknown", known}), "KNOWN     " + known + "\n");
-  EXPECT_EQ(run({"-isknown", odd}), "ERROR     " + odd + "\n");
+  EXPECT_EQ(run({"-isknown", odd}, 1), "ERROR     " + odd + "\n");
 
   TempDir set;
   set.write("a.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
@@ -317,29 +367,61 @@ TEST(Identify, FilesDirectoriesAndArchives) {
   EXPECT_EQ(run({"-romident", set.path()}), "a.rom        = coleco.rom    ColecoVision\nb.rom        NO MATCH\n");
 }
 
-// What cannot be identified fails the command with a line that says why: a
-// missing file (also one named from the root, which is no option), a
-// device, a FIFO, a damaged archive.
-TEST(Identify, UnreadablePathsFailTheCommand) {
+// A zip archive whose one member's directory entries claim `size` bytes.
+std::string with_member_size(std::string zip, uint32_t size) {
+  auto patch = [&](const char* signature, size_t offset) {
+    const size_t at = zip.find(signature);
+    for (int k = 0; k < 4 && at != std::string::npos; k++) zip[at + offset + k] = char(size >> (8 * k));
+  };
+  patch("PK\x03\x04", 22);  // local header: uncompressed size
+  patch("PK\x01\x02", 24);  // central directory: uncompressed size
+  return zip;
+}
+
+// What cannot be identified fails the command with a line on stderr that
+// says why: a missing file (also one named from the root, which is no
+// option), a device, a FIFO, a damaged archive, a path with nothing in it;
+// and -isknown's ERROR. Paths such as "." are paths, not name filters.
+TEST(Identify, WhatCannotBeIdentifiedFailsTheCommand) {
   TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   dir.write("bad.zip", "not an archive");
+  dir.write("empty.bin", "");
+  dir.write("notes.txt", "hello\n");
+  dir.mkdir("nothing/sub");
+  dir.write("roms/good.bin", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
+  ASSERT_TRUE(dir.zip("big.zip", {{"big.bin", std::string(1000, '\0')}}));
+  dir.write("big.zip", with_member_size(dir.read("big.zip"), 0x12345678));  // over the loading limit
+  ChangeDir in(dir / "roms");
+  const std::string missing = dir / "missing.bin", nothing = dir / "nothing", big = dir / "big.zip";
+  const std::string text = dir / "notes.txt", empty = dir / "empty.bin", bad = dir / "bad.zip";
   const struct {
     std::vector<std::string> words;
-    std::string said;
+    int status;
+    std::string out, err;
   } cases[] = {
-      {{"-romident", dir / "missing.bin"}, dir / "missing.bin" + ": No such file or directory\n"},
-      {{"-romident", "/nonexistent.rom"}, "/nonexistent.rom: No such file or directory\n"},
-      {{"/romident", "/nonexistent.rom"}, "/nonexistent.rom: No such file or directory\n"},
-      {{"-romident", "/dev/zero"}, "/dev/zero: not a regular file\n"},
-      {{"-romident", dir / "fifo"}, dir / "fifo" + ": not a regular file\n"},
-      {{"-romident", dir / "bad.zip"}, ""},  // the archive's damage goes to stderr
-      {{"-isknown", dir / "missing.bin"}, dir / "missing.bin" + ": No such file or directory\nERROR     " +
-                                              dir / "missing.bin" + "\n"},
+      {{"-romident", missing}, 1, "", missing + ": No such file or directory\n"},
+      {{"-romident", "/nonexistent.rom"}, 1, "", "/nonexistent.rom: No such file or directory\n"},
+      {{"/romident", "/nonexistent.rom"}, 1, "", "/nonexistent.rom: No such file or directory\n"},
+      {{"-romident", "/dev/zero"}, 1, "", "/dev/zero: not a regular file\n"},
+      {{"-romident", dir / "fifo"}, 1, "", dir / "fifo" + ": not a regular file\n"},
+      {{"-romident", bad}, 1, "", bad + ": not a readable zip archive (Not a zip archive)\n"},
+      {{"-isknown", missing}, 1, "ERROR     " + missing + "\n", missing + ": No such file or directory\n"},
+      {{"-romident", empty}, 1, "", empty + ": nothing to identify (empty)\n"},
+      {{"-romident", nothing}, 1, "", nothing + ": nothing to identify (no file with data in it)\n"},
+      {{"-isknown", nothing}, 1, "ERROR     " + nothing + "\n", nothing + ": nothing to identify (no file with data in it)\n"},
+      {{"-isknown", text}, 1, "ERROR     " + text + "\n", ""},
+      {{"-romident", text}, 0, "notes.txt    NOT A ROM\n", ""},
+      {{"-romident", big}, 0, "big.bin      NOT A ROM\n", ""},
+      {{"-isknown", big}, 1, "ERROR     " + big + "\n", ""},
+      {{"-romident", "."}, 0, "good.bin     = coleco.rom    ColecoVision\n", ""},
+      {{"-isknown", "../roms/"}, 0, "KNOWN     ../roms/\n", ""},
+      {{"-romident", dir / "roms/"}, 0, "good.bin     = coleco.rom    ColecoVision\n", ""},
+      {{"-romident", "-noclones", "../roms"}, 0, "good.bin     = coleco.rom    ColecoVision\n", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.words[1]);
-    EXPECT_EQ(run(c.words, 1), c.said);
+    SCOPED_TRACE(c.words[0] + " " + c.words.back());
+    EXPECT_EQ(run(c.words, c.status, c.err), c.out);
   }
 }
 
@@ -360,7 +442,8 @@ TEST(Identify, ZipMembersAndVerifiedArchives) {
                                   {"odd.bin", std::string(3, 'x')}}));
   EXPECT_EQ(run({"-romident", dir / "set.ZIP"}), "good.bin     = coleco.rom    ColecoVision\nodd.bin      NOT A ROM\n");
   dir.write("bad.zip", "not an archive");
-  EXPECT_EQ(run({"-isknown", dir / "bad.zip"}, 1), "ERROR     " + dir / "bad.zip" + "\n");
+  EXPECT_EQ(run({"-isknown", dir / "bad.zip"}, 1, dir / "bad.zip" + ": not a readable zip archive (Not a zip archive)\n"),
+            "ERROR     " + dir / "bad.zip" + "\n");
 
   // A set kept as an archive in the ROM path verifies as well.
   TempDir roms;
@@ -368,5 +451,89 @@ TEST(Identify, ZipMembersAndVerifiedArchives) {
   fileio_reset();
   EXPECT_EQ(run({"-verifysets", "coleco", "-rompath", roms.path(), "-ignorecfg"}),
             "romset coleco is good\n1 romsets found, 1 were OK.\n");
+  fileio_reset();
+}
+
+namespace {
+
+// Points standard output or standard error at a pseudo terminal or at a
+// pipe while it lives; text() reads what reached it.
+class Redirect {
+ public:
+  Redirect(int fd, bool terminal) : fd_(fd) {
+    int target = -1;
+    if (terminal) {
+      reader_ = posix_openpt(O_RDWR | O_NOCTTY);
+      if (reader_ < 0 || grantpt(reader_) != 0 || unlockpt(reader_) != 0) return;
+      target = open(ptsname(reader_), O_RDWR | O_NOCTTY);
+      termios raw{};
+      tcgetattr(target, &raw);
+      cfmakeraw(&raw);  // no "\n" to "\r\n"
+      tcsetattr(target, TCSANOW, &raw);
+    } else {
+      int ends[2];
+      if (pipe(ends) != 0) return;
+      reader_ = ends[0], target = ends[1];
+    }
+    fcntl(reader_, F_SETFL, O_NONBLOCK);
+    std::fflush(nullptr);
+    saved_ = dup(fd);
+    dup2(target, fd);
+    close(target);
+  }
+  ~Redirect() {
+    std::fflush(nullptr);
+    if (saved_ >= 0) dup2(saved_, fd_), close(saved_);
+    if (reader_ >= 0) close(reader_);
+  }
+  bool ok() const { return saved_ >= 0; }
+  std::string text() {
+    std::fflush(nullptr);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = read(reader_, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+    return got;
+  }
+
+ private:
+  int fd_, reader_ = -1, saved_ = -1;
+};
+
+}  // namespace
+
+// The lines that rewrite themselves in place (the loader's "loading NAME",
+// the verify commands' percentage) reach a terminal only; in a log or a pipe
+// they would run into the lines that follow.
+TEST(ProgressLines, OnlyATerminalGetsThem) {
+  TempDir roms;
+  roms.write("coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
+  const struct {
+    const char* what;
+    int fd;
+    void (*show)(const std::string& rompath);
+    std::string on_terminal;
+  } cases[] = {
+      {"loading", STDOUT_FILENO,
+       [](const std::string&) {
+         osd_show_rom_progress("coleco.rom");
+         osd_show_rom_progress(nullptr);
+       },
+       "loading coleco.rom  \r                    \r"},
+      {"verify", STDERR_FILENO,
+       [](const std::string& rompath) {
+         fileio_reset();
+         std::string out;
+         run_command({"-verifysets", "coleco", "-rompath", rompath, "-ignorecfg"}, &out);
+       },
+       "100%\r    \r"},
+  };
+  for (const auto& c : cases)
+    for (const bool terminal : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (terminal ? " on a terminal" : " into a pipe"));
+      Redirect to(c.fd, terminal);
+      ASSERT_TRUE(to.ok());
+      c.show(roms.path());
+      EXPECT_EQ(to.text(), terminal ? c.on_terminal : "");
+    }
   fileio_reset();
 }

@@ -104,24 +104,15 @@ TEST_F(OptionsTest, CommandLineEdgeCases) {
       {{"-samples", "-nosamples"}, [] { EXPECT_EQ(run_options.use_samples, 0); }},
       {{"-NOSAMPLES", "-Samples"}, [] { EXPECT_EQ(run_options.use_samples, 1); }},
       {{"-autostretch"}, [] { EXPECT_EQ(platform_options.stretch, -1); }},
-      {{"-sr", "4000"}, [] { EXPECT_EQ(run_options.samplerate, 5000); }},
-      {{"-samplerate", "60000"}, [] { EXPECT_EQ(run_options.samplerate, 50000); }},
-      {{"-sb", "12"}, [] { EXPECT_EQ(run_options.samplebits, 8); }},
       {{"-sb", "16"}, [] { EXPECT_EQ(run_options.samplebits, 16); }},
-      {{"-beam", "0.5"}, [] { EXPECT_EQ(run_options.beam, 0x10000); }},
       {{"-beam", "2.5"}, [] { EXPECT_EQ(run_options.beam, 0x28000); }},
-      {{"-beam", "40"}, [] { EXPECT_EQ(run_options.beam, 0x100000); }},
       {{"-flicker", "50"}, [] { EXPECT_EQ(run_options.flicker, 127); }},
-      {{"-flicker", "500"}, [] { EXPECT_EQ(run_options.flicker, 255); }},
-      {{"-gamma", "3"}, [] { EXPECT_FLOAT_EQ(platform_options.gamma, 2.0f); }},
       {{"-fs", "2"}, [] { EXPECT_EQ(platform_options.autoframeskip, 0); EXPECT_EQ(platform_options.frameskip, 2); }},
       {{"-frameskip", "2", "-fs", "auto"}, [] { EXPECT_EQ(platform_options.autoframeskip, 1); EXPECT_EQ(platform_options.frameskip, 0); }},
       {{"-640x480"}, [] { EXPECT_EQ(platform_options.gfx_width, 640); EXPECT_EQ(platform_options.gfx_height, 480); }},
       {{"-resolution", "800"}, [] { EXPECT_EQ(platform_options.gfx_width, 800); EXPECT_EQ(platform_options.gfx_height, 0); }},
       {{"-resolution", "auto"}, [] { EXPECT_EQ(platform_options.gfx_width, 0); }},
       {{"-depth", "16"}, [] { EXPECT_EQ(run_options.color_depth, 16); }},
-      {{"-depth", "12"}, [] { EXPECT_EQ(run_options.color_depth, 0); }},
-      {{"-volume", "-50"}, [] { EXPECT_EQ(platform_options.volume, -32); }},
       {{"-skiplines", "-3"}, [] { EXPECT_EQ(platform_options.skiplines, -3); }},  // a value may begin with '-'
       {{"-skiplines"}, [] { EXPECT_EQ(platform_options.skiplines, 0); }},         // a key at the end takes nothing
       {{"-joy", "sidewinder"}, [] { EXPECT_EQ(platform_options.joystick, 0x53572020); }},
@@ -138,13 +129,16 @@ TEST_F(OptionsTest, CommandLineEdgeCases) {
       {{"-romdir", "other", "-romdir", "mine"}, [] { EXPECT_EQ(fileio_romdir, "mine"); }},
       {{"-romdir", "../up"}, [] { EXPECT_EQ(fileio_romdir, ""); }},
       {{"-256x256_hor_v", "7"}, [] { EXPECT_EQ(platform_options.tweaked[4][1], 7); }},
-      // Out-of-range and non-numbers: saturate or fall back, never wrap.
-      {{"-sr", "4294989296"}, [] { EXPECT_EQ(run_options.samplerate, 50000); }},
-      {{"-sr", "-4294967296"}, [] { EXPECT_EQ(run_options.samplerate, 5000); }},
-      {{"-resolution", "9999999999x5"}, [] { EXPECT_EQ(platform_options.gfx_width, INT_MAX); }},
-      {{"-beam", "nan"}, [] { EXPECT_EQ(run_options.beam, 0x10000); }},
-      {{"-flicker", "NaN"}, [] { EXPECT_EQ(run_options.flicker, 0); }},
-      {{"-gamma", "nan"}, [] { EXPECT_FLOAT_EQ(platform_options.gamma, 1.0f); }},
+      // The ends of the ranges are values.
+      {{"-sr", "5000"}, [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-samplerate", "50000"}, [] { EXPECT_EQ(run_options.samplerate, 50000); }},
+      {{"-beam", "16"}, [] { EXPECT_EQ(run_options.beam, 0x100000); }},
+      {{"-gamma", "0.5"}, [] { EXPECT_FLOAT_EQ(platform_options.gamma, 0.5f); }},
+      {{"-volume", "-32"}, [] { EXPECT_EQ(platform_options.volume, -32); }},
+      {{"-fs", "11"}, [] { EXPECT_EQ(platform_options.frameskip, 11); }},
+      {{"-soundcard", "3"}, [] { EXPECT_EQ(platform_options.soundcard, 3); }},
+      {{"-depth", "auto"}, [] { EXPECT_EQ(run_options.color_depth, 0); }},
+      {{"-resolution", "9999999999x5"}, [] { EXPECT_EQ(platform_options.gfx_width, INT_MAX); }},  // saturates
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
@@ -152,6 +146,104 @@ TEST_F(OptionsTest, CommandLineEdgeCases) {
     run(c.words);
     c.check();
   }
+}
+
+// A bad value never stops the run and is never taken silently: a number
+// outside the option's range is limited to it, a value that is no number is
+// passed over; a line names the option as typed, its range and what is used.
+TEST_F(OptionsTest, CommandLineValuesOutsideTheirRangeAreNamedAndLimited) {
+  const struct {
+    std::vector<std::string> words;
+    std::string said;
+    std::function<void()> check;
+  } cases[] = {
+      {{"-frameskip", "12"}, "-frameskip: 12 is out of range (range 0..11, or auto); 11 is used\n",
+       [] { EXPECT_EQ(platform_options.autoframeskip, 0); EXPECT_EQ(platform_options.frameskip, 11); }},
+      {{"-fs", "99999999"}, "-fs: 99999999 is out of range (range 0..11, or auto); 11 is used\n",
+       [] { EXPECT_EQ(platform_options.frameskip, 11); }},
+      {{"-fs", "-1"}, "-fs: -1 is out of range (range 0..11, or auto); 0 is used\n",
+       [] { EXPECT_EQ(platform_options.frameskip, 0); EXPECT_EQ(platform_options.autoframeskip, 0); }},
+      {{"-frameskip", "abc"}, "-frameskip: abc is not a whole number (range 0..11, or auto); auto is used\n",
+       [] { EXPECT_EQ(platform_options.autoframeskip, 1); }},
+      {{"-gamma", "nan"}, "-gamma: nan is not a number (range 0.5..2.0); 1 is used\n",
+       [] { EXPECT_FLOAT_EQ(platform_options.gamma, 1.0f); }},
+      {{"-gamma", "3"}, "-gamma: 3 is out of range (range 0.5..2.0); 2 is used\n",
+       [] { EXPECT_FLOAT_EQ(platform_options.gamma, 2.0f); }},
+      {{"-volume", "1000"}, "-volume: 1000 is out of range (range -32..0); 0 is used\n",
+       [] { EXPECT_EQ(platform_options.volume, 0); }},
+      {{"-volume", "-50"}, "-volume: -50 is out of range (range -32..0); -32 is used\n",
+       [] { EXPECT_EQ(platform_options.volume, -32); }},
+      {{"-samplerate", "0"}, "-samplerate: 0 is out of range (range 5000..50000); 5000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-sr", "4000"}, "-sr: 4000 is out of range (range 5000..50000); 5000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-samplerate", "60000"}, "-samplerate: 60000 is out of range (range 5000..50000); 50000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 50000); }},
+      {{"-sr", "4294989296"}, "-sr: 4294989296 is out of range (range 5000..50000); 50000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 50000); }},
+      {{"-sr", "-4294967296"}, "-sr: -4294967296 is out of range (range 5000..50000); 5000 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 5000); }},
+      {{"-sr", "22050Hz"}, "-sr: 22050Hz is not a whole number (range 5000..50000); 22050 is used\n",
+       [] { EXPECT_EQ(run_options.samplerate, 22050); }},
+      {{"-samplebits", "7"}, "-samplebits: 7 is out of range (8 or 16); 8 is used\n",
+       [] { EXPECT_EQ(run_options.samplebits, 8); }},
+      {{"-sb", "12"}, "-sb: 12 is out of range (8 or 16); 8 is used\n", [] { EXPECT_EQ(run_options.samplebits, 8); }},
+      {{"-depth", "7"}, "-depth: 7 is out of range (8, 16 or auto); auto is used\n",
+       [] { EXPECT_EQ(run_options.color_depth, 0); }},
+      {{"-beam", "0.5"}, "-beam: 0.5 is out of range (range 1..16); 1 is used\n",
+       [] { EXPECT_EQ(run_options.beam, 0x10000); }},
+      {{"-beam", "40"}, "-beam: 40 is out of range (range 1..16); 16 is used\n",
+       [] { EXPECT_EQ(run_options.beam, 0x100000); }},
+      {{"-flicker", "500"}, "-flicker: 500 is out of range (range 0..100); 100 is used\n",
+       [] { EXPECT_EQ(run_options.flicker, 255); }},
+      {{"-flicker", "NaN"}, "-flicker: NaN is not a number (range 0..100); 0 is used\n",
+       [] { EXPECT_EQ(run_options.flicker, 0); }},
+      {{"-flicker", "inf"}, "-flicker: inf is not a number (range 0..100); 0 is used\n",
+       [] { EXPECT_EQ(run_options.flicker, 0); }},
+      // Numbers without a documented range must still be numbers.
+      {{"-skiplines", "abc"}, "-skiplines: abc is not a whole number; 0 is used\n",
+       [] { EXPECT_EQ(platform_options.skiplines, 0); }},
+      {{"-centerx", "99999999999"},
+       "-centerx: 99999999999 is out of range (range -2147483648..2147483647); 2147483647 is used\n",
+       [] { EXPECT_EQ(platform_options.centerx, INT_MAX); }},
+      {{"-224x288_h", "1.5"}, "-224x288_h: 1.5 is not a whole number; 95 is used\n", [] {}},  // the mode's own
+      // The last value given is the one checked.
+      {{"-volume", "5", "-volume", "-6"}, "", [] { EXPECT_EQ(platform_options.volume, -6); }},
+      {{"-volume", "-6", "-volume", "5"}, "-volume: 5 is out of range (range -32..0); 0 is used\n",
+       [] { EXPECT_EQ(platform_options.volume, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    platform_options = PlatformOptions{};
+    testing::internal::CaptureStderr();
+    run(c.words);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    c.check();
+  }
+}
+
+// A bad value in orvo.cfg is treated as on the command line: a number out of
+// range is limited, no number is passed over (the value the option would have
+// without that line); numbers there read as C reads them.
+TEST_F(OptionsTest, StoredValuesOutsideTheirRangeAreNamedAndLimited) {
+  const std::string file =
+      "[config]\nframeskip = 12\ngamma = nan\nvolume = loud\nsamplerate = 0x2b11\n"
+      "[coleco]\nsamplebits = 7\nvolume = -6\n";
+  dir.write("orvo.cfg", file);
+  testing::internal::CaptureStderr();
+  run({});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "orvo.cfg: [config] gamma = nan is not a number (range 0.5..2.0); 1 is used instead\n"
+            "orvo.cfg: [config] frameskip = 12 is out of range (range 0..11, or auto); 11 is used instead\n"
+            "orvo.cfg: [coleco] samplebits = 7 is out of range (8 or 16); 8 is used instead\n"
+            "orvo.cfg: [config] volume = loud is not a whole number (range -32..0); 0 is used instead\n");
+  EXPECT_EQ(platform_options.autoframeskip, 0);
+  EXPECT_EQ(platform_options.frameskip, 11);
+  EXPECT_FLOAT_EQ(platform_options.gamma, 1.0f);
+  EXPECT_EQ(platform_options.volume, -6);  // the system's own section is good
+  EXPECT_EQ(run_options.samplerate, 11025);
+  EXPECT_EQ(run_options.samplebits, 8);
+  EXPECT_NE(dir.read("orvo.cfg").find("frameskip = 12"), std::string::npos);  // the file is left as it is
 }
 
 TEST_F(OptionsTest, FirstRunWritesEveryKey) {

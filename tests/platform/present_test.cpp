@@ -163,6 +163,49 @@ TEST_F(PresentTest, SpeedTextAndItsRemoval) {
   EXPECT_EQ(present.show_fps, 0);
 }
 
+// Each figure of the speed text keeps a blank before it, whatever its width.
+TEST_F(PresentTest, SpeedTextFiguresStayApart) {
+  const struct {
+    int autoskip, level, speed;
+    const char* text;
+  } cases[] = {
+      {1, 0, 100, "auto 0 100%  60/60 fps"},
+      {0, 11, 5, "fskp11   5%   0/60 fps"},
+      {0, 1, 1234, "fskp 1 1234% 679/60 fps"},
+      {0, 0, 23456, "fskp 0 23456% 14074/60 fps"},
+  };
+  for (const auto& c : cases) {
+    present = PresentState{};  // no speed measured yet: the figure given stays
+    present.show_fps = 1;
+    present.throttle = 0;
+    present.speed_percent = c.speed;
+    platform_options.autoframeskip = c.autoskip;
+    platform_options.frameskip = c.level;
+    scripted_ui.strings.clear();
+    osd_present_frame();
+    ASSERT_EQ(scripted_ui.strings.size(), 1u);
+    EXPECT_EQ(scripted_ui.strings[0], c.text);
+  }
+}
+
+// The tile viewer stops the emulation and draws its header on the top line:
+// no speed text is drawn over it, and the speed text's key is left alone.
+TEST_F(PresentTest, NoSpeedTextOverTheTileViewer) {
+  present.show_fps = 1;
+  scripted_ui.viewer_open = true;
+  osd_present_frame();
+  EXPECT_TRUE(scripted_ui.strings.empty());
+  std::memset(screen->line[100], 0x55, 256);
+  scripted_ui.pressed = {UIKEY_FPS};
+  osd_present_frame();
+  EXPECT_EQ(present.show_fps, 1);
+  EXPECT_EQ(screen->row8(100)[255], 0x55);  // the viewer's page is not wiped
+  scripted_ui.viewer_open = false;
+  scripted_ui.pressed.clear();
+  osd_present_frame();
+  EXPECT_EQ(scripted_ui.strings.size(), 1u);
+}
+
 TEST_F(PresentTest, PanningKeysMoveWithinTheLimits) {
   osd_release_display();
   display_reset_state();

@@ -108,8 +108,9 @@ TEST(WholeProgram, TestSystemRunsFramesAndQuits) {
 namespace {
 
 // An interrupt from the keyboard: the register dump of every CPU on the
-// standard error stream and a request to end the run as the cancel key does;
-// a second interrupt before the run has ended gives SIGINT's default end.
+// standard error stream, under a line that says what it is, and a request to
+// end the run as the cancel key does; a second interrupt before the run has
+// ended gives SIGINT's default end.
 TEST(WholeProgramDeathTest, InterruptDumpsTheRegisters) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -125,7 +126,9 @@ TEST(WholeProgramDeathTest, InterruptDumpsTheRegisters) {
         if (!machine_quit_requested()) std::exit(3);
         std::raise(SIGINT);
       },
-      testing::KilledBySignal(SIGINT), "CPU #0 \\[Z80\\](.|\n)*CPU #1 \\[Z80\\]");
+      testing::KilledBySignal(SIGINT),
+      "orvo: interrupted, the run ends; the registers of each CPU at the interrupt:\nCPU #0 \\[Z80\\](.|\n)*CPU #1 "
+      "\\[Z80\\]");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/audio_kit.h"
 #include "platform/display_fixture.h"
 #include "platform/sound_output.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -66,6 +67,29 @@ TEST_F(SoundPresentTest, StalledCardCostsAboutTwoPeriodsAndAPauseNothing) {
   frame();
   EXPECT_LT(clock.now() - t, PERIOD / 4);
   EXPECT_EQ(present.throttle, 1);
+}
+
+// Devices that take every sample at once (the WAV file writer, the null
+// output) do not pace the emulation: the presentation keeps the machine's
+// own rate, one frame a period, as it does without sound.
+TEST_F(SoundPresentTest, DevicesThatTakeEverythingKeepTheSpeedLimit) {
+  TempDir dir;
+  setenv(AUDIO_WAV_FILE_ENV, (dir / "out.wav").c_str(), 1);
+  for (const int device : {AUDIO_DEVICE_WAV, AUDIO_DEVICE_NULL}) {
+    SCOPED_TRACE(device);
+    platform_options.soundcard = device;
+    Machine->audio_rate = 22050;
+    ASSERT_EQ(sound_open_output(), 0);
+    present = PresentState{};
+    std::vector<int64_t> shown;
+    for (int i = 0; i < 30; ++i) {
+      frame();
+      shown.push_back(clock.now());
+    }
+    for (size_t i = 14; i < shown.size(); ++i) EXPECT_EQ(shown[i] - shown[i - 1], PERIOD) << i;
+    sound_close_output();
+  }
+  unsetenv(AUDIO_WAV_FILE_ENV);
 }
 
 }  // namespace
