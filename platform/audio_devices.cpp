@@ -1,7 +1,8 @@
 // The audio kit's built-in output devices: no sound, the host's sound output
 // through SDL, a silent one and a WAV file writer. The last two take every
-// sample the moment it is offered, so a run through them is as fast as the
-// emulation and the WAV file holds exactly what was mixed.
+// sample the moment it is offered, so they pace nothing (the speed limit
+// paces such a run, as it does one without sound; with it off the run is as
+// fast as the emulation) and the WAV file holds exactly what was mixed.
 #include <SDL.h>
 
 #include <algorithm>
