@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the layers point one way, builds ORVO and runs every test (slow
-# tests too when ORVO_SLOW=1), then says which tests were skipped and where
-# the public test data was looked for:
+# tests too when ORVO_SLOW=1), then says where the public test data was looked
+# for and which tests did not run, each with its reason:
 #   ./test.sh
 #   CMAKE_ARGS=-DORVO_TESTDATA=/path/to/testdata ./test.sh
 set -euo pipefail
@@ -17,5 +17,5 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "${label[@]}" 2>&1 | tee "$log" || status=$?
-tools/test_summary.sh "$log" "$BUILD"
+python3 tools/test_summary.py "$log" "$BUILD"
 exit "$status"

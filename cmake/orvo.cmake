@@ -24,7 +24,9 @@ function(orvo_layer name dir)
 endfunction()
 
 # orvo_test_program(NAME SOURCES... LINK libs...): one GoogleTest program whose
-# tests are discovered into CTest.
+# tests are discovered into CTest. A parameterised case is named by its suite's
+# name generator alone: CMake's "pretty values" would append the printed
+# parameter, raw object bytes for a struct, to every named case.
 function(orvo_test_program name)
   cmake_parse_arguments(T "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -32,7 +34,7 @@ function(orvo_test_program name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE ORVO_TESTDATA="${ORVO_TESTDATA}"
                                               ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
 endfunction()
 
 # orvo_test_dir(DIR [LINK libs...]): every *_test.cpp in DIR (and its

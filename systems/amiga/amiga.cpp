@@ -42,7 +42,8 @@ constexpr RomModule amiga_roms[] = {
 };
 static_assert(rom_list_valid(amiga_roms));
 
-constexpr const char* amiga_extensions[] = {"rom", nullptr};
+// Disk images for DF0-DF3 (the Kickstart is a ROM of the ROM path, not an image).
+constexpr const char* amiga_extensions[] = {"dsk", nullptr};
 
 constexpr int SCREEN_WIDTH = 456, SCREEN_HEIGHT = 262, FRAME_RATE = 60;
 

@@ -72,7 +72,8 @@ constexpr RomModule kccomp_roms[] = {
 };
 static_assert(rom_list_valid(kccomp_roms));
 
-constexpr const char* amstrad_extensions[] = {nullptr};
+// Snapshots (any name, .sna the usual one).
+constexpr const char* amstrad_extensions[] = {"sna", nullptr};
 
 // --- keyboard: ten rows of eight keys; a pressed key reads 0 ---
 

@@ -115,7 +115,8 @@ constexpr auto apple2cp_roms = apple2_roms(APPLE2_REGION_32K, {{"a2cplus.mon", 0
 static_assert(rom_list_valid(apple2e_roms.rows) && rom_list_valid(apple2ee_roms.rows) && rom_list_valid(apple2ep_roms.rows));
 static_assert(rom_list_valid(apple2c_roms.rows) && rom_list_valid(apple2c0_roms.rows) && rom_list_valid(apple2cp_roms.rows));
 
-constexpr const char* no_extensions[] = {nullptr};
+// DOS-order disk images for the Disk II drives.
+constexpr const char* apple2_extensions[] = {"dsk", nullptr};
 
 // --- tile sets of the video ROM (region 1) ---
 //
@@ -273,7 +274,7 @@ constexpr SystemDriver make_driver(const DriverParts& p) {
       .roms = p.roms,
       .load_rom = p.load_rom,
       .id_rom = apple2_rom_id,
-      .file_extensions = no_extensions,
+      .file_extensions = apple2_extensions,
       .cartridge_slots = 1,
       .floppy_drives = 2,
       .hard_disks = 0,

@@ -132,8 +132,10 @@ constexpr RomModule a5200_roms[] = {
 static_assert(rom_list_valid(a5200_roms));
 // clang-format on
 
-constexpr const char* atr_extensions[] = {"atr", nullptr};
-constexpr const char* bin_extensions[] = {"bin", nullptr};
+// The computers: cartridges (any file, .rom the usual name) and SIO disk
+// images; the 5200: cartridges.
+constexpr const char* atari_extensions[] = {"rom", "atr", "xfd", "dsk", nullptr};
+constexpr const char* a5200_extensions[] = {"bin", nullptr};
 
 // --- controllers ---
 
@@ -313,7 +315,7 @@ const SystemDriver driver_a800 = {
     .roms            = a800_roms,
     .load_rom        = a800_load_rom,
     .id_rom          = a800_id_rom,
-    .file_extensions = atr_extensions,
+    .file_extensions = atari_extensions,
     .cartridge_slots = 2,
     .floppy_drives   = ATARI_DRIVES,
     .port_rows       = a800_input_ports,
@@ -331,7 +333,7 @@ const SystemDriver driver_a800xl = {
     .roms            = a800xl_roms,
     .load_rom        = a800xl_load_rom,
     .id_rom          = a800xl_id_rom,
-    .file_extensions = atr_extensions,
+    .file_extensions = atari_extensions,
     .cartridge_slots = 1,
     .floppy_drives   = ATARI_DRIVES,
     .port_rows       = a800xl_input_ports,
@@ -349,7 +351,7 @@ const SystemDriver driver_a5200 = {
     .roms            = a5200_roms,
     .load_rom        = a5200_load_rom,
     .id_rom          = a5200_id_rom,
-    .file_extensions = bin_extensions,
+    .file_extensions = a5200_extensions,
     .cartridge_slots = 1,
     .floppy_drives   = ATARI_DRIVES,
     .port_rows       = a5200_input_ports,

@@ -176,6 +176,9 @@ constexpr MachineSetup astrocde_machine = {
     .sounds = {{.kind = SOUND_ASTROCADE, .config = &astrocde_sound}},
 };
 
+// Any file is a cartridge; .bin is the usual name.
+constexpr const char* astrocde_extensions[] = {"bin", nullptr};
+
 }  // namespace
 
 const SystemDriver driver_astrocde = {
@@ -190,7 +193,7 @@ const SystemDriver driver_astrocde = {
     .roms = astrocde_roms,
     .load_rom = astrocde_load_rom,
     .id_rom = astrocde_id_rom,
-    .file_extensions = nullptr,
+    .file_extensions = astrocde_extensions,
     .cartridge_slots = 1,
     .port_rows = astrocde_input_ports,
     .flags = 0,

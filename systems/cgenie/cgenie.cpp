@@ -103,7 +103,8 @@ constexpr RomModule cgenie_roms[] = {
 };
 static_assert(rom_list_valid(cgenie_roms));
 
-constexpr const char* cgenie_extensions[] = {nullptr};
+// A /CMD program (any name, .cmd the usual one) and disk images.
+constexpr const char* cgenie_extensions[] = {"cmd", "dsk", nullptr};
 
 // --- graphics ---
 

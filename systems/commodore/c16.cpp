@@ -135,7 +135,8 @@ constexpr RomModule plus4_roms[] = {
 };
 static_assert(rom_list_valid(plus4_roms));
 
-constexpr const char* c16_extensions[] = {nullptr};
+// The names c16_rom_id accepts by extension, and disk images for the drives.
+constexpr const char* c16_extensions[] = {"prg", "rom", "bin", "lo", "hi", "d64", nullptr};
 
 // --- input ports ---
 

@@ -116,7 +116,8 @@ constexpr RomModule vc20_roms[] = {
 };
 static_assert(rom_list_valid(vc20_roms));
 
-constexpr const char* vc20_extensions[] = {nullptr};
+// The names vc20_rom_id accepts by extension.
+constexpr const char* vc20_extensions[] = {"a0", "20", "40", "60", "bin", "rom", "prg", nullptr};
 
 // --- input ports ---
 

@@ -158,7 +158,10 @@ constexpr RomModule coco3_roms[] = {
 };
 static_assert(rom_list_valid(dragon32_roms) && rom_list_valid(coco_roms) && rom_list_valid(coco3_roms));
 
-constexpr const char* no_extensions[] = {nullptr};
+// A .pak program, any other file as a cassette; the Color Computers also take
+// disk images for their four drives.
+constexpr const char* dragon_extensions[] = {"pak", "cas", nullptr};
+constexpr const char* coco_extensions[] = {"pak", "cas", "dsk", nullptr};
 
 // --- keyboards ---
 
@@ -350,7 +353,7 @@ const SystemDriver driver_dragon32 = {
     .setup = &dragon32_machine,
     .roms = dragon32_roms,
     .load_rom = dragon32_rom_load,
-    .file_extensions = no_extensions,
+    .file_extensions = dragon_extensions,
     .cartridge_slots = 1,
     .floppy_drives = 0,
     .cassettes = 1,
@@ -367,7 +370,7 @@ const SystemDriver driver_coco = {
     .setup = &coco_machine,
     .roms = coco_roms,
     .load_rom = coco_rom_load,
-    .file_extensions = no_extensions,
+    .file_extensions = coco_extensions,
     .cartridge_slots = 1,
     .floppy_drives = 4,
     .cassettes = 1,
@@ -384,7 +387,7 @@ const SystemDriver driver_coco3 = {
     .setup = &coco3_machine,
     .roms = coco3_roms,
     .load_rom = coco3_rom_load,
-    .file_extensions = no_extensions,
+    .file_extensions = coco_extensions,
     .cartridge_slots = 1,
     .floppy_drives = 4,
     .cassettes = 1,

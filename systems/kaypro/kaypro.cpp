@@ -208,6 +208,9 @@ int modifiers() {
 
 int frame_count = 0, blink_count = 0;
 
+// CP/M disk images for the four drives.
+constexpr const char* kaypro_extensions[] = {"dsk", nullptr};
+
 }  // namespace
 
 const SystemDriver driver_kaypro = {
@@ -220,7 +223,7 @@ const SystemDriver driver_kaypro = {
     .setup = &kaypro_machine,
     .roms = kaypro_roms,
     .id_rom = kaypro_rom_id,
-    .file_extensions = nullptr,
+    .file_extensions = kaypro_extensions,
     .cartridge_slots = 1,
     .floppy_drives = 4,
     .cassettes = 0,

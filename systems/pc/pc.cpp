@@ -207,7 +207,8 @@ constexpr RomModule t1t_roms[] = {
 };
 static_assert(rom_list_valid(mda_roms) && rom_list_valid(cga_roms) && rom_list_valid(t1t_roms));
 
-constexpr const char* no_extensions[] = {nullptr};
+// Floppy images for the drives, hard disk images for the fixed disk controller.
+constexpr const char* pc_extensions[] = {"dsk", "img", nullptr};
 
 // --- switches ---
 
@@ -409,7 +410,7 @@ const SystemDriver driver_pc = {
     .year = "198?",
     .manufacturer = "IBM",
     .setup = &mda_machine,
-    .file_extensions = no_extensions,
+    .file_extensions = pc_extensions,
     .cartridge_slots = 1,
     .floppy_drives = 4,
     .hard_disks = 0,
@@ -433,7 +434,7 @@ constexpr SystemDriver pc_model(const char* name, const char* description, const
       .roms = roms,
       .load_rom = pc_rom_load,
       .id_rom = pc_rom_id,
-      .file_extensions = no_extensions,
+      .file_extensions = pc_extensions,
       .cartridge_slots = 1,
       .floppy_drives = 4,
       .hard_disks = 2,

@@ -132,6 +132,9 @@ uint8_t* area(uint8_t* mapped, int start) {
   return block && Machine->region_size[0] >= start + 0x2000 ? block + start : nullptr;
 }
 
+// Any file is a HuCard image; .pce is the usual name.
+constexpr const char* pce_extensions[] = {"pce", nullptr};
+
 }  // namespace
 
 const SystemDriver driver_pce = {
@@ -146,7 +149,7 @@ const SystemDriver driver_pce = {
     .roms = nullptr,
     .load_rom = pce_load_rom,
     .id_rom = pce_id_rom,
-    .file_extensions = nullptr,
+    .file_extensions = pce_extensions,
     .cartridge_slots = 1,
     .port_rows = pce_input_ports,
     .flags = SYSTEM_BROKEN,

@@ -121,7 +121,9 @@ consteval bool cartridge_slots_fit(const Ti99CartridgeFiles& files) {
 }
 static_assert(cartridge_slots_fit(ti99_cartridge_files));
 
-constexpr const char* ti99_extensions[] = {nullptr};
+// Cartridge files (GROM, ROM, second bank; any name, .bin the usual one) and
+// disk images for the disk card.
+constexpr const char* ti99_extensions[] = {"bin", "dsk", nullptr};
 
 // --- keyboard and joysticks: a pressed key or direction reads 0 ---
 

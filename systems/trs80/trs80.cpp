@@ -115,7 +115,8 @@ constexpr RomModule trs80_roms[] = {
 };
 static_assert(rom_list_valid(trs80_roms));
 
-constexpr const char* trs80_extensions[] = {nullptr};
+// A /CMD program (any name, .cmd the usual one) and disk images.
+constexpr const char* trs80_extensions[] = {"cmd", "dsk", nullptr};
 
 // --- graphics ---
 

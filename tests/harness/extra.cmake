@@ -20,5 +20,5 @@ set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_opti
 
 # The harness's own tests run the Master System test cartridge.
 target_link_libraries(test_harness PRIVATE orvo_test_harness)
-target_compile_definitions(test_harness PRIVATE SMS_CART_DIR="${CMAKE_BINARY_DIR}/tests/sms_carts")
+target_compile_definitions(test_harness PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
 add_dependencies(test_harness sms_test_carts)

@@ -8,6 +8,8 @@
 // pushed FLAGS words, whose bits 12-15 the 8086 sets and a 386 clears.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cpu/i86/i86_programs.h"
 
 namespace {
@@ -62,6 +64,7 @@ TEST(I86BoundProgram, TakesInterrupt5OutOfRangeAndReturnsToBound) {
   EXPECT_EQ(word(0x2010e), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, I86Programs, testing::Values("strings", "frames", "arith"));
+INSTANTIATE_TEST_SUITE_P(Programs, I86Programs, testing::Values("strings", "frames", "arith"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

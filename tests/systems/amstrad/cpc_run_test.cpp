@@ -111,7 +111,8 @@ TEST_P(Cpc, SnapshotRunsFromRamWithPictureToneKeysAndInterrupts) {
   EXPECT_NEAR(run.sound().tone(0.5), want, want * 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, Cpc, ::testing::Values("cpc6128", "kccomp"));
+INSTANTIATE_TEST_SUITE_P(Systems, Cpc, ::testing::Values("cpc6128", "kccomp"),
+                         [](const auto& info) { return std::string(info.param); });
 
 class Cpc6128 : public ::testing::Test {
  protected:

@@ -1,19 +1,7 @@
-# The test cartridges, assembled from tests/systems/sega/cart with z80asm:
-# test.sms and test.gg in <build>/tests/sms_carts (SMS_CART_DIR).
+# The test cartridges test.sms and test.gg, assembled from
+# tests/systems/sega/cart by cmake/sms_carts.cmake into SMS_CART_DIR.
 find_program(Z80ASM z80asm REQUIRED)
 set(sms_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
-set(SMS_CART_DIR "${CMAKE_BINARY_DIR}/tests/sms_carts" CACHE INTERNAL "Assembled test cartridges")
-set(sms_carts "")
-foreach(kind sms gg)
-  add_custom_command(
-    OUTPUT "${SMS_CART_DIR}/test.${kind}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${SMS_CART_DIR}"
-    COMMAND ${Z80ASM} -I "${sms_cart_src}" -o "${SMS_CART_DIR}/test.${kind}" "${sms_cart_src}/test_${kind}.asm"
-    DEPENDS "${sms_cart_src}/test_${kind}.asm" "${sms_cart_src}/cart.asm"
-    COMMENT "Assembling the ${kind} test cartridge")
-  list(APPEND sms_carts "${SMS_CART_DIR}/test.${kind}")
-endforeach()
-add_custom_target(sms_test_carts DEPENDS ${sms_carts})
 add_dependencies(test_systems_sega sms_test_carts)
 target_compile_definitions(test_systems_sega PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
 
