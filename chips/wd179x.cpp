@@ -298,10 +298,6 @@ void read_track(Wd179xDrive& d) {
   d.busy_count = 0;
 }
 
-void flush_image(const Wd179xDrive& d) {
-  if (d.image && d.image->storage == FILESTORE_STDIO && d.image->file) std::fflush(d.image->file);
-}
-
 void write_track(Wd179xDrive& d) {
   d.formatted_count = 0;
   if (!is_host(d) && !d.image_writable) {
@@ -363,7 +359,6 @@ void write_track(Wd179xDrive& d) {
         break;
       }
     }
-    flush_image(d);
   }
   if (dropped) d.status |= ST_LOST_DATA;
 }
@@ -736,7 +731,6 @@ void wd179x_data_w(int, int data) {
       } else if (d.image_writable) {
         d.status = uint8_t(locate_sector(d, d.track, d.head, d.sector_reg));
         if (!d.status && osd_fputbytes(d.image, d.buffer, d.data_index) < d.data_index) d.status = ST_LOST_DATA;
-        flush_image(d);
       } else {
         d.status = ST_PROTECTED;
       }

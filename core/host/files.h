@@ -47,6 +47,10 @@ struct OsdFile {
   // which replaces the target only when every write and the close succeed.
   std::string temp_path, target_path;
   bool write_failed = false;
+  // An image the machine updates in place (FILEKIND_IMAGE_UPDATE opened for
+  // writing): every write leaves the process's buffer at once, so that what
+  // the machine wrote is in the file even if the process is then killed.
+  bool write_through = false;
 };
 
 // Directories of the fixed-directory kinds (keys of section `directory`).

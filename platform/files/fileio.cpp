@@ -327,7 +327,10 @@ OsdFile* open_image_update(const std::string& s, const std::string& f, int write
       }
       if (!h && !write && exists_file(join(d, s) + ".zip")) h = load_member(join(d, s) + ".zip", n, true);
       if (!h && is_dir(join(d, s) + ".zip")) h = new_stream(join(join(d, s) + ".zip", n), mode);
-      if (h) return h;
+      if (h) {
+        h->write_through = write && h->storage == FILESTORE_STDIO;
+        return h;
+      }
     }
     if (!strip_extension(n)) return nullptr;
   }
@@ -580,6 +583,8 @@ int osd_fgetbytes_swapped(OsdFile* f, void* buffer, int count) {
 int osd_fputbytes(OsdFile* f, const void* buffer, int count) {
   if (!f || f->storage != FILESTORE_STDIO || !f->file || count <= 0) return 0;
   size_t n = std::fwrite(buffer, 1, size_t(count), f->file);
+  // No sync to the disk: once in the kernel, the bytes outlive the process.
+  if (f->write_through && std::fflush(f->file) != 0) n = 0;
   if (n != size_t(count)) f->write_failed = true;
   return int(n);
 }

@@ -1,6 +1,7 @@
 // The CP/M BIOS: set-up of Z80 memory (page zero, jump table, disk tables,
 // stubs, trap routine), the 18 BIOS functions on port 0x70, image drives and
-// host drives with a one-sector buffer.
+// host drives with a one-sector buffer that every write goes through to the
+// disk.
 #include "systems/kaypro/cpm_bios.h"
 
 #include <cctype>
@@ -236,6 +237,14 @@ int bios_write() {
       if ((ok = at >= 0) && std::memcmp(dr.buffer + at, record, kRecord) != 0) {
         std::memcpy(dr.buffer + at, record, kRecord);
         dr.dirty = true;
+        // The sector goes to the disk at once: CP/M counts the record as
+        // written when the call returns, and a run that ends unexpectedly
+        // must not take it along. A sector that could not be written is
+        // read again before it is used.
+        if (flush(dr, current) & kRetryBits) {
+          dr.held = false;
+          ok = false;
+        }
       }
     } else {
       ok = dr.writable && seek_image(dr) && osd_fputbytes(dr.image, record, kRecord) == kRecord;

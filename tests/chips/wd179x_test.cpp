@@ -207,9 +207,11 @@ TEST_F(Wd179xTest, WriteSectorReachesTheImageOnlyWhenWritable) {
   write_data(data);
   EXPECT_EQ(events, (std::vector<int>{WD179X_EVENT_DRQ_SET, WD179X_EVENT_DRQ_CLEAR, WD179X_EVENT_IRQ_SET}));
   EXPECT_EQ(wd179x_drive(0)->status, 0x00);
-  wd179x_release_drive();
   std::vector<uint8_t> want = plain_image(kDefaultSize);
   std::memcpy(&want[(3 * 18 + 4) * 256], data.data(), 256);
+  // In the file at once, before the drive is let go.
+  EXPECT_EQ(dir.read("disk.dsk"), std::string(want.begin(), want.end()));
+  wd179x_release_drive();
   EXPECT_EQ(dir.read("disk.dsk"), std::string(want.begin(), want.end()));
 
   // The same image inside an archive opens read-only: the write gets 0x40 and

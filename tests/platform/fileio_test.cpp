@@ -202,6 +202,7 @@ TEST_F(FileIoTest, ImageUpdatePasses) {
   OsdFile* f = osd_fopen("sys", "disk.dsk", FILEKIND_IMAGE_UPDATE, 1);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(osd_fputbytes(f, "DS", 2), 2);
+  EXPECT_EQ(dir.read("a/disk.dsk"), "DSk") << "in the file before the release";
   osd_frelease(f);
   EXPECT_EQ(dir.read("a/disk.dsk"), "DSk");
 }

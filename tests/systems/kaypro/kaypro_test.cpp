@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/cpuintrf.h"
+#include "core/driver.h"
 #include "cpu/z80/z80.h"
 #include "harness/system_run.h"
 #include "harness/window_run.h"
@@ -230,6 +232,47 @@ TEST(Kaypro, HostDriveIsReadAndWritten) {
   const std::vector<uint8_t>& dir = back.track(0, 1).sectors[0].data;
   const std::string entries(dir.begin(), dir.end());
   EXPECT_NE(entries.find("NEW     COM"), std::string::npos) << screen_text();
+}
+
+// A record written through the BIOS is in the disk's file when the call
+// returns, read by another reader while the run goes on, with nothing
+// flushed or closed between: on an image drive, and on a host drive, whose
+// sector buffer is written through as well.
+TEST(Kaypro, WrittenRecordIsInTheFileAtOnce) {
+  if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
+  for (const bool host : {false, true}) {
+    SCOPED_TRACE(host ? "host drive" : "image drive");
+    KayproRun k;
+    const std::string file = host ? "host.vfd" : "roms/a.dsk";
+    if (host) {
+      ASSERT_TRUE(vfd_save(k.run.dir() / file, kay2_host_disk()));
+      k.run.option("-hostfloppya").option(k.run.dir() / file).image("fd0.dsk");
+    } else {
+      k.with_disk();
+    }
+    std::string record(128, '\0');
+    for (size_t i = 0; i < record.size(); ++i) record[i] = char(i * 7 + 0x21);
+    int result = -1;
+    std::string in_file;
+    k.run.each_frame([&](int n) {
+      if (n != 30) return;
+      std::memcpy(Machine->region_base[0] + 0x9000, record.data(), record.size());
+      struct Call {
+        int function;
+        unsigned bc;
+      };
+      // Drive A, track 2, record 5, the record at 0x9000, a plain write.
+      for (const Call c : {Call{0x09, 0}, Call{0x0a, 2}, Call{0x0b, 5}, Call{0x0c, 0x9000}, Call{0x0e, 0}}) {
+        cpu_write_register_of(0, Z80_REG_BC, c.bc);
+        cpm_bios_trap_w(0, c.function);
+      }
+      result = int(cpu_read_register_of(0, Z80_REG_AF) >> 8);
+      in_file = k.run.dir().read(file);
+    });
+    ASSERT_TRUE(k.run.run(31)) << k.run.output();
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(in_file.find(record), std::string::npos);
+  }
 }
 
 // The prompt in a real SDL window: the golden frame there, and the window

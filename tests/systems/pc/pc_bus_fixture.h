@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chips/manual_clock.h"
@@ -52,14 +53,29 @@ class PcBus {
     std::fflush(f->file);
     return f;
   }
+  // The image file at `path` (an absolute path) opened for update by the
+  // file layer, as the machine opens its disks.
+  static OsdFile* image_file(const std::string& path) {
+    fileio_reset();
+    decompose_rom_sample_path("/", "");
+    OsdFile* f = osd_fopen("pccga", path.c_str(), FILEKIND_IMAGE_UPDATE, 1);
+    fileio_reset();
+    return f;
+  }
   static void insert_floppy(int drive, const std::vector<uint8_t>& bytes, int sectors = 9, int heads = 2) {
-    pc_disks.floppy[drive] = image(bytes);
-    pc_disks.floppy_size[drive] = int64_t(bytes.size());
+    insert_floppy(drive, image(bytes), int64_t(bytes.size()), sectors, heads);
+  }
+  static void insert_floppy(int drive, OsdFile* f, int64_t size, int sectors = 9, int heads = 2) {
+    pc_disks.floppy[drive] = f;
+    pc_disks.floppy_size[drive] = size;
     pc_fdc.drive[drive].sectors = sectors, pc_fdc.drive[drive].heads = heads, pc_fdc.drive[drive].n = 2;
   }
   static void insert_hard_disk(int unit, const std::vector<uint8_t>& bytes) {
-    pc_disks.hard_disk[unit] = image(bytes);
-    pc_disks.hard_disk_size[unit] = int64_t(bytes.size());
+    insert_hard_disk(unit, image(bytes), int64_t(bytes.size()));
+  }
+  static void insert_hard_disk(int unit, OsdFile* f, int64_t size) {
+    pc_disks.hard_disk[unit] = f;
+    pc_disks.hard_disk_size[unit] = size;
   }
   static std::vector<uint8_t> file_bytes(OsdFile* f) {
     std::fflush(f->file);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc_bus_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -154,6 +155,24 @@ TEST_F(PcFdcTest, WriteDataStoresTheSector) {
   ASSERT_EQ(disk.size(), 368640u);
   for (int i = 0; i < 512; ++i) ASSERT_EQ(disk[1024 + i], uint8_t(i * 3)) << i;
   EXPECT_EQ(disk[1536], 0);
+}
+
+// The sector is in the image file when the command ends, read by another
+// reader with nothing flushed or closed between: a run killed after the
+// write (the DOS prompt back) loses nothing of it.
+TEST_F(PcFdcTest, WrittenSectorIsInTheFileAtOnce) {
+  TempDir dir;
+  dir.write("a.dsk", std::vector<uint8_t>(368640, 0));
+  OsdFile* f = PcBus::image_file(dir / "a.dsk");
+  ASSERT_NE(f, nullptr);
+  PcBus::insert_floppy(0, f, 368640);
+  reset_controller();
+  for (int i = 0; i < 512; ++i) bus.ram[0x40000 + i] = uint8_t(i * 5 + 1);
+  PcBus::dma(2, 2, 0x40000, 511);
+  EXPECT_EQ(command({0x45, 0, 0, 0, 3, 2, 9, 0x2a, 0xff})[0], 0x00);
+  const std::string disk = dir.read("a.dsk");
+  ASSERT_EQ(disk.size(), 368640u);
+  for (int i = 0; i < 512; ++i) ASSERT_EQ(uint8_t(disk[size_t(1024 + i)]), uint8_t(i * 5 + 1)) << i;
 }
 
 // Images are untrusted: a sector size code above the 8 KB buffer, a read

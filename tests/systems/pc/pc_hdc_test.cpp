@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pc_bus_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -124,6 +125,23 @@ TEST_F(PcHdcTest, WriteOverDmaAndPastTheImage) {
   EXPECT_EQ(disk[0], 0);
   EXPECT_EQ(disk[512], 0);
   EXPECT_EQ(disk[513], 5);
+}
+
+// As on the floppy: the written sector is in the file when the command
+// ends, with nothing flushed or closed between.
+TEST_F(PcHdcTest, WrittenSectorIsInTheFileAtOnce) {
+  TempDir dir;
+  dir.write("c.img", numbered_disk(4 * 17 * 2));
+  OsdFile* f = PcBus::image_file(dir / "c.img");
+  ASSERT_NE(f, nullptr);
+  PcBus::insert_hard_disk(0, f, 4 * 17 * 2 * 512);
+  for (int i = 0; i < 512; ++i) bus.ram[0x20000 + i] = uint8_t(i * 3 + 7);
+  PcBus::dma(3, 2, 0x20000, 511);
+  pc_hdc_reset_w(0, 0);
+  EXPECT_EQ(command(0, {0x0a, 0x00, 0x02, 0x00, 0x01, 0x05}), (std::vector<int>{0x00}));
+  const std::string disk = dir.read("c.img");
+  ASSERT_EQ(disk.size(), size_t(4 * 17 * 2 * 512));
+  for (int i = 0; i < 512; ++i) ASSERT_EQ(uint8_t(disk[size_t(2 * 512 + i)]), uint8_t(i * 3 + 7)) << i;
 }
 
 TEST_F(PcHdcTest, ResetClearsOnlyItsOwnDrives) {
