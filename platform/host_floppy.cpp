@@ -14,6 +14,7 @@
 #include "core/errorlog.h"
 #include "core/host/floppy.h"
 #include "core/host/options.h"
+#include "platform/files/safe_file.h"
 
 namespace {
 
@@ -144,14 +145,10 @@ bool vfd_save(const std::string& path, const VirtualFloppy& disk) {
       out.insert(out.end(), s.data.begin(), s.data.end());
     }
   }
-  const std::string temp = path + ".new";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
+  // A new temporary file of its own (never one a link stands in for), not
+  // synced: the file is rewritten at every sector written.
+  return safe_replace_file(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), nullptr,
+                           false);
 }
 
 void pcfloppy_configure(int unit, const std::string& backend) {
@@ -177,6 +174,7 @@ int osd_pcfloppy_open() {
     u.present = false;
     u.cylinder = 0;
     if (u.backend.empty()) continue;
+    safe_temp_remove_stale(u.backend);  // left by a run killed while it wrote the drive
     std::string error;
     if (!vfd_load(u.backend, &u.disk, &error)) {
       logerror("host floppy %c: %s\n", 'A' + i, error.c_str());

@@ -19,7 +19,7 @@ void split(const std::string& path, std::string* dir, std::string* name) {
   *name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -58,7 +58,7 @@ void safe_temp_remove_stale(const std::string& target) {
   closedir(d);
 }
 
-bool safe_replace_file(const std::string& target, const std::string& bytes, std::string* why) {
+bool safe_replace_file(const std::string& target, std::string_view bytes, std::string* why, bool sync) {
   auto fail = [&](const char* what, int err) {
     if (why) *why = std::string(what) + ": " + std::strerror(err);
     return false;
@@ -80,7 +80,7 @@ bool safe_replace_file(const std::string& target, const std::string& bytes, std:
   const char* what = nullptr;
   if (fchmod(fd, mode) != 0) err = errno, what = "permissions";
   else if (!write_all(fd, bytes)) err = errno ? errno : EIO, what = "write";
-  else if (fsync(fd) != 0) err = errno, what = "sync";
+  else if (sync && fsync(fd) != 0) err = errno, what = "sync";
   if (::close(fd) != 0 && !what) err = errno, what = "close";
   if (!what && std::rename(temp.c_str(), target.c_str()) != 0) err = errno, what = "rename";
   if (what) {

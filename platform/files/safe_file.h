@@ -4,6 +4,7 @@
 // at most such a temporary file, which the next run removes.
 #pragma once
 #include <string>
+#include <string_view>
 
 // A new temporary file beside `target` (mode 0600 until the caller changes
 // it); its descriptor, or -1 with errno set.
@@ -13,5 +14,8 @@ int safe_temp_open(const std::string& target, std::string* temp);
 void safe_temp_remove_stale(const std::string& target);
 
 // Replaces `target` by `bytes` through a temporary file; false, with the
-// target as it was, when anything fails (`why` then says what).
-bool safe_replace_file(const std::string& target, const std::string& bytes, std::string* why = nullptr);
+// target as it was, when anything fails (`why` then says what). `sync` waits
+// until the bytes are on the disk before the rename (settings); a file
+// rewritten at every change (a virtual floppy) leaves that to the kernel.
+bool safe_replace_file(const std::string& target, std::string_view bytes, std::string* why = nullptr,
+                       bool sync = true);

@@ -2,10 +2,13 @@
 // the WD179x reaching a virtual drive as its host unit ("fd0.dsk").
 #include "platform/host_floppy.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "chips/wd179x.h"
 #include "chips/wd179x_fixture.h"
@@ -84,6 +87,30 @@ TEST(VirtualFloppyFile, RoundTripAndMalformedFiles) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(out.cylinders, 99) << "nothing of a bad file is kept";
   }
+}
+
+// The file is replaced through a temporary file of its own: a link planted
+// beside it under a name of its choosing is never written through, and the
+// file keeps its permissions.
+TEST(VirtualFloppyFile, SavedThroughANewTemporaryFile) {
+  TempDir dir;
+  ASSERT_TRUE(vfd_save(dir / "d.vfd", test_disk()));
+  ASSERT_EQ(chmod((dir / "d.vfd").c_str(), 0640), 0);
+  dir.write("victim", std::string("kept"));
+  std::filesystem::create_symlink(dir / "victim", dir / "d.vfd.new");
+  VirtualFloppy d = test_disk();
+  d.track(5, 0).sectors[2].data = pattern(256, 77);
+  ASSERT_TRUE(vfd_save(dir / "d.vfd", d));
+  EXPECT_EQ(dir.read("victim"), "kept");
+  VirtualFloppy back;
+  std::string error;
+  ASSERT_TRUE(vfd_load(dir / "d.vfd", &back, &error)) << error;
+  EXPECT_EQ(back.track(5, 0).sectors[2].data, pattern(256, 77));
+  struct stat st;
+  ASSERT_EQ(stat((dir / "d.vfd").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(entries, 3) << "the file, the victim and the link; no temporary file left";
 }
 
 TEST(HostFloppyNone, AbsentUnitsAnswerNotReady) {
