@@ -1,6 +1,6 @@
 // Z80 core speed through ORVO's own memory dispatch, in emulated T-states per
-// second: ZEXDOC's first 2e9 T-states through the CP/M harness, and a loop of
-// mixed instructions.
+// second: ZEXDOC's first 2e9 T-states through the CP/M harness, a loop of
+// mixed instructions and a loop of block copies.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,6 +53,27 @@ void BM_Z80_MixedLoop(benchmark::State& state) {
   state.counters["T-states/s"] = benchmark::Counter(double(tstates), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Z80_MixedLoop)->Unit(benchmark::kMillisecond);
+
+// Block copies: LDIR then LDDR of 16 KiB, over and over, the repeating loop
+// inside the ED handler that screen clears and decrunchers spend their time in.
+void BM_Z80_BlockCopy(benchmark::State& state) {
+  z80_test::attach(false);
+  z80_test::load(0x0000, {
+      0x21, 0x00, 0x40,  // loop: LD HL,4000h
+      0x11, 0x00, 0x80,  // LD DE,8000h
+      0x01, 0x00, 0x40,  // LD BC,4000h
+      0xed, 0xb0,        // LDIR
+      0x2b,              // DEC HL
+      0x1b,              // DEC DE
+      0x01, 0x00, 0x40,  // LD BC,4000h
+      0xed, 0xb8,        // LDDR
+      0xc3, 0x00, 0x00,  // JP loop
+  });
+  long long tstates = 0;
+  for (auto _ : state) tstates += z80_run(100000000);
+  state.counters["T-states/s"] = benchmark::Counter(double(tstates), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Z80_BlockCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -14,17 +14,22 @@ void ed_illegal() {
     logerror("Z80#%d ill. opcode $ed $%02x\n", cpu_current(), mem_opcode_base[uint16_t(z80_live.pc.w - 1)]);
 }
 
-// Block transfer step (LDI/LDD): bits 5 and 3 from A + the byte moved.
-template <int D> void ldi() {
+// Block transfer step (LDI/LDD): the move, then the flags, bits 5 and 3 from
+// A + the byte moved.
+template <int D> uint8_t ldi_move() {
   const uint8_t v = rd(z80_live.hl.w);
   wr(z80_live.de.w, v);
   z80_live.hl.w = uint16_t(z80_live.hl.w + D);
   z80_live.de.w = uint16_t(z80_live.de.w + D);
   --z80_live.bc.w;
+  return v;
+}
+inline void ldi_flags(uint8_t v) {
   const unsigned n = z80_live.af.h + v;
   F() = uint8_t((F() & (Z80_SF | Z80_ZF | Z80_CF)) | ((n & 0x02) << 4) | (n & Z80_XF) |
                 (z80_live.bc.w ? Z80_PF : 0));
 }
+template <int D> void ldi() { ldi_flags(ldi_move<D>()); }
 
 // Block compare step (CPI/CPD): bits 5 and 3 from A - v - H.
 template <int D> void cpi() {
@@ -66,28 +71,45 @@ template <int D> void outi() {
 // Block instruction z (0 LD, 1 CP, 2 IN, 3 OUT), direction D, repeating or not.
 // A repeating form loops inside the handler while the slice lasts; PC stays
 // on the ED byte until the repeat condition fails.
+//
+// The chip fetches the instruction again for every step (two opcode fetches,
+// so R counts 2 a step). The loop stands for those fetches as long as they
+// would read the same two bytes: when a step of a form that writes memory
+// (LDIR, LDDR, INIR, INDR) writes to one of them, the handler returns with PC
+// on the instruction and that step's 21 cycles charged, and the execution
+// loop's next fetch takes what is there now (an LDIR copying NOPs over itself
+// runs on into them).
 template <int Z, int D, bool REPEAT> void block() {
   constexpr auto step = Z == 0 ? ldi<D> : Z == 1 ? cpi<D> : Z == 2 ? ini<D> : outi<D>;
   if constexpr (!REPEAT) {
     step();
-  } else {
-    z80_live.pc.w -= 2;
-    z80_cycles_left -= 5;
-    for (;;) {
-      step();
-      bool again;
-      if constexpr (Z == 0) again = z80_live.bc.w != 0;
-      else if constexpr (Z == 1) again = z80_live.bc.w != 0 && !(F() & Z80_ZF);
-      else again = z80_live.bc.h != 0;
-      if (!again) {
-        z80_live.pc.w += 2;
-        z80_cycles_left += 5;
-        return;
-      }
-      ++z80_live.r;
+    return;
+  }
+  z80_live.pc.w -= 2;
+  z80_cycles_left -= 5;
+  for (;;) {
+    const uint16_t target = Z == 0 ? z80_live.de.w : z80_live.hl.w;  // where LD and IN write
+    // LDIR/LDDR set the flags of their last step only: each step's replace
+    // those of the step before.
+    [[maybe_unused]] uint8_t moved = 0;
+    if constexpr (Z == 0) moved = ldi_move<D>();
+    else step();
+    bool again;
+    if constexpr (Z == 0) again = z80_live.bc.w != 0;
+    else if constexpr (Z == 1) again = z80_live.bc.w != 0 && !(F() & Z80_ZF);
+    else again = z80_live.bc.h != 0;
+    bool next = again;
+    if constexpr (Z == 0 || Z == 2) next = next && uint16_t(target - z80_live.pc.w) >= 2;
+    if (next) [[likely]] {
+      z80_live.r += 2;
       z80_cycles_left -= 21;
-      if (z80_cycles_left <= 0) return;
+      if (z80_cycles_left > 0) continue;
+    } else if (!again) {
+      z80_live.pc.w += 2;
+      z80_cycles_left += 5;
     }
+    if constexpr (Z == 0) ldi_flags(moved);
+    return;
   }
 }
 

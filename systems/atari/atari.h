@@ -60,6 +60,7 @@ struct AtariMachineState {
   int is_xl = 0;
   int cart_loaded = 0;       // whole 8 KB blocks of the first cartridge (0 or 1)
   int cart_second_half = 0;  // the second 8 KB block was read in full
+  int basic_loaded = 0;      // the XL's basic.rom was read
   const AtariKeyRow* key_table = a800_key_table_1;
   int a800_last_key_code = 0;
   int a5200_last_key_code = 0;
@@ -85,6 +86,10 @@ int atari_pia_register_r(int offset);
 void atari_pia_register_w(int offset, int data);
 void atari_pia_reset();
 void atari_xl_mmu(int old_value, int new_value);
+// The XL's cartridge-sense line (TRIG3): 1 while BASIC or a cartridge fills
+// 0xA000-0xBFFF; with neither the XL runs as one with no cartridge, its
+// window RAM whatever port B says.
+int atari_xl_cartridge_sense();
 void pokey_reset_serial();
 void interrupt_cb(int mask);
 

@@ -137,6 +137,7 @@ int a800xl_load_rom() {
       image_problem_set("basic.rom", "shorter than 8 KB");
       return 2;
     }
+    m.basic_loaded = 1;
   }
 
   const std::string& cart = run_options.rom_names[0];
@@ -226,9 +227,13 @@ void atari_xl_mmu(int old_value, int new_value) {
     if (new_value & 0x02) {
       logerror("%s MMU BASIC RAM\n", system);
       show_ram(kCartBank, 0xa000);
-    } else {
+    } else if (atari_xl_cartridge_sense()) {
       logerror("%s MMU BASIC ROM\n", system);
       show_rom(kCartBank, ATARI_XL_BASIC);
+    } else {
+      // No BASIC and no cartridge: nothing answers there but the RAM.
+      logerror("%s MMU BASIC ROM: none, RAM\n", system);
+      show_ram(kCartBank, 0xa000);
     }
   }
   if (changed & 0x80) {
@@ -241,6 +246,8 @@ void atari_xl_mmu(int old_value, int new_value) {
     }
   }
 }
+
+int atari_xl_cartridge_sense() { return atari_machine.basic_loaded || atari_machine.cart_loaded ? 1 : 0; }
 
 // --- PIA ---
 // Each port's data register is read as its output bits where the direction

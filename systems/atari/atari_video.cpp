@@ -23,6 +23,7 @@
 #include "core/timer.h"
 #include "input/inptport.h"
 #include "systems/atari/antic_modes.h"
+#include "systems/atari/atari.h"
 #include "video/bitmap_ops.h"
 
 AtariVideoState atari_video;
@@ -66,7 +67,11 @@ void latch_triggers(bool xl) {
   if (!(gtia.write_regs[GTIA_GRACTL] & 4))
     for (int n = 0; n < 4; ++n) trig[n] = 1;
   for (int n = 0; n < 4; ++n) trig[n] &= uint8_t((port >> n) & 1);
-  if (xl) trig[2] = trig[3] = 1;  // the XL has two joystick ports
+  // The XL has two joystick ports; its TRIG3 is the cartridge-sense line.
+  if (xl) {
+    trig[2] = 1;
+    trig[3] = uint8_t(atari_xl_cartridge_sense());
+  }
 }
 
 int scanline_interrupt(bool xl) {

@@ -4,7 +4,10 @@
 // Memory: 0x0000-0xBFFF three 16 KB banks of the cartridge, 0xC000-0xDFFF 8 KB
 // of work RAM, mirrored at 0xE000-0xFFFF. The paging registers 0xFFFD-0xFFFF
 // pick the page of banks 1-3 (writes land in work RAM as well, so they read
-// back at 0xDFFC-0xDFFF and 0xFFFC-0xFFFF); 0xFFFC has no effect.
+// back at 0xDFFC-0xDFFF and 0xFFFC-0xFFFF). 0xFFFC is the mapper's RAM
+// control: bit 3 puts cartridge RAM in bank 3 instead of its page, bit 2
+// picks which of its two 16 KB banks (the save RAM of the cartridges that
+// have it; on one without, the program only finds RAM that holds nothing).
 // Ports: 0x00 the Game Gear's Start button, 0x3F I/O control, 0x7E/0x7F the
 // V counter (read) and the SN76496 (write), 0xBE VDP data, 0xBD/0xBF VDP
 // control and status, 0xC0/0xDC and 0xC1/0xDD the pads.
@@ -34,6 +37,7 @@
 std::vector<uint8_t> sms_cartridge;
 uint8_t sms_bank_mask = 0;
 uint8_t* sms_ram = nullptr;
+std::vector<uint8_t> sms_cart_ram;
 uint32_t sms_io_control = 0;
 
 namespace {
@@ -51,6 +55,27 @@ int image_pages = 0;  // 16 KB pages of the loaded image, a partial one counted
 // end): with the margins every such read stays inside the buffer.
 constexpr int LEAD = 2 * PAGE, TRAIL = 3 * PAGE;
 void select_page(int bank, int page) { mem_set_bank_base(bank, sms_cartridge.data() + LEAD + page * PAGE); }
+
+// Cartridge RAM: two 16 KB banks, cleared, between margins of open bus like
+// the pages, so code running in it off bank 3's end stays inside the buffer.
+constexpr int CART_RAM_BANKS = 2;
+constexpr uint8_t RAM_IN_BANK3 = 0x08, RAM_BANK = 0x04;
+void clear_cart_ram() {
+  sms_cart_ram.assign(size_t(LEAD + CART_RAM_BANKS * PAGE + TRAIL), 0xff);
+  std::fill_n(sms_cart_ram.begin() + LEAD, CART_RAM_BANKS * PAGE, uint8_t(0));
+}
+// The mapper's own latches of 0xFFFC and 0xFFFF (their copies in work RAM
+// are only RAM, which a program may overwrite).
+uint8_t ram_control = 0;
+int bank3_page = 0;
+uint8_t* cart_ram_bank() { return sms_cart_ram.data() + LEAD + ((ram_control & RAM_BANK) ? PAGE : 0); }
+
+// Bank 3 holds the cartridge RAM while the control register maps it, else
+// its page.
+void select_bank3() {
+  if (ram_control & RAM_IN_BANK3) mem_set_bank_base(3, cart_ram_bank());
+  else select_page(3, bank3_page);
+}
 
 // True when the image has the Sega mark at `mark` and its system byte says
 // `want_gg` (0 Master System, 1 Game Gear).
@@ -126,6 +151,9 @@ int sms_load_rom() {
   image_pages = (length + PAGE - 1) / PAGE;
   sms_bank_mask = uint8_t(std::bit_ceil(unsigned(image_pages)) - 1);
   region_byte = 0;
+  // Each start of an image finds its cartridge RAM clear: nothing of an
+  // earlier run or another cartridge is kept.
+  clear_cart_ram();
   return 0;
 }
 
@@ -144,9 +172,12 @@ void sms_init_machine() {
     sms_ram[PAGING + 3] = sms_bank_mask & 2;
   }
   if (sms_cartridge.empty()) sms_cartridge.assign(size_t(LEAD + 2 * PAGE + TRAIL), 0xff);
+  if (sms_cart_ram.empty()) clear_cart_ram();
+  ram_control = 0;
+  bank3_page = sms_bank_mask & 2;
   select_page(1, 0);
   select_page(2, 1);
-  select_page(3, sms_bank_mask & 2);
+  select_bank3();
   sms_io_control = 0xffff;
 }
 
@@ -156,7 +187,17 @@ void sms_work_ram_w(int offset, int data) { sms_ram[offset & 0x1fff] = uint8_t(d
 void sms_bank_select_w(int offset, int data) {
   const int n = offset & 3;
   sms_ram[PAGING + n] = uint8_t(data);
-  if (n) select_page(n, (data & sms_bank_mask) % std::max(1, image_pages));
+  const int page = (data & sms_bank_mask) % std::max(1, image_pages);
+  if (n == 0) ram_control = uint8_t(data);
+  if (n == 3) bank3_page = page;
+  if (n == 0 || n == 3) select_bank3();
+  else select_page(n, page);
+}
+
+// Writes to bank 3 reach the cartridge RAM while it is mapped there; the
+// ROM pages take none.
+void sms_cart_ram_w(int offset, int data) {
+  if (ram_control & RAM_IN_BANK3) cart_ram_bank()[offset & (PAGE - 1)] = uint8_t(data);
 }
 
 void sms_io_control_w(int, int data) {
@@ -181,6 +222,7 @@ constexpr MemReadRange sms_readmem[] = {
     {},
 };
 constexpr MemWriteRange sms_writemem[] = {
+    {0x8000, 0xbfff, sms_cart_ram_w},
     {0xc000, 0xdfff, MAP_RAM, &sms_ram},
     {0xe000, 0xfffb, sms_work_ram_w},
     {0xfffc, 0xffff, sms_bank_select_w},

@@ -16,7 +16,17 @@ add_test(NAME sysrun_missing_image
                  $<TARGET_FILE:sysrun> sms ${CMAKE_CURRENT_BINARY_DIR}/no_such_image.sms --frames 5)
 add_test(NAME sysrun_unknown_option COMMAND sh ${sysrun_check} 2 "usage: sysrun" $<TARGET_FILE:sysrun> sms --fast)
 add_test(NAME sysrun_bad_mouse COMMAND sh ${sysrun_check} 2 "usage: sysrun" $<TARGET_FILE:sysrun> sms --mouse 5:x:1)
-set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_option sysrun_bad_mouse PROPERTIES TIMEOUT 60)
+add_test(NAME sysrun_bad_reset COMMAND sh ${sysrun_check} 2 "usage: sysrun" $<TARGET_FILE:sysrun> sms --reset 0)
+set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_option sysrun_bad_mouse sysrun_bad_reset
+                     PROPERTIES TIMEOUT 60)
+
+# --reset on the Master System test cartridge: Right held for frames 5-9 moves
+# its sprite from 120 (78h) to 125; the reset after frame 12 starts the
+# cartridge again, which puts the sprite back at 120.
+add_test(NAME sysrun_reset
+         COMMAND sysrun sms ${CMAKE_BINARY_DIR}/tests/sms_carts/test.sms --frames 24 --press 4:RIGHT:5 --reset 12
+                 --peek c005:1)
+set_tests_properties(sysrun_reset PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION "\npeek c005: 78\n$")
 
 # The harness's own tests run the Master System test cartridge.
 target_link_libraries(test_harness PRIVATE orvo_test_harness)

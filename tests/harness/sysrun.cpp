@@ -3,14 +3,15 @@
 //
 //   sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE]
 //          [--wav FILE] [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]...
-//          [--mouse FRAME:DX:DY[:BUTTONS]]... [--hostfloppya FILE]
+//          [--mouse FRAME:DX:DY[:BUTTONS]]... [--reset FRAME]... [--hostfloppya FILE]
 //
 // prints "frames N", "frame crc32 XXXXXXXX" (the last frame's RGB) and one
 // "peek ADDR: bb bb ..." line per peek (the main CPU's address space, hex).
 // Without --rompath the ROMs are searched where orvo looks (. and ROMS); the
 // images go to the system in their order, and one given as a path also has
 // its own directory searched; --hostfloppya gives host floppy unit 0 (the
-// "fd0.dsk" of the floppy controllers) a virtual drive file. A run that fails
+// "fd0.dsk" of the floppy controllers) a virtual drive file; --reset resets the
+// machine once FRAME frames have run, as F3 does in the program. A run that fails
 // prints what the program said and exits 1; a bad command line exits 2.
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: sysrun SYSTEM [IMAGE]... [--frames N] [--rompath DIR] [--png FILE] [--wav FILE]\n"
                "              [--peek ADDR:LEN]... [--press FRAME:KEY[:FRAMES]]... [--mouse FRAME:DX:DY[:BUTTONS]]...\n"
-               "              [--hostfloppya FILE]\n");
+               "              [--reset FRAME]... [--hostfloppya FILE]\n");
   return 2;
 }
 
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
           !number(v.substr(colon + 1), 10, &p.length) || p.length < 1)
         return usage();
       peeks.push_back(p);
+    } else if (a == "--reset") {
+      long at = 0;
+      if (!number(v, 10, &at) || at < 1) return usage();
+      run.reset(int(at));
     } else if (a == "--hostfloppya") {
       run.option("-hostfloppya").option(v);
     } else if (a == "--press") {

@@ -247,6 +247,11 @@ SystemRun& SystemRun::mouse(int frame, int dx, int dy, int buttons) {
   return *this;
 }
 
+SystemRun& SystemRun::reset(int frame) {
+  resets_.push_back(frame);
+  return *this;
+}
+
 SystemRun& SystemRun::each_frame(std::function<void(int)> hook) {
   hook_ = std::move(hook);
   return *this;
@@ -316,6 +321,10 @@ void SystemRun::hold_start_key() {
 void SystemRun::end_of_frame() {
   const int n = ++frames_run_;
   hold_keys();
+  // The harness has taken the user interface's frame hook, where F3 would
+  // ask for the reset: ask for it here, at the same point of the frame.
+  for (int frame : resets_)
+    if (frame == n) ui_platform.request_reset();
   if (hook_) hook_(n);
   if (n < frames_) return;
   frame_ = screen_frame();

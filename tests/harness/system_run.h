@@ -9,7 +9,7 @@
 // user; the start screens are answered, no settings are read or kept (unless
 // keep_settings() asks for them); the ROM
 // loader's "Press any key to continue" (a ROM whose CRC is not the listed
-// one) is counted and answered; the keys come from a script.
+// one) is counted and answered; the keys and resets come from a script.
 //
 // The run keeps the last frame as RGB, the sound as 16-bit samples, the bytes
 // of the watched ranges of the main CPU's address space at the last frame,
@@ -71,6 +71,10 @@ class SystemRun {
   // leaves them as they are. The buttons answer as those buttons of
   // joysticks 1 and 2.
   SystemRun& mouse(int frame, int dx, int dy, int buttons = -1);
+  // The machine is reset once `frame` frames have run, as F3 resets it in
+  // the program (the request the user interface makes): the frames after it
+  // run the machine from its reset.
+  SystemRun& reset(int frame);
   // The platform's raw code of a key name; -1 when there is no such key.
   static int key_code(const std::string& name);
   // Called at the end of every frame (1 for the first) while the machine is
@@ -149,6 +153,7 @@ class SystemRun {
   std::vector<std::string> images_, rompaths_, options_;
   std::vector<Press> presses_;
   std::vector<Move> moves_;
+  std::vector<int> resets_;
   std::vector<Watch> watches_;
   std::function<void(int)> hook_;
   int sound_device_;

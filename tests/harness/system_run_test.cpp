@@ -1,7 +1,8 @@
 // The system harness itself, on the Master System test cartridge (whose
 // variables at C000h hold the pad bits it read in the last frame): when a
-// scripted key is held, when the scripted mouse moves, what the frame and sound captures keep through their
-// files, and how a bad script fails.
+// scripted key is held, when the scripted mouse moves, what a scripted reset
+// does, what the frame and sound captures keep through their files, and how a
+// bad script fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,30 @@ TEST(SystemRun, FrameAndSoundSurviveTheirFiles) {
   ASSERT_TRUE(s.write_wav(wav) && RunSound::read_wav(wav, &copy));
   EXPECT_EQ(std::tie(copy.rate, copy.channels, copy.samples), std::tie(s.rate, s.channels, s.samples));
   EXPECT_GT(copy.tone(0.5), 400.0);
+}
+
+TEST(SystemRun, ResetRunsTheMachineFromItsStartAgain) {
+  // Right held for frames 5-9 moves the sprite from 120 to 125, and for
+  // frames 17-19 three more; the cartridge puts it back at 120 when it
+  // starts. A reset asked for at frame F happens once frame F has run, as
+  // F3's does.
+  const struct {
+    std::vector<int> resets;
+    int x_at_12, x_at_end;
+  } cases[] = {{{}, 125, 128}, {{12}, 125, 123}, {{12, 21}, 125, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.resets.size() << " resets");
+    SystemRun run("sms");
+    int x_at_12 = -1;
+    cart(run).press("RIGHT", 4, 5).press("RIGHT", 16, 3).each_frame([&](int n) {
+      if (n == 12) x_at_12 = SystemRun::peek(SPRITE_X);
+    });
+    for (int f : c.resets) run.reset(f);
+    const size_t x = run.watch(SPRITE_X, 1);
+    ASSERT_TRUE(run.run(26)) << run.output();
+    EXPECT_EQ(x_at_12, c.x_at_12);
+    EXPECT_EQ(run.watched(x)[0], c.x_at_end);
+  }
 }
 
 TEST(SystemRun, UnknownKeyOrSystemFailsTheRun) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,7 @@ TEST_F(Z80Test, LdirAcrossSlices) {
   EXPECT_EQ(z80_run(50), 16 + 5 + 21 + 21);
   EXPECT_EQ(reg(Z80_REG_BC), 14u) << "two bytes moved";
   EXPECT_EQ(reg(Z80_REG_PC), 0u) << "PC stays on the ED byte";
+  EXPECT_EQ(reg(Z80_REG_R) & 0x7f, 6u) << "two opcode fetches for each pass, the one charged ahead included";
   z80_run(1000);
   EXPECT_EQ(reg(Z80_REG_BC), 0u);
   EXPECT_EQ(reg(Z80_REG_PC), 2u);
@@ -395,13 +397,93 @@ TEST_F(Z80Test, LdirAcrossSlices) {
 }
 
 TEST_F(Z80Test, LdirWithBcZeroMovesAllMemory) {
-  load(0, {0xed, 0xb0});
-  ram[0x8000] = 0x5a;
-  edit([](Z80Context& c) { c.hl.w = 0x8000, c.de.w = 0x8001, c.bc.w = 0; });
-  z80_run(2000000);
+  // LDIR; NOP; NOP at 0000h, and the same four bytes at 8000h copied 4 bytes
+  // up: the copy runs round all of memory, writing over the instruction the
+  // bytes it already holds, so it never changes what the next pass fetches.
+  load(0, {0xed, 0xb0, 0x00, 0x00});
+  load(0x8000, {0xed, 0xb0, 0x00, 0x00});
+  edit([](Z80Context& c) { c.hl.w = 0x8000, c.de.w = 0x8004, c.bc.w = 0; });
+  // 65,536 passes charged ahead leave 6 cycles for the two NOPs after it.
+  EXPECT_EQ(z80_run(21 * 65536 + 1), 65535 * 21 + 16 + 4 + 4);
   EXPECT_EQ(reg(Z80_REG_BC), 0u);
   EXPECT_EQ(reg(Z80_REG_HL), 0x8000u);
-  EXPECT_EQ(ram[0x7fff], 0x5a) << "65,536 bytes moved, wrapping round";
+  EXPECT_EQ(reg(Z80_REG_DE), 0x8004u);
+  EXPECT_EQ(reg(Z80_REG_PC), 4u);
+  EXPECT_EQ(ram[0x7ffd], 0xb0) << "65,536 bytes moved, wrapping round";
+  EXPECT_EQ(ram[0x4000], 0xed);
+}
+
+// A repeating instruction that writes over its own two bytes: the chip
+// fetches it again for every pass, so the pass after the write runs what is
+// there now. Code at 0100h; the memory around it is NOPs (0) unless loaded.
+struct SelfOverwrite {
+  const char* name;
+  std::vector<uint8_t> code;  // at 0100h
+  uint16_t hl, de, bc;
+  int budget;  // exactly the cycles of the passes and the instructions after
+  uint16_t want_pc, want_hl, want_de, want_bc;
+  uint8_t want_r, want_f;
+};
+
+void PrintTo(const SelfOverwrite& t, std::ostream* os) { *os << t.name; }
+
+class Z80SelfOverwrite : public ::testing::TestWithParam<SelfOverwrite> {
+ protected:
+  void SetUp() override { attach(true); }
+};
+
+TEST_P(Z80SelfOverwrite, EndsAndRunsWhatItWrote) {
+  const SelfOverwrite& t = GetParam();
+  for (size_t i = 0; i < t.code.size(); ++i) ram[0x100 + i] = t.code[i];
+  port_in = [](int) { return 0x00; };
+  edit([&](Z80Context& c) { c.pc.w = 0x100, c.hl.w = t.hl, c.de.w = t.de, c.bc.w = t.bc, c.af.w = 0x0000; });
+  EXPECT_EQ(z80_run(t.budget), t.budget) << "the slice ends with its last instruction";
+  const Z80Context c = context();
+  EXPECT_EQ(c.pc.w, t.want_pc);
+  EXPECT_EQ(c.hl.w, t.want_hl);
+  EXPECT_EQ(c.de.w, t.want_de);
+  EXPECT_EQ(c.bc.w, t.want_bc);
+  EXPECT_EQ(c.r & 0x7f, t.want_r) << "two fetches for each pass, one for each instruction after";
+  EXPECT_EQ(c.af.l, t.want_f);
+}
+
+// Passes that repeat cost 21 cycles each, and the code after them runs from
+// 0100h again: ED 00 is an 8-cycle no-operation, 00 a NOP, B0 OR B, B2 OR D.
+INSTANTIATE_TEST_SUITE_P(
+    Z80, Z80SelfOverwrite,
+    ::testing::Values(
+        // Third pass writes 00 over the ED byte: NOP, OR B (0, so Z and P/V), NOP.
+        SelfOverwrite{"LdirCopiesNopsOverItsEdByte", {0xed, 0xb0}, 0x0200, 0x00fe, 8, 3 * 21 + 4 + 4 + 4,
+                      0x0103, 0x0203, 0x0101, 5, 2 + 2 * 2 + 3, 0x44},
+        // First pass writes 00 over B0: ED 00, then NOPs on.
+        SelfOverwrite{"LdirCopiesANopOverItsSecondByte", {0xed, 0xb0}, 0x0200, 0x0101, 8, 21 + 8 + 4 + 4,
+                      0x0104, 0x0201, 0x0102, 7, 2 + 2 + 2, 0x04},
+        // Downwards: the third pass writes 00 over B8; ED 00, then the NOPs it wrote.
+        SelfOverwrite{"LddrCopiesNopsDownOverItsSecondByte", {0xed, 0xb8}, 0x0203, 0x0103, 8, 3 * 21 + 8 + 4 + 4,
+                      0x0104, 0x0200, 0x0100, 5, 2 + 2 * 2 + 2 + 2, 0x04},
+        // INIR reads 00 from the port into 00FFh, then over its ED byte: NOP, OR D (0).
+        SelfOverwrite{"InirReadsANopOverItsEdByte", {0xed, 0xb2}, 0x00ff, 0, 0x0400, 2 * 21 + 4 + 4,
+                      0x0102, 0x0101, 0, 0x0200, 2 + 2 + 2, 0x44},
+        // INDR reads 00 into 0102h, then over its BA byte: ED 00, NOP. F from the
+        // second pass (C 0, byte 0: H, carry and P/V set).
+        SelfOverwrite{"IndrReadsANopDownOverItsSecondByte", {0xed, 0xba}, 0x0102, 0, 0x0400, 2 * 21 + 8 + 4,
+                      0x0103, 0x0100, 0, 0x0200, 2 + 2 + 2 + 1, 0x15}),
+    [](const ::testing::TestParamInfo<SelfOverwrite>& i) { return std::string(i.param.name); });
+
+TEST_F(Z80Test, CpirAndOtirOverTheirOwnCodeKeepRepeating) {
+  // Neither writes memory: they read their own bytes and run to the end.
+  load(0x100, {0xed, 0xb1, 0x76});  // CPIR; HALT, searching for 99h from 00FEh
+  edit([](Z80Context& c) { c.pc.w = 0x100, c.hl.w = 0x00fe, c.bc.w = 6, c.af.h = 0x99; });
+  z80_run(1000);
+  EXPECT_EQ(reg(Z80_REG_BC), 0u);
+  EXPECT_EQ(reg(Z80_REG_PC), 0x102u);
+  load(0x200, {0xed, 0xb3, 0x76});  // OTIR; HALT, sending its own bytes
+  edit([](Z80Context& c) { c.pc.w = 0x200, c.hl.w = 0x0200, c.bc.w = 0x0300; });
+  z80_run(1000);
+  ASSERT_EQ(port_writes.size(), 3u);
+  EXPECT_EQ(port_writes[0].second, 0xed);
+  EXPECT_EQ(port_writes[2].second, 0x76);
+  EXPECT_EQ(reg(Z80_REG_PC), 0x202u);
 }
 
 TEST_F(Z80Test, CpirStopsAtAMatch) {

@@ -137,10 +137,10 @@ std::string run_case(const FuseCase& t) {
   if (op == 0xfb && !t.in.iff1) extra_pc += 1, extra_r += 1, extra_t += 4;
   // HALT consumes the rest of the slice at once (FUSE steps 4 T-states at a time).
   if (op == 0x76 || c.halt) skip_time = true;
-  // A repeating block instruction charges its next pass (21 T-states, one R
-  // step) before it finds the budget spent.
+  // A repeating block instruction charges its next pass (21 T-states, and two
+  // R steps for its two opcode fetches) before it finds the budget spent.
   const bool repeating = stem.size() == 5 && stem.compare(0, 4, "ed b") == 0 && c.pc.w == pc0;
-  if (repeating) extra_r += 1, extra_t += 21;
+  if (repeating) extra_r += 2, extra_t += 21;
 
   const Mask* m = mask_for(stem);
   auto skipped = [&](const char* name) {

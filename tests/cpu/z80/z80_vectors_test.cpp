@@ -83,10 +83,10 @@ std::string run_case(const std::string& stem, const Json& t) {
   if (op == 0x76) extra_pc -= 1;
   // EI runs the following instruction (a NOP from the cleared RAM) within itself.
   if (op == 0xfb && in.integer("iff1") == 0) extra_pc += 1, extra_r += 1, extra_cycles += 4;
-  // A repeating block instruction charges the next pass (21 cycles, one R step)
-  // before it finds the slice spent.
+  // A repeating block instruction charges the next pass (21 cycles, and two R
+  // steps for its two opcode fetches) before it finds the slice spent.
   const bool repeating = stem.size() == 5 && stem.compare(0, 4, "ed b") == 0 && c.pc.w == pc0;
-  if (repeating) extra_r += 1, extra_cycles += 21;
+  if (repeating) extra_r += 2, extra_cycles += 21;
 
   const Mask* m = mask_for(stem);
   std::string why;

@@ -1,7 +1,8 @@
 // The Atari 800, 800XL and 5200 end to end through the system harness, as `orvo
 // a800 cart.rom` runs headless: the stand-in OS (its CRC is not the listed
 // one, so the loader waits for a key once, which the harness answers) shows
-// its screen, plays its tone and starts the test cartridge; the keyboard
+// its screen, plays its tone and starts the test cartridge (the XL's
+// cartridge sense follows what fills its window); the keyboard
 // reaches POKEY; the cartridge bank, the XL's memory control and the PIA
 // are driven from the frame hook; the 5200's stand-in BIOS starts its
 // cartridge, whose images are laid out through 0x4000-0xBFFF. With AltirraOS and Altirra BASIC from the
@@ -322,6 +323,55 @@ TEST_F(A800xlRun, PortBSwitchesOsBasicAndSelfTest) {
   EXPECT_EQ(run.watched(vars)[3], 0xc7) << "the cartridge over BASIC did not start";
 }
 
+// The XL's cartridge-sense line (TRIG3) and the window at 0xA000-0xBFFF
+// with port B's BASIC bit on (0xFD, as the OS leaves it): BASIC or a
+// cartridge there, TRIG3 reads 1 and the window is ROM; with neither the XL
+// runs as one with no cartridge, TRIG3 0 and the window RAM. The stand-in OS
+// shows its screen and reads the keys either way.
+TEST_F(A800xlRun, CartridgeSenseAndWindowFollowWhatIsThere) {
+  struct Case {
+    const char* what;
+    bool basic, cart;
+    int trig3;
+    bool window_ram;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", false, false, 0, true},
+      {"basic.rom", true, false, 1, false},
+      {"a cartridge", false, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemRun r("a800xl");
+    r.rompath(ORVO_ATARI_ROMS);
+    if (c.basic) r.dir().write("roms/a800xl/basic.rom", std::string(0x2000, '\x60'));
+    if (c.cart) r.image("cart.rom");
+    int trig3 = -1, portb = -1;
+    bool window_ram = false;
+    r.press("A", 30, 5).each_frame([&](int n) {
+      if (n != 20) return;
+      trig3 = SystemRun::peek(0xd013);
+      portb = SystemRun::peek(0xd301);
+      const int before = SystemRun::peek(0xb123);
+      poke(0xb123, before ^ 0xff);
+      window_ram = SystemRun::peek(0xb123) != before;
+      poke(0xb123, before);
+    });
+    const size_t vars = r.watch(VARS, 7);
+    ASSERT_TRUE(r.run(FRAMES)) << r.output();
+    EXPECT_EQ(portb, 0xfd);
+    EXPECT_EQ(trig3, c.trig3);
+    EXPECT_EQ(window_ram, c.window_ram);
+    const std::vector<uint8_t>& v = r.watched(vars);
+    EXPECT_NEAR(v[0], FRAMES, 2);
+    EXPECT_EQ(v[6], 0x3f) << "A reached the OS";
+    if (!c.cart) {
+      EXPECT_EQ(v[5], 0) << "no cartridge started";
+      EXPECT_EQ(r.frame().crc32(), GOLDEN_OS);
+    }
+  }
+}
+
 TEST_F(A800xlRun, BasicShorterThan8KFailsTheLoad) {
   run.dir().write("roms/a800xl/basic.rom", std::string(0x1000, '\x60'));
   EXPECT_FALSE(run.run(5));
@@ -440,6 +490,21 @@ TEST(AltirraRun, A800xlReachesBasicsPrompt) {
   const std::vector<uint8_t> screen = screen_memory(run, 300);
   ASSERT_FALSE(screen.empty()) << run.output();
   EXPECT_TRUE(holds(screen, "Ready")) << "no prompt in screen memory";
+}
+
+// Without basic.rom AltirraOS XL finds no cartridge: it builds its display
+// list and shows its own screen instead of jumping into an empty window.
+TEST(AltirraRun, A800xlWithoutBasicShowsItsOwnScreen) {
+  if (!altirra_present()) GTEST_SKIP() << "no AltirraOS in " << altirra_dir;
+  SystemRun run("a800xl");
+  link_rom(run, "a800xl", "altirraos-xl.rom", "atarixl.rom");
+  const size_t dlist = run.watch(0x230, 2);
+  const size_t trig3 = run.watch(0xd013, 1);
+  const size_t ram = run.watch(0x0000, 0xc000);
+  ASSERT_TRUE(run.run(300)) << run.output();
+  EXPECT_NE(run.watched(dlist), (std::vector<uint8_t>{0, 0})) << "no display list";
+  EXPECT_EQ(run.watched(trig3)[0], 0);
+  EXPECT_TRUE(holds(run.watched(ram), "AltirraOS")) << "no text of its own on the screen";
 }
 
 TEST(AltirraRun, A5200BiosStartsTheTestCartridge) {

@@ -68,6 +68,26 @@ add_test(NAME sysrun_a800xl
          COMMAND sysrun a800xl cart.rom --rompath ${ATARI_ROM_DIR} --frames 60 --peek 80:7)
 set_tests_properties(sysrun_a800xl PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 60\nframe crc32 2CAB24D2\npeek 0080: 3c 09 ff c7 fd 01 00\n$")
+# The XL without basic.rom and without a cartridge: the stand-in OS finds
+# none (cartridge found 0, TRIG3 0), shows its screen and reads the keys.
+add_test(NAME sysrun_a800xl_without_basic
+         COMMAND sysrun a800xl --rompath ${ATARI_ROM_DIR} --frames 60 --press 30:A:5 --peek 80:7 --peek d013:1)
+set_tests_properties(sysrun_a800xl_without_basic PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "^frames 60\nframe crc32 29066DCA\npeek 0080: 3c 09 ff 00 fd 00 3f\npeek d013: 00\n$")
+# The same with AltirraOS XL of the shared test data (linked in place when
+# it is there): the OS builds its display list at 3014h.
+if(EXISTS "${ORVO_TESTDATA}/roms/altirra-roms/altirraos-xl.rom")
+  set(altirra_xl_dir "${CMAKE_BINARY_DIR}/tests/altirra_xl_roms")
+  file(MAKE_DIRECTORY "${altirra_xl_dir}/a800xl")
+  file(CREATE_LINK "${ORVO_TESTDATA}/roms/altirra-roms/altirraos-xl.rom" "${altirra_xl_dir}/a800xl/atarixl.rom"
+       SYMBOLIC)
+  add_test(NAME sysrun_a800xl_altirra_without_basic
+           COMMAND sysrun a800xl --rompath ${altirra_xl_dir} --frames 300 --peek 230:2 --peek d013:1)
+  set_tests_properties(sysrun_a800xl_altirra_without_basic PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                       "\npeek 0230: 14 30\npeek d013: 00\n$")
+else()
+  message(STATUS "No AltirraOS XL in ${ORVO_TESTDATA}/roms/altirra-roms: sysrun_a800xl_altirra_without_basic skipped")
+endif()
 add_test(NAME sysrun_a5200
          COMMAND sysrun a5200 cart.bin --rompath ${ATARI_ROM_DIR} --frames 60 --press "30:1 PAD:5" --peek 80:7)
 set_tests_properties(sysrun_a5200 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION

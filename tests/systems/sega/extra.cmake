@@ -2,6 +2,15 @@
 # tests/systems/sega/cart by cmake/sms_carts.cmake into SMS_CART_DIR.
 find_program(Z80ASM z80asm REQUIRED)
 set(sms_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
+# The cartridge-RAM test cartridge: cartram.sms beside them (tests only).
+add_custom_command(
+  OUTPUT "${SMS_CART_DIR}/cartram.sms"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${SMS_CART_DIR}"
+  COMMAND ${Z80ASM} -o "${SMS_CART_DIR}/cartram.sms" "${sms_cart_src}/test_cartram.asm"
+  DEPENDS "${sms_cart_src}/test_cartram.asm"
+  COMMENT "Assembling the cartridge-RAM test cartridge")
+add_custom_target(sms_cartram_cart DEPENDS "${SMS_CART_DIR}/cartram.sms")
+add_dependencies(test_systems_sega sms_cartram_cart)
 add_dependencies(test_systems_sega sms_test_carts)
 target_compile_definitions(test_systems_sega PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
 
@@ -22,6 +31,14 @@ add_test(NAME sysrun_sms
                  --peek c000:16)
 set_tests_properties(sysrun_sms PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
                      "^frames 120\nframe crc32 DBC97BA2\npeek c000: ff ff 76 5e 00 78 5a( 00)+\n$")
+
+# sysrun on the cartridge-RAM cartridge, reset once 5 frames have run: the
+# RAM it found clear at its first start holds its marks at the second
+# ("ORVO" in bank 0, B1h in bank 1), the starts count 2.
+add_test(NAME sysrun_sms_cart_ram
+         COMMAND sysrun sms ${SMS_CART_DIR}/cartram.sms --frames 10 --reset 5 --peek c020:11)
+set_tests_properties(sysrun_sms_cart_ram PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
+                     "\npeek c020: 4f 52 56 4f b1 00 00 00 50 4f 02\n$")
 
 # The program itself, started as a child process by sms_user_run_test.cpp,
 # and the golden pictures beside the tests.

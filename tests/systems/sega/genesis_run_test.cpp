@@ -1,13 +1,16 @@
 // The Genesis test cartridge through the system harness, as `orvo genesis
 // test.bin` runs headless: its golden frame (planes, scroll, sprites), the
-// Z80's YM2612 note and SN76496 tone measured from the WAV capture, the Z80's
-// poke through its window, the pads, and the same frame from SMD and split
-// copies of the cartridge. A bad image fails the run with the core's message.
+// Z80's YM2612 note and SN76496 tone measured from the WAV capture and the
+// silence after them, the Z80's poke through its window, the pads, and the
+// same frame from SMD and split copies of the cartridge. A bad image fails
+// the run with the core's message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/system_run.h"
@@ -60,6 +63,24 @@ TEST(GenesisRun, BootsDrawsAndTheZ80PlaysANoteThenATone) {
   const double fm = 1084 * 16 * (7670442.0 / 144) / (1 << 21), psg = 5162798.0 / 32 / 508;
   EXPECT_NEAR(tone_between(s, 0.3, 0.9), fm, fm * 0.005);
   EXPECT_NEAR(tone_between(s, 1.2, 1.95), psg, psg * 0.005);
+}
+
+// Once the Z80 has keyed the note off and turned the tone off (at its frame
+// 130), no source sounds: the captured sound rests at 0, with no offset of
+// a channel that is keyed off, of the released note or of the chips' mix.
+TEST(GenesisRun, SoundRestsAtZeroOnceEverySourceIsSilent) {
+  SystemRun run("genesis");
+  run.rompath(GENESIS_CART_DIR).image("test.bin");
+  ASSERT_TRUE(run.run(200)) << run.output();
+  const RunSound& s = run.sound();
+  ASSERT_GE(s.samples.size(), size_t(s.rate * 3 * s.channels));
+  auto range = [&](double from, double to) {
+    const auto first = s.samples.begin() + std::ptrdiff_t(size_t(from * s.rate) * size_t(s.channels));
+    const auto last = s.samples.begin() + std::ptrdiff_t(size_t(to * s.rate) * size_t(s.channels));
+    return std::make_pair(*std::min_element(first, last), *std::max_element(first, last));
+  };
+  EXPECT_LT(range(1.2, 1.95).first, range(1.2, 1.95).second) << "the tone sounds first";
+  EXPECT_EQ(range(2.4, 3.3), std::make_pair(int16_t(0), int16_t(0)));
 }
 
 TEST(GenesisRun, PadsThroughTheSelectLatch) {

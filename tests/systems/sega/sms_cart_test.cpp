@@ -2,11 +2,14 @@
 // `orvo sms test.sms` and `orvo gamegear test.gg` run headless: the frame it
 // draws (golden hash of the visible RGB picture, with a few pixels checked by
 // meaning), the tone it plays, the pad and Start reads, frame and line
-// interrupts, and the bank switch under the running program. A bad image
-// fails the run with the core's message.
+// interrupts, and the bank switch under the running program; the mapper's
+// cartridge RAM on a cartridge of its own. A bad image fails the run with the
+// core's message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,43 @@ TEST(SmsImages, CodeRunningOffTheLastPageFetchesOpenBus) {
   const size_t at = run.watch(0xc100, 1);
   ASSERT_TRUE(run.image("runoff.sms").run(3)) << run.output();
   EXPECT_EQ(run.watched(at), std::vector<uint8_t>{0x5a});
+}
+
+// The cartridge-RAM cartridge (cart/test_cartram.asm) copies what the RAM
+// mapped by 0xFFFC holds to C020h-C027h at each start, then marks both RAM
+// banks and counts its starts in RAM. Its RAM is clear at the first start of
+// every run, even right after a run of another cartridge that filled its
+// own in the same process, and keeps what it was given across a reset.
+TEST(SmsCartRam, ClearAtEachStartOfAnImageKeptAcrossAReset) {
+  constexpr uint32_t FOUND = 0xc020;
+  const std::vector<uint8_t> clear(8, 0x00);
+  const std::vector<uint8_t> marked = {'O', 'R', 'V', 'O', 0xb1, 0x00, 0x00, 0x00};
+  {
+    SystemRun first("sms");
+    first.rompath(SMS_CART_DIR).image("cartram.sms").reset(5);
+    const size_t at = first.watch(FOUND, 11);
+    ASSERT_TRUE(first.run(10)) << first.output();
+    const std::vector<uint8_t>& got = first.watched(at);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + 8), marked) << "the second start finds the marks";
+    EXPECT_EQ(got[8], 0x50) << "with the RAM unmapped bank 3 shows its page";
+    EXPECT_EQ(got[9], 'O') << "a page selected for bank 3 leaves the RAM there";
+    EXPECT_EQ(got[10], 2) << "two starts counted";
+  }
+  // Another cartridge (one byte of its padding differs), no save file.
+  std::ifstream in(std::string(SMS_CART_DIR) + "/cartram.sms", std::ios::binary);
+  std::vector<uint8_t> other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(other.size(), 0x8000u);
+  other.back() = 0x00;
+  for (const char* system : {"sms", "gamegear"}) {
+    SCOPED_TRACE(system);
+    SystemRun second(system);
+    second.dir().write("roms/other.sms", other);
+    const size_t at = second.watch(FOUND, 11);
+    ASSERT_TRUE(second.image("other.sms").run(5)) << second.output();
+    const std::vector<uint8_t>& got = second.watched(at);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + 8), clear);
+    EXPECT_EQ(got[10], 1);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Master System / Game Gear machine on the real memory system: image
 // loading (header, short and odd sizes), identification, work RAM and its
-// mirror, and the paging registers.
+// mirror, the paging registers and the cartridge RAM they map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +98,38 @@ TEST_F(SmsMachineTest, PagingRegistersSelectPagesAndReadBack) {
   // Writes to the cartridge space change nothing the CPU reads there.
   poke(0x8000, 0x55);
   EXPECT_EQ(peek(0x8000), 1);
+}
+
+TEST_F(SmsMachineTest, ControlRegisterPutsCartridgeRamInBankThree) {
+  ASSERT_EQ(boot(image(128 * 1024)), 0);
+  poke(0xffff, 1);
+  poke(0xfffc, 0x08);  // RAM bank 0
+  EXPECT_EQ(peek(0x8000), 0) << "clear at the start";
+  poke(0x8000, 0x55);
+  poke(0xbfff, 0x66);
+  poke(0xfffc, 0x0c);  // RAM bank 1
+  EXPECT_EQ(peek(0x8000), 0);
+  poke(0x8000, 0x77);
+  poke(0xffff, 3);  // a page chosen under the RAM
+  EXPECT_EQ(peek(0x8000), 0x77);
+  poke(0xfffc, 0x08);
+  EXPECT_EQ(peek(0x8000), 0x55);
+  EXPECT_EQ(peek(0xbfff), 0x66);
+  // The mapper keeps its own latches: the work RAM copy of 0xFFFF is only RAM.
+  poke(0xdfff, 0);
+  poke(0xfffc, 0);
+  EXPECT_EQ(peek(0x8000), 3);
+  poke(0x8000, 0x11);
+  EXPECT_EQ(peek(0x8000), 3) << "the pages take no writes";
+  sms_init_machine();  // a reset: the page again, the RAM keeps its bytes
+  EXPECT_EQ(peek(0x8000), 2);
+  poke(0xfffc, 0x08);
+  EXPECT_EQ(peek(0x8000), 0x55);
+  mem_release();
+  ASSERT_EQ(boot(image(128 * 1024)), 0);  // the image loaded again: clear
+  poke(0xfffc, 0x08);
+  EXPECT_EQ(peek(0x8000), 0);
+  EXPECT_EQ(peek(0xbfff), 0);
 }
 
 TEST_F(SmsMachineTest, WorkRamAndItsMirror) {

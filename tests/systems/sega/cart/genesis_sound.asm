@@ -3,7 +3,8 @@
 ; 5Ah through the window (68000 work RAM 0xFF8000), plays a YM2612 note on
 ; channel 1 (one carrier, algorithm 7, block 4, F-number 1084: 440.5 Hz) for
 ; 60 frames, then keys it off and plays an SN76496 tone on channel 0
-; (divider 508: clock / 32 / 508).
+; (divider 508: clock / 32 / 508) until frame 130, when it turns the tone
+; off: from then on every source is silent.
 
 latch:    equ 6000h
 window:   equ 8000h
@@ -63,6 +64,12 @@ wait:     halt
           ld a, divider >> 4
           ld (psg), a
           ld a, 90h                 ; channel 0 at full volume
+          ld (psg), a
+tone:     halt
+          ld a, (frames)
+          cp 130
+          jr c, tone
+          ld a, 9fh                 ; channel 0 silent
           ld (psg), a
 idle:     halt
           jr idle
