@@ -485,7 +485,8 @@ int io_port_read(int port) {
   port &= current_port_mask;
   for (const PortReadRange* r = current_port_read; r->start != MAP_END; ++r)
     if (r->start <= port && port <= r->end) return r->handler ? r->handler(port - r->start) : 0;
-  logerror("CPU #%d PC %04x: warning - read unmapped I/O port %02x\n", log_cpu(), log_pc(), port);
+  if (errorlog)
+    logerror("CPU #%d PC %04x: warning - read unmapped I/O port %02x\n", log_cpu(), log_pc(), port);
   return 0;
 }
 
@@ -497,8 +498,9 @@ void io_port_write(int port, int data) {
       return;
     }
   }
-  logerror("CPU #%d PC %04x: warning - write %02x to unmapped I/O port %02x\n", log_cpu(), log_pc(), data,
-           port);
+  if (errorlog)
+    logerror("CPU #%d PC %04x: warning - write %02x to unmapped I/O port %02x\n", log_cpu(), log_pc(), data,
+             port);
 }
 
 namespace {

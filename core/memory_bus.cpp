@@ -35,8 +35,9 @@ void write_ram_rom(int offset, int data) {
   mem_ram_base[offset] = uint8_t(data);
 }
 void write_rom(int offset, int data) {
-  logerror("CPU #%d PC %04x: warning - write %02x to ROM address %04x\n", log_cpu(), log_pc(), data,
-           offset);
+  if (errorlog)
+    logerror("CPU #%d PC %04x: warning - write %02x to ROM address %04x\n", log_cpu(), log_pc(), data,
+             offset);
 }
 
 template <int N>
@@ -60,31 +61,38 @@ void (*current_set_opcode_base)(int pc) = bus16_set_opcode_base;
 using namespace mem_detail;
 
 // --- unmapped accesses ---
+// A program run away through unmapped memory makes one of these calls for
+// each access: the CPU and PC that the log line names cost calls of their
+// own, so they are asked for only while the log is open.
 
 // Buses of 20 address bits or fewer: the region's byte at the address, which
 // is never read or written past the region's end.
 int mem_unmapped_read(int address) {
   const int value = unsigned(address) < unsigned(mem_ram_size) ? mem_ram_base[address] : 0;
-  logerror("CPU #%d PC %04x: warning - read %02x from unmapped memory address %04x\n", log_cpu(),
-           log_pc(), value, address);
+  if (errorlog)
+    logerror("CPU #%d PC %04x: warning - read %02x from unmapped memory address %04x\n", log_cpu(),
+             log_pc(), value, address);
   return value;
 }
 
 void mem_unmapped_write(int address, int data) {
-  logerror("CPU #%d PC %04x: warning - write %02x to unmapped memory address %04x\n", log_cpu(),
-           log_pc(), data, address);
+  if (errorlog)
+    logerror("CPU #%d PC %04x: warning - write %02x to unmapped memory address %04x\n", log_cpu(),
+             log_pc(), data, address);
   if (unsigned(address) < unsigned(mem_ram_size)) mem_ram_base[address] = uint8_t(data);
 }
 
 int mem_unmapped_read_wide(int address) {
-  logerror("CPU #%d PC %08x: warning - read unmapped memory address %08x\n", log_cpu(), log_pc(),
-           address);
+  if (errorlog)
+    logerror("CPU #%d PC %08x: warning - read unmapped memory address %08x\n", log_cpu(), log_pc(),
+             address);
   return 0;
 }
 
 void mem_unmapped_write_wide(int address, int data) {
-  logerror("CPU #%d PC %08x: warning - write %02x to unmapped memory address %08x\n", log_cpu(),
-           log_pc(), data, address);
+  if (errorlog)
+    logerror("CPU #%d PC %08x: warning - write %02x to unmapped memory address %08x\n", log_cpu(),
+             log_pc(), data, address);
 }
 
 // --- global state ---
@@ -265,34 +273,87 @@ struct WordBus {
 // which stands for the bus's whole address space (0xFF outside the element's
 // range around pc), so that a core indexing the bases with any pc stays inside
 // it. The window is read again each time the bases are selected for the
-// element, that is on every jump into it from elsewhere.
-std::vector<uint8_t> window;
-unsigned window_first = 0, window_last = 0;
+// element, that is on every jump into it from elsewhere. Each bus has a
+// window of its own.
+//
+// The memory system's own elements are not read through their functions: the
+// nothing element and the unmapped one of the wide buses hold zeros, which a
+// window already holding them for the same range keeps; the unmapped element
+// of the narrow buses holds the region's bytes. A program run away into them
+// (a random cartridge on the 68000 runs through megabytes of them) then costs
+// no call, and no log line, per byte of a range it may never reach.
+struct FetchWindow {
+  std::vector<uint8_t> bytes;
+  unsigned first = 1, last = 0;  // the range read into it, empty while first > last
+  bool zeros = false;            // that range holds zeros alone
+};
+
+template <class G>
+FetchWindow& window_of() {
+  static FetchWindow w;
+  return w;
+}
+
+// The range of element e around pc: whole first-level blocks where the
+// first-level table names e itself, units of the bus where a second-level
+// table does.
+template <class G>
+void element_extent(unsigned e, unsigned pc, unsigned* first_out, unsigned* last_out) {
+  constexpr unsigned unit = 1u << G::Skip, block = 1u << (G::Low + G::Skip);
+  const auto pool_element = [](unsigned t, unsigned a) {
+    return unsigned(mem_read_pool[t - MEM_ELEMENTS][(a >> G::Skip) & ((1u << G::Low) - 1)]);
+  };
+  unsigned first = pc & ~(unit - 1), last = first + unit - 1;
+  while (first > 0) {
+    const unsigned a = first - 1, t = mem_read_lookup[a >> (G::Low + G::Skip)];
+    if (t < MEM_ELEMENTS ? t != e : pool_element(t, a) != e) break;
+    first = t < MEM_ELEMENTS ? a & ~(block - 1) : a & ~(unit - 1);
+  }
+  while (last < G::mask) {
+    const unsigned a = last + 1, t = mem_read_lookup[a >> (G::Low + G::Skip)];
+    if (t < MEM_ELEMENTS ? t != e : pool_element(t, a) != e) break;
+    last = t < MEM_ELEMENTS ? a | (block - 1) : a + unit - 1;
+  }
+  *first_out = first;
+  *last_out = last;
+}
 
 template <class G>
 [[gnu::noinline, gnu::cold]] uint8_t* fetch_window(unsigned e, unsigned pc) {
   constexpr unsigned unit = 1u << G::Skip;
+  FetchWindow& w = window_of<G>();
   const size_t space = size_t(G::mask) + 1;
-  if (window.size() != space) {
-    window.assign(space, 0xff);
-    window_first = 1, window_last = 0;
-  }
-  for (unsigned a = window_first; a <= window_last && a <= G::mask; ++a) window[a] = 0xff;
-  unsigned first = pc & ~(unit - 1), last = first + unit - 1;
-  while (first > 0 && G::read_element(first - 1) == e) first -= unit;
-  while (last < G::mask && G::read_element(last + 1) == e) last += unit;
-  window_first = first, window_last = last;
+  if (w.bytes.size() != space) w.bytes.assign(space, 0xff);
+  uint8_t* window = w.bytes.data();
+  unsigned first = 0, last = 0;
+  element_extent<G>(e, pc, &first, &last);
+  const MemReadFn read = mem_read_handler[e];
+  const bool zeros = read == read_nothing || read == mem_unmapped_read_wide;
+  if (zeros && w.zeros && first == w.first && last == w.last) return window;
+  if (w.first <= w.last) std::memset(window + w.first, 0xff, w.last - w.first + 1);
+  w.first = first, w.last = last, w.zeros = zeros;
   const int offset = mem_read_offset[e];
-  for (unsigned a = first; a <= last; a += unit) {
-    const int value = mem_read_handler[e](int(a) - offset);
-    if constexpr (unit == 1) {
-      window[a] = uint8_t(value);
-    } else {  // word buses keep memory in host 16-bit order
-      window[a] = uint8_t(value);
-      window[a + 1] = uint8_t(value >> 8);
+  if (zeros) {
+    std::memset(window + first, 0, last - first + 1);
+  } else if (read == mem_unmapped_read) {
+    // The region's byte at the address, as the function answers.
+    for (unsigned a = first; a <= last; a += unit) {
+      const unsigned at = a - unsigned(offset);
+      window[a] = at < unsigned(mem_ram_size) ? mem_ram_base[at] : 0;
+      if constexpr (unit == 2) window[a + 1] = 0;
+    }
+  } else {
+    for (unsigned a = first; a <= last; a += unit) {
+      const int value = read(int(a) - offset);
+      if constexpr (unit == 1) {
+        window[a] = uint8_t(value);
+      } else {  // word buses keep memory in host 16-bit order
+        window[a] = uint8_t(value);
+        window[a + 1] = uint8_t(value >> 8);
+      }
     }
   }
-  return window.data();
+  return window;
 }
 
 // Points the opcode and operand bases at the memory behind pc.

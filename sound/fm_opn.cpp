@@ -92,7 +92,7 @@ void fm_log(int level, const char* format, ...) {
   if (level <= 0 || !errorlog) return;
   va_list args;
   va_start(args, format);
-  vfprintf(errorlog, format, args);
+  vlogerror(format, args);
   va_end(args);
 }
 

@@ -19,6 +19,7 @@ class LogCapture {
   std::string text() {
     std::string out;
     if (!file_) return out;
+    if (errorlog == file_) errorlog_flush();
     std::fflush(file_);
     std::rewind(file_);
     char buf[256];

@@ -9,11 +9,20 @@
 //
 // BM_GenesisFrameRender measures the frame renderer alone on the picture the
 // cartridge leaves: both sprite passes and the 224 composed lines.
+//
+// BM_GenesisRunaway runs a cartridge that is no program (random bytes whose
+// reset vector points into unmapped addresses, or into the map's empty
+// ranges) for 60 frames with -log, the error log written up to its cap: a
+// bad cartridge may run wrongly, never slowly, so the figure stays above 60
+// frames a second.
 #include <benchmark/benchmark.h>
 
+#include "bench/systems/whole_machine.h"
 #include "harness/system_run.h"
 #include "platform/audio_kit.h"
+#include "systems/sega/genesis_runaway.h"
 #include "systems/sega/genesis_vdp.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -57,6 +66,14 @@ void BM_GenesisFrameRender(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GenesisFrameRender)->Unit(benchmark::kMicrosecond);
+
+void BM_GenesisRunaway(benchmark::State& state) {
+  TempDir dir;
+  const uint32_t pc = state.range(0) ? GENESIS_RUNAWAY_UNMAPPED : GENESIS_RUNAWAY_NOTHING;
+  dir.write("runaway.bin", genesis_runaway_cart(pc));
+  bench_whole_machine(state, "genesis", dir.path(), "runaway.bin", 60, 60, "the runaway did not run", {"-log"});
+}
+BENCHMARK(BM_GenesisRunaway)->ArgName("unmapped")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "harness/system_run.h"
@@ -13,13 +14,15 @@
 
 // `frames` frames of `system` on `image` from `rompath`, whose real time runs
 // at `frame_rate` frames a second; `failure` is the message of a run that
-// did not start.
+// did not start; `options` are more words for its command line.
 inline void bench_whole_machine(benchmark::State& state, const char* system, const std::string& rompath,
-                                const char* image, int frames, int frame_rate, const char* failure) {
+                                const char* image, int frames, int frame_rate, const char* failure,
+                                std::initializer_list<const char*> options = {}) {
   long long total = 0;
   for (auto _ : state) {
     SystemRun run(system);
     run.rompath(rompath).image(image).sound_device(AUDIO_DEVICE_NULL);
+    for (const char* word : options) run.option(word);
     if (!run.run(frames)) {
       state.SkipWithError(failure);
       return;

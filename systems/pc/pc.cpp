@@ -502,10 +502,10 @@ void pc_ym3812_irq(int) {}
 
 void pc_trace(const char* tag, const char* fmt, ...) {
   if (!errorlog) return;
-  std::fprintf(errorlog, "%11.6f: %-24s", timer_now(), tag);
+  logerror("%11.6f: %-24s", timer_now(), tag);
   va_list args;
   va_start(args, fmt);
-  std::vfprintf(errorlog, fmt, args);
+  vlogerror(fmt, args);
   va_end(args);
 }
 

@@ -323,6 +323,59 @@ TEST_F(Memory, OpcodeBaseInHandlerSpaceAndHooks) {
   EXPECT_EQ(hook_calls, 3);
 }
 
+// Code under the memory system's own elements (nothing, unmapped) goes into
+// the window without calls of their functions: the window holds what they
+// read over their range (zeros; on a narrow bus the unmapped element's region
+// bytes) and 0xFF around it, and the log has the one op-code line, not a line
+// per byte of a range the program may never reach. Each selection is made
+// after one elsewhere, so that the window is rebuilt.
+constexpr MemReadRange narrow_own_reads[] = {{0x0000, 0x3fff, MAP_RAM}, {0x8000, 0xbfff, MAP_NOTHING}, {}};
+constexpr MemReadRange wide_own_reads[] = {{0x000000, 0x0fffff, MAP_RAM},
+                                          {0xe00000, 0xefffff, MAP_NOTHING}, {}};
+
+TEST_F(Memory, CodeUnderTheOwnElementsIsWindowedWithoutTheirFunctions) {
+  struct Pick {
+    unsigned pc, first, last;
+    bool region_bytes;  // else zeros
+  };
+  const struct {
+    const char* name;
+    int type, region_size;
+    const MemReadRange* map;
+    void (*select)(int pc);
+    unsigned space;
+    std::vector<Pick> picks;
+  } buses[] = {
+      {"z80", CPU_Z80, 0x10000, narrow_own_reads, bus16_set_opcode_base, 0x10000,
+       {{0x9000, 0x8000, 0xbfff, false}, {0x5001, 0x4000, 0x7fff, true}, {0xffff, 0xc000, 0xffff, true}}},
+      {"68000", CPU_68000, 0x100000, wide_own_reads, bus24_set_opcode_base, 0x1000000,
+       {{0x600000, 0x100000, 0xdfffff, false}, {0xe80000, 0xe00000, 0xefffff, false},
+        {0xe80000, 0xe00000, 0xefffff, false}, {0xfffffe, 0xf00000, 0xffffff, false}}},
+  };
+  for (const auto& bus : buses) {
+    SCOPED_TRACE(bus.name);
+    uint8_t* ram = region(0, bus.region_size);
+    for (int i = 0; i < bus.region_size; ++i) ram[i] = uint8_t(i * 7 + 1);
+    setup_.cpus[0] = {.type = bus.type, .read_map = bus.map};
+    ASSERT_TRUE(start());
+    for (const Pick& p : bus.picks) {
+      SCOPED_TRACE(p.pc);
+      bus.select(0);
+      take_log();
+      bus.select(int(p.pc));
+      EXPECT_EQ(take_log(), "CPU #0 PC 0000: warning - op-code execute on mapped i/o\n");
+      ASSERT_NE(mem_opcode_base, ram);
+      long wrong = 0, first_wrong = -1;
+      for (unsigned a = 0; a < bus.space; ++a) {
+        const uint8_t want = a < p.first || a > p.last ? 0xff : p.region_bytes ? ram[a] : 0;
+        if (mem_opcode_base[a] != want && wrong++ == 0) first_wrong = long(a);
+      }
+      EXPECT_EQ(wrong, 0) << "first at " << std::hex << first_wrong;
+    }
+    mem_release();
+  }
+}
+
 // The slice loop resumes the CPU whose view is live without rebuilding it:
 // installs made meanwhile stand, the bases go back to those saved, a new
 // hook takes effect; resuming another CPU is a full switch.

@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/errorlog.h"
 #include "harness/system_run.h"
 #include "harness/tone_meter.h"
+#include "systems/sega/genesis_runaway.h"
 
 namespace {
 
@@ -150,6 +152,38 @@ TEST(GenesisRun, ATinyImageRuns) {
   SystemRun run("genesis");
   run.dir().write("roms/tiny.bin", std::vector<uint8_t>{0x4e, 0x71});
   EXPECT_TRUE(run.image("tiny.bin").run(5)) << run.output();
+}
+
+// A cartridge that is no program, run with -log: the 68000 runs away through
+// megabytes of unmapped addresses (a log line for each word it fetches, until
+// the log stops at its cap) or of the map's empty ranges (a line for each time
+// its code is selected there); the machine runs its frames and the log stays
+// within the cap.
+TEST(GenesisRun, ARunawayProgramKeepsTheLogUnderItsCap) {
+  const std::string stop = "error log stopped at its cap of 16 MB\n";
+  const struct {
+    const char* name;
+    uint32_t pc;
+    bool capped;
+    const char* line;  // a line the log holds
+  } cases[] = {
+      {"unmapped", GENESIS_RUNAWAY_UNMAPPED, true,
+       "CPU #0 PC 00400002: warning - read unmapped memory address 00400002\n"},
+      {"nothing", GENESIS_RUNAWAY_NOTHING, false,
+       "CPU #0 PC c00100: warning - op-code execute on mapped i/o\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemRun run("genesis");
+    run.dir().write("roms/runaway.bin", genesis_runaway_cart(c.pc));
+    ASSERT_TRUE(run.image("runaway.bin").option("-log").run(60)) << run.output();
+    EXPECT_EQ(run.frames_run(), 60);
+    const std::string log = run.dir().read("error.log");
+    EXPECT_LE(long(log.size()), ERRORLOG_CAP);
+    EXPECT_NE(log.find(c.line), std::string::npos) << log.substr(0, 2000);
+    const bool stopped = log.size() > stop.size() && log.compare(log.size() - stop.size(), stop.size(), stop) == 0;
+    EXPECT_EQ(stopped, c.capped) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+  }
 }
 
 }  // namespace
