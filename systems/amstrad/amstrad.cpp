@@ -186,6 +186,19 @@ constexpr MachineSetup amstrad_machine = {
 
 }  // namespace
 
+namespace {
+
+// A snapshot marked "MV - SNA" (its lengths the loader checks); no disk or
+// tape hardware is built.
+constexpr ImageKind amstrad_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "CPC snapshot", .update = true,
+     .marks = {{.length = sizeof SNA_MAGIC - 1, .bytes = SNA_MAGIC}}},
+    {},
+};
+static_assert(image_kinds_valid(amstrad_images));
+
+}  // namespace
+
 const SystemDriver driver_cpc6128 = {
     .source_path = "systems/amstrad/amstrad.cpp",
     .cloneof = nullptr,
@@ -203,6 +216,7 @@ const SystemDriver driver_cpc6128 = {
     .floppy_drives = 2,  // declared only: no disk hardware
     .port_rows = amstrad_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = amstrad_images,
 };
 
 const SystemDriver driver_kccomp = {
@@ -222,6 +236,7 @@ const SystemDriver driver_kccomp = {
     .floppy_drives = 2,
     .port_rows = amstrad_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = amstrad_images,
 };
 
 // --- machine state ---

@@ -43,13 +43,6 @@ bool has_magic(const uint8_t* buffer, size_t length) {
   return length >= SNA_MAGIC_LENGTH && std::memcmp(buffer, SNA_MAGIC, SNA_MAGIC_LENGTH) == 0;
 }
 
-// Says a problem with the image in the log and on the console.
-void tell(const std::string& name, const char* text) {
-  logerror("%s: %s\n", name.c_str(), text);
-  std::printf("%s: %s\n", name.c_str(), text);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int amstrad_sna_ram_bytes(const uint8_t* buffer) {
@@ -75,11 +68,7 @@ int amstrad_rom_load() {
   if (image.empty()) return 0;
   const char* system = Machine->game->name;
   OsdFile* f = osd_fopen(system, image.c_str(), FILEKIND_IMAGE_UPDATE, 0);
-  if (!f) {
-    // The machine starts from its ROMs, and the user hears why.
-    tell(image, "cannot be opened; starting from the ROMs");
-    return 0;
-  }
+  if (!f) return image_refused(system, image, "cannot be opened");
   const int length = osd_flength(f);
   if (length <= 0) {
     osd_frelease(f);

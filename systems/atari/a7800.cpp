@@ -167,6 +167,17 @@ constexpr MachineSetup a7800_machine = {
 
 }  // namespace
 
+namespace {
+
+// One A78 cartridge (the loader checks its header).
+constexpr ImageKind a7800_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "A78 cartridge"},
+    {},
+};
+static_assert(image_kinds_valid(a7800_images));
+
+}  // namespace
+
 const SystemDriver driver_a7800 = {
     .source_path = "systems/atari/a7800.cpp",
     .cloneof = nullptr,
@@ -183,6 +194,7 @@ const SystemDriver driver_a7800 = {
     .cartridge_slots = 1,
     .port_rows = a7800_input_ports,
     .flags = 0,
+    .image_kinds = a7800_images,
 };
 
 // --- cartridges ---

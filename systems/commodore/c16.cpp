@@ -266,6 +266,20 @@ constexpr MachineSetup plus4_machine = make_setup(1773447, 60, plus4_init_machin
 
 }  // namespace
 
+namespace {
+
+// Disks (.d64) for the two parallel drives, and up to three programs or
+// cartridge ROMs (the loader checks their names, headers and places).
+constexpr ImageKind c16_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "d64", .count = 2, .slots = 3, .what = "C1551 disk (.d64)",
+     .sizes = {D64_SIZE, D64_SIZE_WITH_ERRORS}},
+    {.list = IMAGE_LIST_ROM, .count = 3, .what = "C16 program or cartridge"},
+    {},
+};
+static_assert(image_kinds_valid(c16_images));
+
+}  // namespace
+
 const SystemDriver driver_c16 = {
     .source_path = "systems/commodore/c16.cpp",
     .cloneof = nullptr,
@@ -283,6 +297,7 @@ const SystemDriver driver_c16 = {
     .cassettes = 1,
     .port_rows = c16_input_ports.data(),
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = c16_images,
 };
 
 const SystemDriver driver_plus4 = {
@@ -302,6 +317,7 @@ const SystemDriver driver_plus4 = {
     .cassettes = 1,
     .port_rows = plus4_input_ports.data(),
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = c16_images,
 };
 
 // --- machine start ---

@@ -253,6 +253,18 @@ constexpr MachineSetup vc20_machine = make_setup(1108404, 50, 253, 284, vc20_ini
 
 }  // namespace
 
+namespace {
+
+// Up to three programs or cartridge ROMs (the loader checks their names,
+// signatures and places).
+constexpr ImageKind vc20_images[] = {
+    {.list = IMAGE_LIST_ROM, .count = 3, .what = "VIC-20 program or cartridge"},
+    {},
+};
+static_assert(image_kinds_valid(vc20_images));
+
+}  // namespace
+
 const SystemDriver driver_vic20 = {
     .source_path = "systems/commodore/vic20.cpp",
     .cloneof = nullptr,
@@ -270,6 +282,7 @@ const SystemDriver driver_vic20 = {
     .cassettes = 1,
     .port_rows = vc20_input_ports,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = vc20_images,
 };
 
 const SystemDriver driver_vc20 = {
@@ -289,6 +302,7 @@ const SystemDriver driver_vc20 = {
     .cassettes = 1,
     .port_rows = vc20_input_ports,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = vc20_images,
 };
 
 // --- machine start ---

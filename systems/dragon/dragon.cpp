@@ -341,6 +341,30 @@ constexpr MachineSetup coco3_machine = make_setup({
 
 // --- drivers ---
 
+namespace {
+
+// One image: a .PAK (the 4-byte header and what it describes, which the
+// loader checks), or any other file, played as the cassette.
+constexpr ImageKind dragon32_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "pak", .what = ".PAK cartridge", .min_length = 4},
+    {.list = IMAGE_LIST_ROM, .what = "cassette"},
+    {},
+};
+static_assert(image_kinds_valid(dragon32_images));
+
+// The same, and disks of 256-byte sectors in the four drives of the
+// Color Computer's disk controller.
+constexpr ImageKind coco_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "pak", .what = ".PAK cartridge", .min_length = 4},
+    {.list = IMAGE_LIST_ROM, .what = "cassette"},
+    {.list = IMAGE_LIST_FLOPPY, .count = COCO_DRIVES, .what = "Color Computer disk", .update = true,
+     .multiple = 256},
+    {},
+};
+static_assert(image_kinds_valid(coco_images));
+
+}  // namespace
+
 const SystemDriver driver_dragon32 = {
     .source_path = "systems/dragon/dragon.cpp",
     .name = "dragon32",
@@ -356,6 +380,7 @@ const SystemDriver driver_dragon32 = {
     .cassettes = 1,
     .port_rows = dragon_keys.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = dragon32_images,
 };
 
 const SystemDriver driver_coco = {
@@ -373,6 +398,7 @@ const SystemDriver driver_coco = {
     .cassettes = 1,
     .port_rows = coco_keys.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = coco_images,
 };
 
 const SystemDriver driver_coco3 = {
@@ -390,6 +416,7 @@ const SystemDriver driver_coco3 = {
     .cassettes = 1,
     .port_rows = coco_keys.rows,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_BROKEN,
+    .image_kinds = coco_images,
 };
 
 // --- image loading ---

@@ -147,6 +147,20 @@ int tick = 0, autoload = 0, splash = 0, blink = 0;
 
 }  // namespace
 
+namespace {
+
+// A tape: three sync bytes 0x16 and 0x24, the rest of the block header, a
+// name ending in 0, the data.
+constexpr ImageKind oric_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Oric tape", .min_length = ORIC_TAPE_HEADER + 1,
+     .marks = {{.length = 4, .bytes = "\x16\x16\x16\x24"}}, .head = ORIC_TAPE_HEADER + 2 * ORIC_TAPE_NAME_SIZE,
+     .check = oric_tape_problem},
+    {},
+};
+static_assert(image_kinds_valid(oric_images));
+
+}  // namespace
+
 const SystemDriver driver_oric1 = {
     .source_path = "systems/oric/oric.cpp",
     .cloneof = nullptr,
@@ -159,6 +173,7 @@ const SystemDriver driver_oric1 = {
     .file_extensions = oric_extensions,
     .port_rows = oric_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = oric_images,
 };
 
 const SystemDriver driver_orica = {
@@ -173,6 +188,7 @@ const SystemDriver driver_orica = {
     .file_extensions = oric_extensions,
     .port_rows = oric_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = oric_images,
 };
 
 int oric_column_mask() { return column_mask; }

@@ -134,6 +134,17 @@ uint8_t* area(uint8_t* mapped, int start) {
 
 }  // namespace
 
+namespace {
+
+// One HuCard of up to 2 MB and a 512-byte header.
+constexpr ImageKind pce_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "HuCard", .max_length = PCE_BLOCK_SIZE},
+    {},
+};
+static_assert(image_kinds_valid(pce_images));
+
+}  // namespace
+
 const SystemDriver driver_pce = {
     .source_path = "systems/pce/pce.cpp",
     .cloneof = nullptr,
@@ -150,6 +161,7 @@ const SystemDriver driver_pce = {
     .cartridge_slots = 1,
     .port_rows = pce_input_ports,
     .flags = SYSTEM_BROKEN,
+    .image_kinds = pce_images,
 };
 
 // --- HuCard ---

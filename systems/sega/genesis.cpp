@@ -176,6 +176,17 @@ constexpr const char* genesis_extensions[] = {"smd", "bin", nullptr};
 
 }  // namespace
 
+namespace {
+
+// One cartridge (plain, SMD or split) of up to 4 MB and an SMD header.
+constexpr ImageKind genesis_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Genesis cartridge", .max_length = GENESIS_IMAGE_MAX},
+    {},
+};
+static_assert(image_kinds_valid(genesis_images));
+
+}  // namespace
+
 const SystemDriver driver_genesis = {
     .source_path     = "systems/sega/genesis.cpp",
     .name            = "genesis",
@@ -188,4 +199,5 @@ const SystemDriver driver_genesis = {
     .file_extensions = genesis_extensions,
     .cartridge_slots = 1,
     .port_rows       = genesis_ports,
+    .image_kinds = genesis_images,
 };

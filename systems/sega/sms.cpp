@@ -270,6 +270,23 @@ constexpr const char* gamegear_extensions[] = {"gg", nullptr};
 
 }  // namespace
 
+namespace {
+
+// One cartridge, of up to 4 MB and a 512-byte header (the loader checks the
+// rest).
+constexpr ImageKind sms_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Master System cartridge", .max_length = IMAGE_MAX},
+    {},
+};
+static_assert(image_kinds_valid(sms_images));
+constexpr ImageKind gamegear_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Game Gear cartridge", .max_length = IMAGE_MAX},
+    {},
+};
+static_assert(image_kinds_valid(gamegear_images));
+
+}  // namespace
+
 const SystemDriver driver_sms = {
     .source_path = "systems/sega/sms.cpp",
     .name = "sms",
@@ -282,6 +299,7 @@ const SystemDriver driver_sms = {
     .file_extensions = sms_extensions,
     .cartridge_slots = 1,
     .port_rows = sms_ports,
+    .image_kinds = sms_images,
 };
 
 const SystemDriver driver_gamegear = {
@@ -296,4 +314,5 @@ const SystemDriver driver_gamegear = {
     .file_extensions = gamegear_extensions,
     .cartridge_slots = 1,
     .port_rows = sms_ports,
+    .image_kinds = gamegear_images,
 };

@@ -237,6 +237,22 @@ OsdFile* open_image(const char* system, const char* name) { return osd_fopen(sys
 
 }  // namespace
 
+namespace {
+
+// The Vectrex takes one cartridge (its first 32 KB are read); the Spectrum
+// I+ cabinet runs its own ROMs and takes no image.
+constexpr ImageKind vectrex_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Vectrex cartridge"},
+    {},
+};
+static_assert(image_kinds_valid(vectrex_images));
+constexpr ImageKind raaspec_images[] = {
+    {},
+};
+static_assert(image_kinds_valid(raaspec_images));
+
+}  // namespace
+
 const SystemDriver driver_vectrex = {
     .source_path = "systems/vectrex/vectrex.cpp",
     .cloneof = nullptr,
@@ -253,6 +269,7 @@ const SystemDriver driver_vectrex = {
     .cartridge_slots = 1,
     .port_rows = vectrex_input_ports,
     .flags = 0,
+    .image_kinds = vectrex_images,
 };
 
 const SystemDriver driver_raaspec = {
@@ -271,6 +288,7 @@ const SystemDriver driver_raaspec = {
     .cartridge_slots = 1,
     .port_rows = raaspec_input_ports,
     .flags = 0,
+    .image_kinds = raaspec_images,
 };
 
 // --- cartridges ---
