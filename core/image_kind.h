@@ -37,6 +37,7 @@ struct ImageStart {
   size_t count = 0;                // ImageKind::head bytes, fewer in a shorter image
   uint64_t length = 0;             // the whole image's
   int position = 0;                // where the name stands in its list (a floppy's drive)
+  const char* name = "";           // the name as the user gave it
 };
 
 struct ImageKind {

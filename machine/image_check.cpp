@@ -97,6 +97,18 @@ std::string mark_text(const ImageMark& m) {
   return m.offset ? text + " at offset " + std::to_string(m.offset) : text;
 }
 
+// "no "KIM1" at its start", "no "ATARI7800" at offset 1".
+std::string marks_missing(const ImageMark (&marks)[2]) {
+  std::string text;
+  bool at_start = true;
+  for (const ImageMark& m : marks) {
+    if (!m.length) continue;
+    text += (text.empty() ? "no " : " or ") + mark_text(m);
+    at_start &= m.offset == 0;
+  }
+  return at_start ? text + " at its start" : text;
+}
+
 bool mark_found(const ImageMark& m, const ImageStart& image) {
   return size_t(m.offset) + m.length <= image.count && std::memcmp(image.bytes + m.offset, m.bytes, m.length) == 0;
 }
@@ -137,7 +149,7 @@ int check_image(const SystemDriver* driver, const ImageKind& kind, const std::st
   }
   if (!probe.problem.empty()) return refused(name, probe.problem);
   const ImageStart image{.bytes = probe.head.data(), .count = probe.head.size(), .length = probe.length,
-                         .position = position};
+                         .position = position, .name = name.c_str()};
   const std::string problem = image_kind_problem(kind, image);
   return problem.empty() ? 0 : refused(name, problem);
 }
@@ -188,13 +200,8 @@ std::string image_kind_problem(const ImageKind& kind, const ImageStart& image) {
            image_bytes_text(kind.max_length) + ")";
   if (kind.marks[0].length) {
     bool found = false;
-    std::string marks;
-    for (const ImageMark& m : kind.marks) {
-      if (!m.length) continue;
-      found |= mark_found(m, image);
-      marks += (marks.empty() ? "" : " or ") + mark_text(m);
-    }
-    if (!found) return "not " + a_what + " (no " + marks + " at its start)";
+    for (const ImageMark& m : kind.marks) found |= m.length && mark_found(m, image);
+    if (!found) return "not " + a_what + " (" + marks_missing(kind.marks) + ")";
   }
   if (kind.sizes[0]) {
     std::string sizes;

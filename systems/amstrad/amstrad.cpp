@@ -188,11 +188,12 @@ constexpr MachineSetup amstrad_machine = {
 
 namespace {
 
-// A snapshot marked "MV - SNA" (its lengths the loader checks); no disk or
-// tape hardware is built.
+// A snapshot marked "MV - SNA", as long as its header says; no disk or tape
+// hardware is built.
 constexpr ImageKind amstrad_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "CPC snapshot", .update = true,
-     .marks = {{.length = sizeof SNA_MAGIC - 1, .bytes = SNA_MAGIC}}},
+     .marks = {{.length = sizeof SNA_MAGIC - 1, .bytes = SNA_MAGIC}}, .head = AMSTRAD_SNA_HEAD,
+     .check = amstrad_snapshot_problem},
     {},
 };
 static_assert(image_kinds_valid(amstrad_images));

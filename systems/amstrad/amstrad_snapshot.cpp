@@ -4,6 +4,7 @@
 // 128 KB of RAM) through the machine's own write operations at the first
 // instruction fetch, so the Z80 goes on at the snapshot's PC in the
 // restored banks. Nothing is written back.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -33,6 +34,7 @@ constexpr int SNA_PSG_SELECT = 0x5a, SNA_PSG = 0x5b, SNA_MEMORY_SIZE = 0x6b;
 constexpr int SNA_HEADER_READ = SNA_MEMORY_SIZE + 2;  // the header bytes the restore reads
 constexpr int SNA_MAGIC_LENGTH = 8;
 static_assert(sizeof SNA_MAGIC == SNA_MAGIC_LENGTH + 1);
+static_assert(SNA_HEADER_READ == AMSTRAD_SNA_HEAD);
 
 std::vector<uint8_t> snapshot;  // the whole image file
 bool snapshot_flag = false;     // the buffer starts with the magic
@@ -56,6 +58,13 @@ const char* amstrad_sna_problem(const uint8_t* buffer, int length) {
     return amstrad_sna_ram_bytes(buffer) == CPC_RAM_SIZE ? "a snapshot shorter than its 128 KB of RAM"
                                                           : "a snapshot shorter than its 64 KB of RAM";
   return nullptr;
+}
+
+std::string amstrad_snapshot_problem(const ImageStart& image) {
+  // Lengths past 2 GB hold every byte the restore reads.
+  const int length = int(std::min<uint64_t>(image.length, 0x7fffffff));
+  const char* problem = amstrad_sna_problem(image.bytes, length);
+  return problem ? problem : "";
 }
 
 int amstrad_rom_id(const char*, const char*) { return 1; }

@@ -178,7 +178,7 @@ namespace {
 // Up to two .kim programs: "KIM1", the 9-byte header, the data.
 constexpr ImageKind kim1_images[] = {
     {.list = IMAGE_LIST_ROM, .count = 2, .what = "KIM-1 program", .min_length = KIM_HEADER,
-     .marks = {{.length = 4, .bytes = kMagic}}},
+     .marks = {{.length = 4, .bytes = kMagic}}, .head = KIM_HEADER, .check = kim1_program_problem},
     {},
 };
 static_assert(image_kinds_valid(kim1_images));
@@ -310,6 +310,13 @@ int kim1_mirror_r(int offset) { return bus16_read_byte(offset & 0x1fff); }
 void kim1_mirror_w(int offset, int data) { bus16_write_byte(offset & 0x1fff, data); }
 
 // --- images ---
+
+std::string kim1_program_problem(const ImageStart& image) {
+  if (image.count < size_t(KIM_HEADER)) return "not a KIM-1 program (shorter than its 9-byte header)";
+  const unsigned count = image.bytes[6] | image.bytes[7] << 8;
+  if (image.length < uint64_t(KIM_HEADER) + count) return "not a KIM-1 program (shorter than its header's byte count)";
+  return "";
+}
 
 namespace {
 
