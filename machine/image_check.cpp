@@ -154,7 +154,16 @@ int check_image(const SystemDriver* driver, const ImageKind& kind, const std::st
   return problem.empty() ? 0 : refused(name, problem);
 }
 
-int check_list(const SystemDriver* driver, const NameList& list) {
+// A named image and the row that takes it.
+struct Named {
+  const ImageKind* kind;
+  const std::string* name;
+  int position;
+};
+
+// The rows that take the names of `list`, added to `named`; 1 (the problem
+// recorded) for a name no row takes, or one more than its row takes.
+int take_names(const SystemDriver* driver, const NameList& list, std::vector<Named>* named) {
   const ImageKind* kinds = driver->image_kinds;
   std::vector<int> taken;  // names taken by each row so far
   for (const ImageKind* k = kinds; k && !ends(*k); ++k) taken.push_back(0);
@@ -162,16 +171,16 @@ int check_list(const SystemDriver* driver, const NameList& list) {
     const std::string& name = list.names[position];
     if (name.empty()) continue;
     if (!kinds) {
-      if (check_image(driver, kAnyFile, name, position)) return 1;
+      named->push_back({&kAnyFile, &name, position});
       continue;
     }
-    if (list.list == IMAGE_LIST_FLOPPY && host_unit_named(driver, name) >= 0) continue;  // its file is checked below
+    if (list.list == IMAGE_LIST_FLOPPY && host_unit_named(driver, name) >= 0) continue;  // its file is checked later
     const ImageKind* kind = kind_for(kinds, list.list, position, name);
     if (!kind) return refused(name, not_taken(driver, list.list, position));
     if (++taken[size_t(kind - kinds)] > kind->count)
       return refused(name, "one " + std::string(kind->what) + " more than the " + driver->name + " takes (" +
                                std::to_string(kind->count) + ")");
-    if (check_image(driver, *kind, name, position)) return 1;
+    named->push_back({kind, &name, position});
   }
   return 0;
 }
@@ -230,7 +239,12 @@ int image_check_named(const SystemDriver* driver) {
       {IMAGE_LIST_HARD_DISK, o.hard_disk_names, IMAGE_HARD_DISK_MAX},
       {IMAGE_LIST_CASSETTE, o.cassette_names, IMAGE_CASSETTE_MAX},
   };
+  // What the system takes is settled first: a name too many is told before
+  // anything is wrong with the files.
+  std::vector<Named> named;
   for (const NameList& list : lists)
-    if (check_list(driver, list)) return 1;
+    if (take_names(driver, list, &named)) return 1;
+  for (const Named& n : named)
+    if (check_image(driver, *n.kind, *n.name, n.position)) return 1;
   return check_host_floppies(driver);
 }

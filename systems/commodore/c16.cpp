@@ -271,7 +271,7 @@ namespace {
 // Disks (.d64) for the two parallel drives, and up to three programs or
 // cartridge ROMs (the loader checks their names, headers and places).
 constexpr ImageKind c16_images[] = {
-    {.list = IMAGE_LIST_ROM, .extensions = "d64", .count = 2, .slots = 3, .what = "C1551 disk (.d64)",
+    {.list = IMAGE_LIST_ROM, .extensions = "d64", .count = 2, .slots = 3, .what = "C1551 disk",
      .sizes = {D64_SIZE, D64_SIZE_WITH_ERRORS}},
     {.list = IMAGE_LIST_ROM, .count = 3, .what = "C16 program or cartridge", .head = C16_IMAGE_HEAD,
      .check = c16_image_problem},
