@@ -77,8 +77,10 @@ const std::vector<std::string>& fileio_rom_path();
 const std::vector<std::string>& fileio_sample_path();
 
 // A software image (kinds 10 and 11) named by an absolute path, or by a name
-// that exists as given, is that file; any other name is looked up in the ROM
-// path, where a plain file name (kind 10) is also found in another case.
+// the user gave (fileio_note_user_image) that exists as given, is that file;
+// any other name, among them those an emulated program asks for, is looked
+// up in the ROM path, where a plain file name (kind 10) is also found in
+// another case.
 OsdFile* osd_fopen(const char* system, const char* file, int kind, int write);
 // The most bytes a zip member may hold in the opens that follow: the space
 // its data is loaded into. A larger member is refused before it is inflated;
@@ -130,6 +132,11 @@ std::string osd_lookup_image_alias(const char* system, const char* key);
 // True when `name` may name a file inside a fixed directory: not empty, no
 // path separator, no "..", not absolute, shorter than FILEIO_MAX_NAME.
 bool fileio_plain_name(const char* name);
+
+// The image names of the command line, as the front end files them; the
+// list starts empty with each run's names.
+void fileio_note_user_image(const char* name);
+void fileio_forget_user_images();
 
 // Back to the state before the first decompose_rom_sample_path (tests).
 void fileio_reset();

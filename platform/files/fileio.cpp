@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <new>
 
 #include "core/errorlog.h"
@@ -71,12 +72,17 @@ std::string join_image(const std::string& dir, const std::string& name) {
   return !name.empty() && name[0] == '/' ? name : join(dir, name);
 }
 
+// The image names the user gave this run (fileio_note_user_image).
+std::set<std::string> user_images;
+
 // An image name that stands for a file of its own: an absolute path, or a
-// name that exists as given (from the current directory), whatever the ROM
-// path holds. Any other name is looked up in the ROM path.
+// name the user gave that exists as given (from the current directory),
+// whatever the ROM path holds. Any other name, among them every name an
+// emulated program asks for, is looked up in the ROM path.
 bool image_as_given(const std::string& name) {
   struct stat st;
-  return !name.empty() && (name[0] == '/' || lstat(name.c_str(), &st) == 0);
+  if (name.empty()) return false;
+  return name[0] == '/' || (user_images.count(name) && lstat(name.c_str(), &st) == 0);
 }
 
 // Why the entry `path`, which stat found as `st`, cannot be read (with
@@ -439,9 +445,15 @@ void fileio_reset() {
   fileio_romdir.clear();
   file_dirs = FileDirectories{};
   member_limit = 0;
+  user_images.clear();
 }
 
 void osd_set_member_limit(uint64_t bytes) { member_limit = bytes; }
+
+void fileio_note_user_image(const char* name) {
+  if (name) user_images.insert(name);
+}
+void fileio_forget_user_images() { user_images.clear(); }
 
 int fileio_stat_cached(const char* path, struct stat* status) {
   if (stat_cache.empty()) return stat(path, status);

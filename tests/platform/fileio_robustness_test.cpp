@@ -352,6 +352,28 @@ TEST_F(FileIoRobustness, ImageProbeTellsWhatIsInTheWay) {
   }
 }
 
+// A name the user gave that exists from the current directory is that file,
+// whatever the ROM path holds; a name an emulated program asks for (a tape
+// it loads) is looked up in the ROM path only, so that it reads nothing the
+// ROM path leaves out.
+TEST_F(FileIoRobustness, OnlyTheUsersNamesAreTakenAsGiven) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  dir.write("here.img", std::string("here"));
+  for (int kind : {FILEKIND_IMAGE_READ, FILEKIND_IMAGE_UPDATE}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(osd_fopen("sys", "here.img", kind, 0), nullptr);
+    fileio_note_user_image("here.img");
+    OsdFile* f = osd_fopen("sys", "here.img", kind, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(osd_flength(f), 4);
+    osd_frelease(f);
+    EXPECT_EQ(osd_image_problem("sys", "here.img"), "");
+    fileio_forget_user_images();
+  }
+  std::filesystem::current_path(cwd);
+}
+
 // A file named by a path of its own (a host floppy's) is read whole only when
 // it is a regular file within its bound; nothing of a longer one is read.
 TEST_F(FileIoRobustness, FileReadWholeOnlyWithinItsBound) {
