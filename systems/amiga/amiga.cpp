@@ -78,10 +78,6 @@ constexpr MachineSetup amiga_machine = {
 
 ChipTimer scanline_timer;
 
-}  // namespace
-
-namespace {
-
 // 901,120-byte disks in the four drives, read only.
 constexpr ImageKind amiga_images[] = {
     {.list = IMAGE_LIST_FLOPPY, .count = AMIGA_DRIVES, .what = "Amiga disk", .update = true,

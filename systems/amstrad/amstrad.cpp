@@ -184,10 +184,6 @@ constexpr MachineSetup amstrad_machine = {
     .sounds = {{.kind = SOUND_AY8910, .config = &amstrad_ay}},
 };
 
-}  // namespace
-
-namespace {
-
 // A snapshot marked "MV - SNA", as long as its header says; no disk or tape
 // hardware is built.
 constexpr ImageKind amstrad_images[] = {

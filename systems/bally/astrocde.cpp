@@ -177,10 +177,6 @@ constexpr MachineSetup astrocde_machine = {
     .sounds = {{.kind = SOUND_ASTROCADE, .config = &astrocde_sound}},
 };
 
-}  // namespace
-
-namespace {
-
 // Any file is a cartridge: the first 32 KB of it are read.
 constexpr ImageKind astrocde_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "Astrocade cartridge"},

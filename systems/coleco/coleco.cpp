@@ -196,10 +196,6 @@ OsdFile* open_image(const char* system, const char* name) {
   return osd_fopen(system, name, kImageKind, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // A cartridge starts with 0xAA 0x55 (the BIOS shows its title screen) or
 // 0x55 0xAA (the BIOS starts it at once); the clone's driver also finds it
 // in its parent's folder.

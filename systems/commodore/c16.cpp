@@ -264,10 +264,6 @@ constexpr MachineSetup make_setup(int clock, int fps, void (*init)(), const Cust
 constexpr MachineSetup c16_machine = make_setup(1400000, 50, c16_init_machine, &ted7360_pal_sound);
 constexpr MachineSetup plus4_machine = make_setup(1773447, 60, plus4_init_machine, &ted7360_ntsc_sound);
 
-}  // namespace
-
-namespace {
-
 // Disks (.d64) for the two parallel drives, and up to three programs or
 // cartridge ROMs (the loader checks their names, headers and places).
 constexpr ImageKind c16_images[] = {

@@ -251,10 +251,6 @@ constexpr MachineSetup make_setup(int clock, int fps, int width, int height, voi
 constexpr MachineSetup vic20_machine = make_setup(1022727, 60, 210, 233, vic20_init_machine, &vic6560_ntsc_sound);
 constexpr MachineSetup vc20_machine = make_setup(1108404, 50, 253, 284, vc20_init_machine, &vic6560_pal_sound);
 
-}  // namespace
-
-namespace {
-
 // Up to three programs or cartridge ROMs (the loader checks their names,
 // signatures and places).
 constexpr ImageKind vc20_images[] = {

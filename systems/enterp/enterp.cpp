@@ -155,10 +155,6 @@ constexpr MachineSetup ep128_machine = {
     .sound_flags = 0,
 };
 
-}  // namespace
-
-namespace {
-
 // The EXDOS card's drives are the host's floppy unit A; no image file is
 // taken.
 constexpr ImageKind ep128_images[] = {

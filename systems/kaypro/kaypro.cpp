@@ -208,10 +208,6 @@ int modifiers() {
 
 int frame_count = 0, blink_count = 0;
 
-}  // namespace
-
-namespace {
-
 // KAY2 disks in the four drives (40 cylinders of two sides of ten 512-byte
 // sectors), and the host's floppy units.
 constexpr uint32_t kKay2Bytes = 40 * 2 * 10 * 512;

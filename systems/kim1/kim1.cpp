@@ -171,10 +171,6 @@ unsigned riot_generation = 0;  // the timer pool the handles belong to
 
 constexpr char kMagic[] = "KIM1";
 
-}  // namespace
-
-namespace {
-
 // Up to two .kim programs: "KIM1", the 9-byte header, the data.
 constexpr ImageKind kim1_images[] = {
     {.list = IMAGE_LIST_ROM, .count = 2, .what = "KIM-1 program", .min_length = KIM_HEADER,

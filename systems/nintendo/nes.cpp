@@ -385,10 +385,6 @@ constexpr MachineSetup nes_setup = make_setup();
 
 constexpr const char* nes_extensions[] = {"nes", nullptr};
 
-}  // namespace
-
-namespace {
-
 // One iNES image (the loader checks its header and parts).
 constexpr ImageKind nes_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "iNES image"},

@@ -145,10 +145,6 @@ int port_b_out = 0, port_b_in = 0, port_b_dir = 0, port_a_out = 0, port_a_dir = 
 int psg_register = 0, column_mask = 0;
 int tick = 0, autoload = 0, splash = 0, blink = 0;
 
-}  // namespace
-
-namespace {
-
 // A tape: three sync bytes 0x16 and 0x24, the rest of the block header, a
 // name ending in 0, the data.
 constexpr ImageKind oric_images[] = {

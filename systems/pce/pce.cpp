@@ -132,10 +132,6 @@ uint8_t* area(uint8_t* mapped, int start) {
   return block && Machine->region_size[0] >= start + 0x2000 ? block + start : nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // One HuCard of up to 2 MB and a 512-byte header.
 constexpr ImageKind pce_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "HuCard", .max_length = PCE_BLOCK_SIZE},

@@ -174,10 +174,6 @@ constexpr MachineSetup genesis_setup = {
 
 constexpr const char* genesis_extensions[] = {"smd", "bin", nullptr};
 
-}  // namespace
-
-namespace {
-
 // One cartridge (plain, SMD or split) of up to 4 MB and an SMD header.
 constexpr ImageKind genesis_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "Genesis cartridge", .max_length = GENESIS_IMAGE_MAX},

@@ -268,10 +268,6 @@ constexpr MachineSetup gamegear_setup = make_setup(3597545, {48, 207, 24, 167}, 
 constexpr const char* sms_extensions[] = {"sms", nullptr};
 constexpr const char* gamegear_extensions[] = {"gg", nullptr};
 
-}  // namespace
-
-namespace {
-
 // One cartridge, of up to 4 MB and a 512-byte header (the loader checks the
 // rest).
 constexpr ImageKind sms_images[] = {

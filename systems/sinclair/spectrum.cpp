@@ -192,10 +192,6 @@ constexpr MachineSetup spectrum_machine = {
     .sounds = {},
 };
 
-}  // namespace
-
-namespace {
-
 // The one image is a 48K snapshot: the SNA header and the 48 KB of RAM.
 constexpr ImageKind spectrum_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "48K snapshot", .sizes = {SNA_LENGTH}},

@@ -226,10 +226,6 @@ constexpr MachineSetup ti99_machine = {
                {.kind = SOUND_DAC, .config = &ti99_dac}},
 };
 
-}  // namespace
-
-namespace {
-
 // Up to three cartridge files (GROM, ROM, second ROM bank: any length, cut
 // or padded to their slots), disks of 256-byte sectors in the disk card's
 // drives, and the host's floppy units. The 4A's driver also finds the

@@ -235,10 +235,6 @@ constexpr MachineSetup raaspec_machine =
 
 OsdFile* open_image(const char* system, const char* name) { return osd_fopen(system, name, FILEKIND_IMAGE_READ, 0); }
 
-}  // namespace
-
-namespace {
-
 // The Vectrex takes one cartridge (its first 32 KB are read); the Spectrum
 // I+ cabinet runs its own ROMs and takes no image.
 constexpr ImageKind vectrex_images[] = {

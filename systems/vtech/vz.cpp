@@ -249,10 +249,6 @@ int poll_count = 0;          // frames polled for the snapshot; never reset
 
 int settings() { return inport_read(0); }
 
-}  // namespace
-
-namespace {
-
 // Up to three .vz snapshots, loaded in turn: "VZF0" (a BASIC program) or
 // 20 20 00 00 (machine code), the 24-byte header, the data.
 constexpr ImageKind vz_images[] = {
