@@ -570,6 +570,21 @@ void wd179x_define_geometry(int drive, int tracks, int heads, int sec_per_track,
   if (is_host(*d)) set_host_geometry(*d);
 }
 
+int wd179x_sector_map_extent(const uint8_t* map, int got, int* highest_track, int* highest_side, int* highest_sector,
+                             bool* ended) {
+  const int limit = std::clamp(got, 0, WD179X_MAP_SIZE) / 3;
+  int top_track = 0, top_side = 0, top_sector = 0, i = 0;
+  for (; i < limit && map[3 * i] != 0xFF; i++) {
+    const uint8_t* e = map + 3 * i;
+    top_track = std::max<int>(top_track, e[0]);
+    top_sector = std::max<int>(top_sector, e[1]);
+    top_side = std::max((e[2] >> 4) & 1, top_side);
+  }
+  *highest_track = top_track, *highest_side = top_side, *highest_sector = top_sector;
+  if (ended) *ended = i < limit;
+  return i;
+}
+
 void wd179x_read_sector_map(int drive, int* highest_track, int* highest_side, int* highest_sector) {
   Wd179xDrive* d = drive_or_log(drive);
   if (!d) return;
@@ -587,15 +602,9 @@ void wd179x_read_sector_map(int drive, int* highest_track, int* highest_side, in
     const int got = osd_fseek(d->image, 0, SEEK_SET) == 0 ? osd_fgetbytes(d->image, map, WD179X_MAP_SIZE) : 0;
     if (got < WD179X_MAP_SIZE) logerror("WD179X sector map of drive #%d is short (%d bytes)\n", drive, got);
     d->data_offset = WD179X_MAP_SIZE;
-    const int limit = std::max(got, 0) / 3;
-    int i = 0;
-    for (; i < limit && map[3 * i] != 0xFF; i++) {
-      const uint8_t* e = map + 3 * i;
-      top_track = std::max<int>(top_track, e[0]);
-      top_sector = std::max<int>(top_sector, e[1]);
-      top_side = std::max((e[2] >> 4) & 1, top_side);
-    }
-    if (i == limit) logerror("WD179X sector map of drive #%d has no end mark in %d entries\n", drive, limit);
+    bool ended = false;
+    const int i = wd179x_sector_map_extent(map, got, &top_track, &top_side, &top_sector, &ended);
+    if (!ended) logerror("WD179X sector map of drive #%d has no end mark in %d entries\n", drive, i);
     d->map_entries = i;
     d->tracks = saturate(top_track + 1);
     d->heads = saturate(top_side + 1);

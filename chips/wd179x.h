@@ -104,6 +104,12 @@ void wd179x_setup(int active);
 OsdFile* wd179x_pick_drive(int drive, int head, Wd179xCallback callback, const char* image_name);
 void wd179x_define_geometry(int drive, int tracks, int heads, int sec_per_track, int sector_length,
                             int dir_sector, int dir_length, int first_sector_id = 0);
+// The highest track, side and sector (not the counts) of a sector map, of
+// which `got` bytes are at `map`: its 3-byte entries (track, sector, side in
+// bit 4 of the third byte) run up to the first whose track is 0xFF. The
+// number of entries before it; `ended` tells whether the mark was found.
+int wd179x_sector_map_extent(const uint8_t* map, int got, int* highest_track, int* highest_side, int* highest_sector,
+                             bool* ended = nullptr);
 // Reads the sector map of the drive's image; the out-arguments receive the
 // highest track, side and sector found (not the counts).
 void wd179x_read_sector_map(int drive, int* highest_track, int* highest_side, int* highest_sector);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/image_kind.h"
 #include "core/memory.h"
 
 struct RomModule;
@@ -149,6 +150,9 @@ struct SystemDriver {
   int flags = 0;
   int (*hiscore_restore)() = nullptr;
   void (*hiscore_store)() = nullptr;
+  // What it takes as images, rows ended by one of IMAGE_LIST_END; null: not
+  // declared, so a named image is only checked as a file.
+  const ImageKind* image_kinds = nullptr;
 };
 
 // The null-ended list of every system that can be chosen, in listing order.

@@ -16,6 +16,7 @@
 #include "cpu/cpu_table.h"
 #include "input/inptport.h"
 #include "input/settings.h"
+#include "machine/image_check.h"
 #include "sound/sndintrf.h"
 #include "ui/cheat.h"
 #include "ui/ui.h"
@@ -91,6 +92,14 @@ int prepare_failed() {
   return 1;
 }
 
+// A named image cannot be used: the line after the failure names the file
+// and what is wrong with it, both on the error stream.
+int image_failed() {
+  prepare_failed();
+  machine_print_failure(("Image load failed.\n" + image_problem_line()).c_str(), stderr);
+  return 1;
+}
+
 // The driver's rows up to and including the end row.
 bool copy_ports(const InputPort* rows) {
   size_t n = 0;
@@ -136,11 +145,12 @@ int vh_open_failed() {
 
 }  // namespace
 
-void machine_print_failure(const char* message) {
+void machine_print_failure(const char* message, FILE* stream) {
   if (machine_failure_printed()) return;
   machine_note_failure_printed();
-  std::printf("%s", message);
   std::fflush(stdout);
+  std::fputs(message, stream);
+  std::fflush(stream);
 }
 
 
@@ -235,6 +245,12 @@ int machine_prepare() {
   mem_rom_base = nullptr;
   if (!copy_ports(game->port_rows)) return 1;
 
+  // Every image the user named is checked before the system's own ROMs are
+  // looked up, so that a missing image is told even when a ROM is missing
+  // too, and no machine is built around an image that cannot be used.
+  image_problem_clear();
+  if (image_check_named(game)) return image_failed();
+
   if (!game->roms) {
     logerror("Going to load_next tag\n");
   } else {
@@ -255,12 +271,7 @@ int machine_prepare() {
   const int cpu_region = setup ? setup->cpus[0].region : -1;
   const bool region_known = cpu_region >= 0 && cpu_region < MAX_REGIONS;
   uint8_t* const before = region_known ? Machine->region_base[cpu_region] : nullptr;
-  if (game->load_rom && game->load_rom()) {
-    prepare_failed();
-    // The line after it names the file and what is wrong with it.
-    machine_print_failure(("Image load failed.\n" + image_problem_line()).c_str());
-    return 1;
-  }
+  if (game->load_rom && game->load_rom()) return image_failed();
   // A loader that installed its own CPU region freed the block the opcode
   // image still names: the image follows the region.
   if (before && mem_rom_base == before && Machine->region_base[cpu_region] != before)

@@ -9,6 +9,7 @@
 // first (this module, the display opening, the ROM loader) marks it, and the
 // messages the unwinding would print after it are suppressed.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "core/driver.h"
@@ -92,5 +93,5 @@ void machine_orientation(int driver_flags, const RunOptions& options, int* orien
 int machine_color_depth(int depth_option, int driver_flags);
 
 // Prints a start-up failure message unless one was printed in this run.
-void machine_print_failure(const char* message);
+void machine_print_failure(const char* message, FILE* stream = stdout);
 

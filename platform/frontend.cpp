@@ -213,14 +213,16 @@ int frontend_main(int argc, char** argv, const SystemDriver* const* list) {
       status = 1;
     } else {
       const char* name = list[run.system_index]->name;
-      image_collect_names(argc, argv, name, run.system_word_index);  // 10
+      // A name that cannot be filed (one more than its list holds) ends the
+      // run: the machine would start without an image the user named.
+      const bool names_filed = image_collect_names(argc, argv, name, run.system_word_index) == 0;  // 10
       config_apply_options_for(argc, argv, name);  // 11
       frontend_warn_unknown_options(argc, argv);
       if (platform_options.soundcard == 0) {       // 12
         run_options.samplerate = 0;
         Machine->audio_rate = 0;
       }
-      if (!frontend_open_record(run))              // 13
+      if (!names_filed || !frontend_open_record(run))  // 13
         status = 1;
       else
         status = machine_launch_driver(list[run.system_index]);  // 14

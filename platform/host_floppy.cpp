@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/errorlog.h"
+#include "core/host/files.h"
 #include "core/host/floppy.h"
 #include "core/host/options.h"
 #include "platform/files/safe_file.h"
@@ -83,19 +84,16 @@ VirtualFloppy vfd_blank(int cylinders, int heads, int sectors, int first_id, int
   return d;
 }
 
-bool vfd_load(const std::string& path, VirtualFloppy* disk, std::string* error) {
-  auto fail = [&](const char* why) {
-    if (error) *error = path + ": " + why;
-    return false;
-  };
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return fail("cannot be opened");
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(f);
+namespace {
 
+// Reads and parses a virtual drive file; "" or what is wrong with it.
+std::string vfd_read(const std::string& path, VirtualFloppy* disk) {
+  auto fail = [](const char* why) { return std::string(why); };
+  // Opened as every image is: a FIFO, a device or a directory is refused
+  // before a byte is read, and no file longer than the largest disk.
+  std::vector<uint8_t> bytes;
+  if (std::string problem = fileio_read_file(path.c_str(), VFD_MAX_FILE_BYTES, &bytes); !problem.empty())
+    return problem;
   if (bytes.size() < size_t(kHeaderSize) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return fail("is no virtual floppy (no ORVOVFD1 header)");
   VirtualFloppy d;
@@ -127,7 +125,15 @@ bool vfd_load(const std::string& path, VirtualFloppy* disk, std::string* error) 
   }
   if (at != bytes.size()) return fail("has bytes after its last track");
   *disk = std::move(d);
-  return true;
+  return "";
+}
+
+}  // namespace
+
+bool vfd_load(const std::string& path, VirtualFloppy* disk, std::string* error) {
+  const std::string problem = vfd_read(path, disk);
+  if (!problem.empty() && error) *error = path + ": " + problem;
+  return problem.empty();
 }
 
 bool vfd_save(const std::string& path, const VirtualFloppy& disk) {
@@ -196,6 +202,16 @@ void osd_pcfloppy_close() {
     u.disk = {};
   }
   access_open = false;
+}
+
+std::string osd_pcfloppy_file(int unit) {
+  return unit >= 0 && unit < PCFLOPPY_UNITS ? units[unit].backend : "";
+}
+
+std::string osd_pcfloppy_problem(int unit) {
+  if (unit < 0 || unit >= PCFLOPPY_UNITS || units[unit].backend.empty()) return "";
+  VirtualFloppy disk;
+  return vfd_read(units[unit].backend, &disk);
 }
 
 int osd_pcfloppy_unit_configured(int unit) {

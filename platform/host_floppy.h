@@ -20,6 +20,10 @@ inline constexpr int VFD_MAX_CYLINDERS = 96;
 inline constexpr int VFD_MAX_HEADS = 2;
 inline constexpr int VFD_MAX_SECTORS = 64;  // per track
 inline constexpr uint8_t VFD_ERROR_ALWAYS = 255;
+// The longest file a virtual drive can be: every track full of sectors of
+// the largest size (code 3, 1,024 bytes), each with its 8-byte header.
+inline constexpr uint64_t VFD_MAX_FILE_BYTES =
+    16 + uint64_t(VFD_MAX_CYLINDERS) * VFD_MAX_HEADS * (2 + VFD_MAX_SECTORS * (8 + (128 << 3)));
 
 struct VfdSector {
   uint8_t c = 0, h = 0, r = 0, n = 1;
@@ -45,7 +49,8 @@ struct VirtualFloppy {
 VirtualFloppy vfd_blank(int cylinders, int heads, int sectors, int first_id, int n, int density,
                         uint8_t fill = 0xE5);
 // Reads a virtual drive file; false with a message for a missing, short or
-// malformed file (nothing of it is kept then).
+// malformed file (nothing of it is kept then). It is opened as every image
+// is: only a regular file, and none longer than VFD_MAX_FILE_BYTES.
 bool vfd_load(const std::string& path, VirtualFloppy* disk, std::string* error);
 // Writes the file whole through a temporary file beside it, which replaces it
 // only when complete; false when it could not be written.

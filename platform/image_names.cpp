@@ -57,11 +57,13 @@ int image_add_name(const char* name) {
   }
   list.names[*list.count] = name;
   ++*list.count;
+  fileio_note_user_image(name);
   logerror(list.using_text, *list.count, name);
   return 0;
 }
 
 int image_collect_names(int argc, char** argv, const char* system_name, int system_word_index) {
+  fileio_forget_user_images();
   for (int i = system_word_index + 1; i < argc; i++) {
     const char* word = argv[i];
     if (word[0] == '-') {

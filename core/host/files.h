@@ -80,8 +80,11 @@ void decompose_rom_sample_path(const char* rompath, const char* samplepath);
 const std::vector<std::string>& fileio_rom_path();
 const std::vector<std::string>& fileio_sample_path();
 
-// A software image (FILEKIND_IMAGE_READ) named by a plain file name is found
-// in a directory by that name in any case when there is none in its own.
+// A software image (kinds 10 and 11) named by an absolute path, or by a name
+// the user gave (fileio_note_user_image) that exists as given, is that file;
+// any other name, among them those an emulated program asks for, is looked
+// up in the ROM path, where a plain file name (kind 10) is also found in
+// another case.
 OsdFile* osd_fopen(const char* system, const char* file, int kind, int write);
 // The most bytes a zip member may hold in the opens that follow: the space
 // its data is loaded into. A larger member is refused before it is inflated;
@@ -98,10 +101,26 @@ int osd_fputbytes_swapped(OsdFile* f, const void* buffer, int count);
 int osd_fseek(OsdFile* f, int offset, int whence);
 int osd_flength(OsdFile* f);
 uint32_t osd_fcrc32(OsdFile* f);
-// What keeps the software image `file` of `system` from being read, looked
-// up where FILEKIND_IMAGE_READ looks: "no such file", "is a directory",
-// "empty", ...; empty when the file is there and readable.
-std::string osd_image_problem(const char* system, const char* file);
+// What keeps the software image `file` of `system` from being read (with
+// `write`, also written), looked up where FILEKIND_IMAGE_READ looks: "no such
+// file", "is a directory", "is not a regular file", "a symbolic link loop",
+// "cannot be read (...)", "empty"; empty when the file is there and usable.
+std::string osd_image_problem(const char* system, const char* file, int write = 0);
+// A software image opened as osd_fopen(system, file, kind, write) opens it
+// (the same search), without reading it through: no CRC, no image
+// information record. A zip member may hold at most `max_length` bytes.
+struct ImageProbe {
+  std::string problem;  // why it did not open ("" when it did)
+  uint64_t length = 0;  // its length (a refused zip member's declared one)
+  std::vector<uint8_t> head;  // its first bytes, up to head_bytes
+};
+ImageProbe osd_image_probe(const char* system, const char* file, int kind, int write, uint64_t max_length,
+                           size_t head_bytes);
+// Reads the file at `path` (a path of its own, not looked up in the ROM
+// path) whole when it is a readable regular file of 1 to `max_length` bytes:
+// "" and its bytes, else the reason, in the words of osd_image_problem, or
+// "larger than ..." for a longer file (nothing of which is read).
+std::string fileio_read_file(const char* path, uint64_t max_length, std::vector<uint8_t>* data);
 int osd_fexists(const char* name, int kind);
 int osd_fprobe(const char* system, const char* file, int* length, uint32_t* crc);
 
@@ -119,6 +138,11 @@ std::string osd_lookup_image_alias(const char* system, const char* key);
 // True when `name` may name a file inside a fixed directory: not empty, no
 // path separator, no "..", not absolute, shorter than FILEIO_MAX_NAME.
 bool fileio_plain_name(const char* name);
+
+// The image names of the command line, as the front end files them; the
+// list starts empty with each run's names.
+void fileio_note_user_image(const char* name);
+void fileio_forget_user_images();
 
 // Back to the state before the first decompose_rom_sample_path (tests).
 void fileio_reset();

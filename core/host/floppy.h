@@ -9,6 +9,7 @@
 // write protect, 0x80 not ready.
 #pragma once
 #include <cstdint>
+#include <string>
 
 inline constexpr int PCFLOPPY_LOST_DATA = 0x04;
 inline constexpr int PCFLOPPY_CRC_ERROR = 0x08;
@@ -28,6 +29,12 @@ int osd_pcfloppy_open();
 void osd_pcfloppy_close();
 // 1 when an option configures `unit` (0 or 1) as a host drive, else 0.
 int osd_pcfloppy_unit_configured(int unit);
+// The file the options name for `unit`; "" when none.
+std::string osd_pcfloppy_file(int unit);
+// What keeps that file from serving as the unit's drive (read and checked
+// whole, as the open does): "no such file", "is not a regular file", "is no
+// virtual floppy (...)"...; "" when it can, or when no file is named.
+std::string osd_pcfloppy_problem(int unit);
 
 // Selects the unit for the following calls and switches its motor on.
 void osd_pcfloppy_motor_on(int unit);

@@ -124,7 +124,7 @@ const std::set<std::string>& config_flag_keys_read();
 int image_add_name(const char* name);
 // Files every word after the system word (at `system_word_index`) that is no
 // option: aliases from the system's own section are expanded. 0, or 1 when a
-// list was full.
+// list was full (the front end then ends the run with status 1).
 int image_collect_names(int argc, char** argv, const char* system_name, int system_word_index);
 void machine_print_usage();
 void machine_print_disclaimer();

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <new>
 
 #include "core/errorlog.h"
+#include "core/image_kind.h"
 #include "core/machine_services.h"
 #include "core/romload.h"
 #include "core/text_fields.h"
@@ -69,6 +71,45 @@ std::string join(const std::string& a, const std::string& b) { return a + "/" + 
 std::string join_image(const std::string& dir, const std::string& name) {
   return !name.empty() && name[0] == '/' ? name : join(dir, name);
 }
+
+// The image names the user gave this run (fileio_note_user_image).
+std::set<std::string> user_images;
+
+// An image name that stands for a file of its own: an absolute path, or a
+// name the user gave that exists as given (from the current directory),
+// whatever the ROM path holds. Any other name, among them every name an
+// emulated program asks for, is looked up in the ROM path.
+bool image_as_given(const std::string& name) {
+  struct stat st;
+  if (name.empty()) return false;
+  return name[0] == '/' || (user_images.count(name) && lstat(name.c_str(), &st) == 0);
+}
+
+// Why the entry `path`, which stat found as `st`, cannot be read (with
+// `write`, also written); "" when it can.
+std::string entry_problem(const std::string& path, const struct stat& st, int write) {
+  if (S_ISDIR(st.st_mode)) return "is a directory";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  if (access(path.c_str(), R_OK) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  if (write && access(path.c_str(), W_OK) != 0) return std::string("cannot be written (") + std::strerror(errno) + ")";
+  return "";
+}
+
+// Why nothing usable is at `path` when stat fails there; "" when nothing is
+// there at all. A loop of symbolic links is no missing file.
+std::string missing_problem(const std::string& path) {
+  if (errno == ELOOP) return "a symbolic link loop";
+  if (errno == ENAMETOOLONG) return "a name too long for the host";
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "a symbolic link to a missing file";
+  return "";
+}
+
+// The image probe (osd_image_probe) runs: the opens skip the CRC and the
+// image information record, and a zip member refused for its size leaves
+// its declared length here.
+bool probing = false;
+uint64_t refused_member_length = 0;
 
 // Start of the extension of the last path component, or npos. A leading dot
 // ("." or "..", hidden files) is no extension.
@@ -189,8 +230,13 @@ uint64_t member_limit = 0;  // osd_set_member_limit; 0: the archive reader's own
 
 OsdFile* load_member(const std::string& zip, const std::string& member, bool with_crc) {
   std::vector<uint8_t> data;
-  if (load_zipped_file(zip.c_str(), member.c_str(), &data, member_limit ? member_limit : ZIP_MAX_MEMBER) != 0)
+  const uint64_t limit = member_limit ? member_limit : ZIP_MAX_MEMBER;
+  if (load_zipped_file(zip.c_str(), member.c_str(), &data, limit) != 0) {
+    uint32_t length = 0;
+    if (probing && zip_member_checksum(zip.c_str(), member.c_str(), &length, nullptr) == 0 && length > limit)
+      refused_member_length = length;
     return nullptr;
+  }
   return new_memory(std::move(data), FILESTORE_ZIP_MEMBER, with_crc);
 }
 
@@ -235,6 +281,7 @@ OsdFile* open_rom_or_sample(const std::string& s, const std::string& f, int kind
 
 // Establishes CRC-32 and length of an image over its whole contents.
 void establish_image_crc(OsdFile* h, const std::string& s) {
+  if (probing) return;
   if (h->storage == FILESTORE_STDIO) {
     uLong crc = crc32(0L, Z_NULL, 0);
     uint32_t length = 0;
@@ -279,6 +326,11 @@ OsdFile* open_image_in(const std::string& dir, const std::string& f) {
 }
 
 OsdFile* open_image_read(const std::string& s, const std::string& f) {
+  if (image_as_given(f)) {
+    OsdFile* h = new_stream(f, "rb");
+    if (h) establish_image_crc(h, s);
+    return h;
+  }
   for (const std::string& d : rom_path_list) {
     OsdFile* h = nullptr;
     std::string last = join(d, s);
@@ -311,6 +363,12 @@ bool strip_extension(std::string& name) {
 OsdFile* open_image_update(const std::string& s, const std::string& f, int write) {
   const char* mode = write ? "r+b" : "rb";
   std::string n = f;
+  if (image_as_given(f)) {
+    do {
+      if (OsdFile* h = new_stream(n, mode)) return h;
+    } while (strip_extension(n));
+    return nullptr;
+  }
   for (;;) {
     for (const std::string& d : rom_path_list) {
       logerror("Trying %s\n", d.c_str());
@@ -390,9 +448,15 @@ void fileio_reset() {
   fileio_romdir.clear();
   file_dirs = FileDirectories{};
   member_limit = 0;
+  user_images.clear();
 }
 
 void osd_set_member_limit(uint64_t bytes) { member_limit = bytes; }
+
+void fileio_note_user_image(const char* name) {
+  if (name) user_images.insert(name);
+}
+void fileio_forget_user_images() { user_images.clear(); }
 
 int fileio_stat_cached(const char* path, struct stat* status) {
   if (stat_cache.empty()) return stat(path, status);
@@ -619,26 +683,94 @@ int osd_flength(OsdFile* f) {
   return int(end);
 }
 
-std::string osd_image_problem(const char* system, const char* file) {
+std::string osd_image_problem(const char* system, const char* file, int write) {
   if (!file || !*file) return "";
   const std::string s = fileio_romdir.empty() || !system ? (system ? system : "") : fileio_romdir;
   // The places open_image_read tries, in its order: the first that exists
-  // tells what is wrong with it.
+  // tells what is wrong with it. A broken link is told when nothing is found.
   std::vector<std::string> places;
-  for (const std::string& d : rom_path_list) {
-    places.push_back(join_image(d, file));
-    if (!s.empty()) places.push_back(join_image(join(d, s), file));
+  if (image_as_given(file)) {
+    places.push_back(file);
+  } else {
+    for (const std::string& d : rom_path_list) {
+      places.push_back(join_image(d, file));
+      if (!s.empty()) places.push_back(join_image(join(d, s), file));
+    }
   }
+  std::string broken;
   for (const std::string& path : places) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) return "is a directory";
-    if (!S_ISREG(st.st_mode)) return "is not a regular file";
-    if (access(path.c_str(), R_OK) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (stat(path.c_str(), &st) != 0) {
+      if (broken.empty()) broken = missing_problem(path);
+      continue;
+    }
+    if (std::string problem = entry_problem(path, st, write); !problem.empty()) return problem;
     if (st.st_size == 0) return "empty";
     return "";
   }
-  return "no such file";
+  return broken.empty() ? "no such file" : broken;
+}
+
+ImageProbe osd_image_probe(const char* system, const char* file, int kind, int write, uint64_t max_length,
+                           size_t head_bytes) {
+  ImageProbe probe;
+  const uint64_t limit_before = member_limit;
+  member_limit = std::min<uint64_t>(max_length, ZIP_MAX_MEMBER);
+  probing = true;
+  refused_member_length = 0;
+  OsdFile* h = osd_fopen(system, file, kind, write);
+  probing = false;
+  member_limit = limit_before;
+  if (!h) {
+    probe.length = refused_member_length;
+    if (!probe.length) {
+      probe.problem = osd_image_problem(system, file, write);
+      if (probe.problem.empty() || probe.problem == "empty")
+        probe.problem = write ? "cannot be opened for writing" : "cannot be opened";
+    }
+    return probe;
+  }
+  struct stat st;
+  if (h->storage != FILESTORE_STDIO)
+    probe.length = h->length;
+  else if (h->file && fstat(fileno(h->file), &st) == 0)
+    probe.length = uint64_t(st.st_size);
+  probe.head.resize(size_t(std::min<uint64_t>(head_bytes, probe.length)));
+  const int got = probe.head.empty() ? 0 : osd_fgetbytes(h, probe.head.data(), int(probe.head.size()));
+  probe.head.resize(size_t(std::max(got, 0)));
+  osd_frelease(h);
+  return probe;
+}
+
+std::string fileio_read_file(const char* path, uint64_t max_length, std::vector<uint8_t>* data) {
+  data->clear();
+  if (!path || !*path) return "no such file";
+  FILE* f = open_regular(path, "rb");
+  struct stat st;
+  if (!f) {
+    if (stat(path, &st) != 0) {
+      const std::string problem = missing_problem(path);
+      return problem.empty() ? "no such file" : problem;
+    }
+    const std::string problem = entry_problem(path, st, 0);
+    return problem.empty() ? "cannot be opened" : problem;
+  }
+  std::string problem;
+  if (fstat(fileno(f), &st) != 0) problem = "cannot be read";
+  else if (st.st_size == 0) problem = "empty";
+  else if (uint64_t(st.st_size) > max_length)
+    problem = "larger than " + image_bytes_text(max_length) + " (" + image_bytes_text(uint64_t(st.st_size)) + ")";
+  if (problem.empty()) {
+    try {
+      data->resize(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+      problem = "not enough memory to read it";
+    }
+  }
+  if (problem.empty() && std::fread(data->data(), 1, data->size(), f) != data->size()) problem = "cannot be read";
+  std::fclose(f);
+  if (!problem.empty()) data->clear();
+  return problem;
 }
 
 uint32_t osd_fcrc32(OsdFile* f) { return f ? f->crc : 0; }

@@ -79,6 +79,14 @@ constexpr MachineSetup amiga_machine = {
 
 ChipTimer scanline_timer;
 
+// 901,120-byte disks in the four drives, read only.
+constexpr ImageKind amiga_images[] = {
+    {.list = IMAGE_LIST_FLOPPY, .count = AMIGA_DRIVES, .what = "Amiga disk", .update = true,
+     .sizes = {AMIGA_IMAGE_BYTES}},
+    {},
+};
+static_assert(image_kinds_valid(amiga_images));
+
 }  // namespace
 
 const SystemDriver driver_amiga = {
@@ -97,6 +105,7 @@ const SystemDriver driver_amiga = {
     .floppy_drives = AMIGA_DRIVES,
     .rom_decode = amiga_decode_roms,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_BROKEN | SYSTEM_NEEDS_16BIT,
+    .image_kinds = amiga_images,
 };
 
 void amiga_decode_roms() {

@@ -185,6 +185,16 @@ constexpr MachineSetup amstrad_machine = {
     .sounds = {{.kind = SOUND_AY8910, .config = &amstrad_ay}},
 };
 
+// A snapshot marked "MV - SNA", as long as its header says; no disk or tape
+// hardware is built.
+constexpr ImageKind amstrad_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "CPC snapshot", .update = true,
+     .marks = {{.length = sizeof SNA_MAGIC - 1, .bytes = SNA_MAGIC}}, .head = AMSTRAD_SNA_HEAD,
+     .check = amstrad_snapshot_problem},
+    {},
+};
+static_assert(image_kinds_valid(amstrad_images));
+
 }  // namespace
 
 const SystemDriver driver_cpc6128 = {
@@ -204,6 +214,7 @@ const SystemDriver driver_cpc6128 = {
     .floppy_drives = 2,  // declared only: no disk hardware
     .port_rows = amstrad_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = amstrad_images,
 };
 
 const SystemDriver driver_kccomp = {
@@ -223,6 +234,7 @@ const SystemDriver driver_kccomp = {
     .floppy_drives = 2,
     .port_rows = amstrad_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = amstrad_images,
 };
 
 // --- machine state ---

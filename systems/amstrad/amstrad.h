@@ -10,6 +10,9 @@
 // an "MV - SNA" snapshot, restored at the first instruction fetch.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct PixelBitmap;
 struct SystemDriver;
@@ -123,6 +126,10 @@ int amstrad_sna_ram_bytes(const uint8_t* buffer);
 // The snapshot buffer's checks, made once it is loaded: the reason it is
 // refused, or null when it is whole.
 const char* amstrad_sna_problem(const uint8_t* buffer, int length);
+// The same checks on a named image's first AMSTRAD_SNA_HEAD bytes and its
+// length, before the machine is built: "" or why.
+inline constexpr int AMSTRAD_SNA_HEAD = 0x6d;
+std::string amstrad_snapshot_problem(const ImageStart& image);
 // The loaded snapshot (empty when none), for the machine's start.
 bool amstrad_snapshot_valid();
 void amstrad_snapshot_release();

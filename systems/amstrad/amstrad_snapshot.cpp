@@ -4,6 +4,7 @@
 // 128 KB of RAM) through the machine's own write operations at the first
 // instruction fetch, so the Z80 goes on at the snapshot's PC in the
 // restored banks. Nothing is written back.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -33,6 +34,7 @@ constexpr int SNA_PSG_SELECT = 0x5a, SNA_PSG = 0x5b, SNA_MEMORY_SIZE = 0x6b;
 constexpr int SNA_HEADER_READ = SNA_MEMORY_SIZE + 2;  // the header bytes the restore reads
 constexpr int SNA_MAGIC_LENGTH = 8;
 static_assert(sizeof SNA_MAGIC == SNA_MAGIC_LENGTH + 1);
+static_assert(SNA_HEADER_READ == AMSTRAD_SNA_HEAD);
 
 std::vector<uint8_t> snapshot;  // the whole image file
 bool snapshot_flag = false;     // the buffer starts with the magic
@@ -41,13 +43,6 @@ unsigned word_at(const uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
 
 bool has_magic(const uint8_t* buffer, size_t length) {
   return length >= SNA_MAGIC_LENGTH && std::memcmp(buffer, SNA_MAGIC, SNA_MAGIC_LENGTH) == 0;
-}
-
-// Says a problem with the image in the log and on the console.
-void tell(const std::string& name, const char* text) {
-  logerror("%s: %s\n", name.c_str(), text);
-  std::printf("%s: %s\n", name.c_str(), text);
-  std::fflush(stdout);
 }
 
 }  // namespace
@@ -65,6 +60,13 @@ const char* amstrad_sna_problem(const uint8_t* buffer, int length) {
   return nullptr;
 }
 
+std::string amstrad_snapshot_problem(const ImageStart& image) {
+  // Lengths past 2 GB hold every byte the restore reads.
+  const int length = int(std::min<uint64_t>(image.length, 0x7fffffff));
+  const char* problem = amstrad_sna_problem(image.bytes, length);
+  return problem ? problem : "";
+}
+
 int amstrad_rom_id(const char*, const char*) { return 1; }
 
 int amstrad_rom_load() {
@@ -75,11 +77,7 @@ int amstrad_rom_load() {
   if (image.empty()) return 0;
   const char* system = Machine->game->name;
   OsdFile* f = osd_fopen(system, image.c_str(), FILEKIND_IMAGE_UPDATE, 0);
-  if (!f) {
-    // The machine starts from its ROMs, and the user hears why.
-    tell(image, "cannot be opened; starting from the ROMs");
-    return 0;
-  }
+  if (!f) return image_refused(system, image, "cannot be opened");
   const int length = osd_flength(f);
   if (length <= 0) {
     osd_frelease(f);

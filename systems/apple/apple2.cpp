@@ -262,6 +262,14 @@ struct DriverParts {
   int flags;
 };
 
+// DOS-order disks in the two Disk II drives (read only); nothing else.
+constexpr ImageKind apple2_images[] = {
+    {.list = IMAGE_LIST_FLOPPY, .count = 2, .what = "DOS-order disk", .update = true, .head = 0x20,
+     .check = apple2_disk_problem},
+    {},
+};
+static_assert(image_kinds_valid(apple2_images));
+
 constexpr SystemDriver make_driver(const DriverParts& p) {
   return {
       .source_path = "systems/apple/apple2.cpp",
@@ -281,6 +289,7 @@ constexpr SystemDriver make_driver(const DriverParts& p) {
       .cassettes = 0,
       .port_rows = apple2_input_ports,
       .flags = SYSTEM_IS_COMPUTER | p.flags,
+      .image_kinds = apple2_images,
   };
 }
 

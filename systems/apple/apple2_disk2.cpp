@@ -89,17 +89,30 @@ void tell(const std::string& name, const std::string& why) {
   std::fflush(stdout);
 }
 
+constexpr int TWO_IMG_HEADER = 0x20;
+
+bool is_two_img(const uint8_t* header, size_t got) { return got >= 4 && std::memcmp(header, "2IMG", 4) == 0; }
+
+// What is wrong with the header of a "2IMG" file (`got` bytes of it); null
+// for one in DOS order, whose sectors start at *offset.
+const char* two_img_problem(const uint8_t* header, size_t got, uint32_t* offset) {
+  if (got < size_t(TWO_IMG_HEADER)) return "its 2IMG header is cut short";
+  const uint32_t format = le32(header + 0x0c);
+  *offset = le32(header + 0x18);
+  if (format != 0) return "a 2IMG image in ProDOS or nibble order (only DOS order is read)";
+  if (*offset < uint32_t(TWO_IMG_HEADER) || *offset > MAX_DATA_OFFSET)
+    return "its 2IMG data offset lies inside the header or past 16 MB";
+  return nullptr;
+}
+
 // Where the sectors start: 0 for a plain image, the data offset of a "2IMG"
 // file in DOS order; -1 for any other 2IMG file, which is refused.
 int data_start(OsdFile* f, const std::string& name) {
-  uint8_t header[0x20] = {};
-  const int got = osd_fgetbytes(f, header, int(sizeof header));
-  if (got < 4 || std::memcmp(header, "2IMG", 4) != 0) return 0;
-  const uint32_t format = le32(header + 0x0c), offset = le32(header + 0x18);
-  const char* why = nullptr;
-  if (got < int(sizeof header)) why = "its 2IMG header is cut short";
-  else if (format != 0) why = "a 2IMG image in ProDOS or nibble order (only DOS order is read)";
-  else if (offset < sizeof header || offset > MAX_DATA_OFFSET) why = "its 2IMG data offset lies inside the header or past 16 MB";
+  uint8_t header[TWO_IMG_HEADER] = {};
+  const int got = std::max(osd_fgetbytes(f, header, int(sizeof header)), 0);
+  if (!is_two_img(header, size_t(got))) return 0;
+  uint32_t offset = 0;
+  const char* why = two_img_problem(header, size_t(got), &offset);
   if (!why) return int(offset);
   tell(name, why);
   return -1;
@@ -146,6 +159,20 @@ void phase_on(int n) {
 int protect_bit() { return d.drives[d.selected].write_protect ? 0x80 : 0; }
 
 }  // namespace
+
+std::string apple2_disk_problem(const ImageStart& image) {
+  constexpr uint64_t sectors = uint64_t(DISK2_TRACKS) * DISK2_TRACK_BYTES;
+  if (!is_two_img(image.bytes, image.count)) {
+    if (image.length == sectors) return "";
+    return "not a DOS-order disk (" + image_bytes_text(sectors) + ", not " + image_bytes_text(image.length) + ")";
+  }
+  uint32_t offset = 0;
+  if (const char* why = two_img_problem(image.bytes, image.count, &offset)) return why;
+  if (image.length < offset + sectors)
+    return "its 2IMG data (" + image_bytes_text(sectors) + " from offset " + std::to_string(offset) +
+           ") runs past the end of the file";
+  return "";
+}
 
 void apple2_disk2_load_track(int n) {
   Disk2Drive& drive = d.drives[n];

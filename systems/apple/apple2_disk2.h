@@ -8,7 +8,10 @@
 // The drives are write-protected: nothing is written back.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/image_kind.h"
 
 inline constexpr int DISK2_TRACKS = 35;
 inline constexpr int DISK2_SECTORS = 16;
@@ -43,5 +46,8 @@ extern const uint8_t disk2_translate[64];
 
 void apple2_disk2_init();
 void apple2_disk2_load_track(int drive);
+// What is wrong with a disk image as the loader reads it: "" for one of 35
+// DOS-order tracks, plain or behind a DOS-order "2IMG" header.
+std::string apple2_disk_problem(const ImageStart& image);
 int apple2_slot6_r(int offset);
 void slot6_w(int offset, int data);

@@ -9,6 +9,7 @@
 #include "systems/atari/a7800.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -165,6 +166,46 @@ constexpr MachineSetup a7800_machine = {
     .sounds = {{.kind = SOUND_TIA, .config = &a7800_tia}, {.kind = SOUND_POKEY, .config = &a7800_pokey}},
 };
 
+uint32_t header_length(const uint8_t* header) {
+  const uint8_t* p = header + A78_LENGTH_AT;
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+std::string length_above(uint32_t length) {
+  char reason[96];
+  std::snprintf(reason, sizeof reason, "the header's cartridge length 0x%X is above 48 KB (0xC000)", unsigned(length));
+  return reason;
+}
+
+std::string data_short_of(uint64_t got, uint32_t length) {
+  char reason[128];
+  std::snprintf(reason, sizeof reason, "%llu bytes of cartridge data, shorter than the header's length 0x%X",
+                static_cast<unsigned long long>(got), unsigned(length));
+  return reason;
+}
+
+}  // namespace
+
+std::string a7800_cartridge_problem(const ImageStart& image) {
+  if (image.count < size_t(A78_HEADER_SIZE)) return "shorter than the 128-byte A78 header";
+  const uint32_t length = header_length(image.bytes);
+  if (length > uint32_t(A78_MAX_LENGTH)) return length_above(length);
+  if (image.length - A78_HEADER_SIZE < length) return data_short_of(image.length - A78_HEADER_SIZE, length);
+  return "";
+}
+
+namespace {
+
+// One A78 cartridge: "ATARI7800" in its 128-byte header, and as many bytes
+// of cartridge after it as the header says.
+constexpr ImageKind a7800_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "A78 cartridge",
+     .marks = {{.offset = A78_MAGIC_AT, .length = kMagicLength, .bytes = kMagic}}, .head = A78_HEADER_SIZE,
+     .check = a7800_cartridge_problem},
+    {},
+};
+static_assert(image_kinds_valid(a7800_images));
+
 }  // namespace
 
 const SystemDriver driver_a7800 = {
@@ -183,6 +224,7 @@ const SystemDriver driver_a7800 = {
     .cartridge_slots = 1,
     .port_rows = a7800_input_ports,
     .flags = 0,
+    .image_kinds = a7800_images,
 };
 
 // --- cartridges ---
@@ -223,15 +265,11 @@ int a7800_load_rom() {
       return image_refused(system, image, "shorter than the 128-byte A78 header");
     }
     s.pokey_flag = header[A78_FLAGS_AT];
-    const uint32_t length = uint32_t(header[A78_LENGTH_AT]) << 24 | uint32_t(header[A78_LENGTH_AT + 1]) << 16 |
-                            uint32_t(header[A78_LENGTH_AT + 2]) << 8 | header[A78_LENGTH_AT + 3];
+    const uint32_t length = header_length(header);
     logerror("Cart length: %x\n", unsigned(length));
     if (length > uint32_t(A78_MAX_LENGTH)) {
       osd_frelease(f);
-      char reason[96];
-      std::snprintf(reason, sizeof reason, "the header's cartridge length 0x%X is above 48 KB (0xC000)",
-                    unsigned(length));
-      image_problem_set(image, reason);
+      image_problem_set(image, length_above(length));
       return 1;
     }
     // The cartridge ends at 0xFFFF. A file that holds less than its header
@@ -239,10 +277,7 @@ int a7800_load_rom() {
     const int got = osd_fgetbytes(f, rom + 0x10000 - length, int(length));
     osd_frelease(f);
     if (got != int(length)) {
-      char reason[128];
-      std::snprintf(reason, sizeof reason, "%d bytes of cartridge data, shorter than the header's length 0x%X",
-                    got < 0 ? 0 : got, unsigned(length));
-      image_problem_set(image, reason);
+      image_problem_set(image, data_short_of(uint64_t(std::max(got, 0)), length));
       return 1;
     }
   }

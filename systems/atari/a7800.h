@@ -9,6 +9,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct SystemDriver;
 struct InputPort;
@@ -35,6 +38,9 @@ extern A7800State a7800_state;
 
 int a7800_id_rom(const char* file_name, const char* system_name);
 int a7800_load_rom();
+// What the loader would refuse of a cartridge with the mark, from its header
+// and length: "" or why.
+std::string a7800_cartridge_problem(const ImageStart& image);
 void a7800_init_machine();
 void a7800_stop_machine();
 

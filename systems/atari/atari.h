@@ -9,6 +9,9 @@
 // command line of the SIO disk drives (atari_sio.h).
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct SystemDriver;
 struct InputPort;
@@ -68,6 +71,10 @@ struct AtariMachineState {
 extern AtariMachineState atari_machine;
 
 int a800_load_rom();
+// What is wrong with an image named as a cartridge: an executable (FF FF at
+// its start) is none, and a cartridge is 2, 4, 8 or 16 KB (shorter ones
+// repeat through their 8 KB block, the second 8 KB fill area B); "" or why.
+std::string atari_cartridge_problem(const ImageStart& image);
 int a800xl_load_rom();
 int a5200_load_rom();
 int a800_id_rom(const char* file_name, const char* system_name);

@@ -77,6 +77,14 @@ AtariMachineState& fresh_machine_state() {
 
 // --- images ---
 
+std::string atari_cartridge_problem(const ImageStart& image) {
+  if (image.count >= 2 && image.bytes[0] == 0xff && image.bytes[1] == 0xff)
+    return "an Atari executable (FF FF at its start), not a cartridge: only cartridges and disks are loaded";
+  for (const uint64_t kilobytes : {2, 4, 8, 16})
+    if (image.length == kilobytes * 1024) return "";
+  return "not an Atari cartridge (2, 4, 8 or 16 KB, not " + image_bytes_text(image.length) + ")";
+}
+
 int a800_load_rom() {
   AtariMachineState& m = fresh_machine_state();
   uint8_t* rom = region0();

@@ -2,6 +2,7 @@
 // XFD, ATR and DSK images.
 #include "systems/atari/atari_sio.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -150,7 +151,36 @@ bool set_geometry(AtariDriveState& d) {
   return d.sector_size == 128 || d.sector_size == 256;
 }
 
+// The header and geometry of an image of `kind` (by its extension) whose
+// d.size bytes are at d.image: an ATR without its mark is read as an XFD.
+// False for an image that has no geometry.
+bool open_geometry(AtariDriveState& d, int kind) {
+  d.kind = kind;
+  const int header = kind == ATARI_ATR ? 16 : kind == ATARI_DSK ? 80 : 0;
+  if (kind == ATARI_ATR && (d.size < 16 || d.image[0] != 0x96 || d.image[1] != 0x02)) d.kind = ATARI_XFD;
+  d.header_size = d.kind == ATARI_XFD ? 0 : header;
+  return d.size > d.header_size && set_geometry(d);
+}
+
 }  // namespace
+
+std::string atari_disk_problem(const char* extension, const ImageStart& image) {
+  const int kind = kind_of(std::string(".") + extension);
+  uint8_t header[ATARI_DISK_HEADER_MAX] = {};
+  std::memcpy(header, image.bytes, std::min(image.count, sizeof header));
+  AtariDriveState d;
+  d.image = header;  // the geometry reads the header's bytes only
+  d.size = int32_t(std::min<uint64_t>(image.length, ATARI_DISK_MAX));
+  const bool found = open_geometry(d, kind);
+  const int read_as = d.kind;
+  d.image = nullptr;
+  if (found) return "";
+  if (kind == ATARI_ATR && read_as == ATARI_XFD)
+    return "not an .atr disk (no 96 02 header, and " + image_bytes_text(image.length) + " is no .xfd disk's size)";
+  if (kind == ATARI_XFD) return "not an .xfd disk (" + image_bytes_text(image.length) + " is no .xfd disk's size)";
+  if (kind == ATARI_DSK) return "not an Atari .dsk disk (its 80-byte header gives no disk of 128- or 256-byte sectors)";
+  return "not an .atr disk (its header gives no disk geometry)";
+}
 
 int atari_sio_checksum(const uint8_t* bytes, int count) {
   int sum = 0;
@@ -180,11 +210,7 @@ void atari_disk_open(int drive) {
     return;
   }
   d.size = osd_fgetbytes(f, d.image, ATARI_DISK_MAX);
-  d.kind = kind;
-  const int header = kind == ATARI_ATR ? 16 : kind == ATARI_DSK ? 80 : 0;
-  if (kind == ATARI_ATR && (d.size < 16 || d.image[0] != 0x96 || d.image[1] != 0x02)) d.kind = ATARI_XFD;
-  d.header_size = d.kind == ATARI_XFD ? 0 : header;
-  if (d.size <= d.header_size || !set_geometry(d)) {
+  if (!open_geometry(d, kind)) {
     logerror("atari image #%d '%s' has no disk geometry\n", drive + 1, name.c_str());
     osd_frelease(f);
     close_drive(d);

@@ -8,6 +8,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
 #include "core/romload.h"
@@ -179,6 +180,13 @@ constexpr MachineSetup astrocde_machine = {
 // Any file is a cartridge; .bin is the usual name.
 constexpr const char* astrocde_extensions[] = {"bin", nullptr};
 
+// Any file is a cartridge: the first 32 KB of it are read.
+constexpr ImageKind astrocde_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Astrocade cartridge"},
+    {},
+};
+static_assert(image_kinds_valid(astrocde_images));
+
 }  // namespace
 
 const SystemDriver driver_astrocde = {
@@ -197,6 +205,7 @@ const SystemDriver driver_astrocde = {
     .cartridge_slots = 1,
     .port_rows = astrocde_input_ports,
     .flags = 0,
+    .image_kinds = astrocde_images,
 };
 
 // --- cartridges ---
@@ -207,7 +216,7 @@ int astrocde_load_rom() {
   OsdFile* f = osd_fopen(Machine->game->name, image.c_str(), FILEKIND_IMAGE_READ, 0);
   if (!f) {
     logerror("Astrocade - unable to open cartridge: %s\n", image.c_str());
-    return 0;  // the console runs its BIOS alone
+    return image_refused(Machine->game->name, image, "cannot be opened");
   }
   // A longer image is cut at 32 KB; what lies past 8 KB lands in screen RAM.
   osd_fgetbytes(f, Machine->region_base[0] + kCartridgeStart, kImageSpace);

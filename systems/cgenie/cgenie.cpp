@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "sound/ay8910.h"
 #include "sound/dac.h"
+#include "systems/trs80/cmd_file.h"
 #include "systems/trs80/trs80.h"
 #include "systems/trs80/trs80_keys.h"
 #include "video/generic.h"
@@ -220,6 +221,17 @@ constexpr MachineSetup cgenie_machine = {
     .sounds = {{.kind = SOUND_AY8910, .config = &cgenie_ay}, {.kind = SOUND_DAC, .config = &cgenie_dac}},
 };
 
+// A /CMD program, disks of 256-byte sectors in the four drives, and the
+// host's floppy units.
+constexpr ImageKind cgenie_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "/CMD program", .update = true, .head = CMD_FILE_MAX,
+     .check = cmd_image_problem},
+    {.list = IMAGE_LIST_FLOPPY, .count = 4, .what = "Colour Genie disk", .update = true, .multiple = 256},
+    {.list = IMAGE_LIST_HOST_FLOPPY, .count = 2, .what = "host floppy unit"},
+    {},
+};
+static_assert(image_kinds_valid(cgenie_images));
+
 }  // namespace
 
 const SystemDriver driver_cgenie = {
@@ -239,4 +251,5 @@ const SystemDriver driver_cgenie = {
     .cassettes = 1,
     .port_rows = cgenie_ports.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = cgenie_images,
 };

@@ -196,6 +196,16 @@ OsdFile* open_image(const char* system, const char* name) {
   return osd_fopen(system, name, kImageKind, 0);
 }
 
+// A cartridge starts with 0xAA 0x55 (the BIOS shows its title screen) or
+// 0x55 0xAA (the BIOS starts it at once); the clone's driver also finds it
+// in its parent's folder.
+constexpr ImageKind coleco_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Colecovision cartridge", .parent_folder = true,
+     .marks = {{.length = 2, .bytes = "\xaa\x55"}, {.length = 2, .bytes = "\x55\xaa"}}},
+    {},
+};
+static_assert(image_kinds_valid(coleco_images));
+
 }  // namespace
 
 const SystemDriver driver_coleco = {
@@ -214,6 +224,7 @@ const SystemDriver driver_coleco = {
     .cartridge_slots = 1,
     .port_rows = coleco_input_ports,
     .flags = 0,
+    .image_kinds = coleco_images,
 };
 
 // --- cartridges ---

@@ -265,6 +265,17 @@ constexpr MachineSetup make_setup(int clock, int fps, void (*init)(), const Cust
 constexpr MachineSetup c16_machine = make_setup(1400000, 50, c16_init_machine, &ted7360_pal_sound);
 constexpr MachineSetup plus4_machine = make_setup(1773447, 60, plus4_init_machine, &ted7360_ntsc_sound);
 
+// Disks (.d64) for the two parallel drives, and up to three programs or
+// cartridge ROMs (the loader checks their names, headers and places).
+constexpr ImageKind c16_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "d64", .count = 2, .slots = 3, .what = "C1551 disk",
+     .sizes = {D64_SIZE, D64_SIZE_WITH_ERRORS}},
+    {.list = IMAGE_LIST_ROM, .count = 3, .what = "C16 program or cartridge", .head = C16_IMAGE_HEAD,
+     .check = c16_image_problem},
+    {},
+};
+static_assert(image_kinds_valid(c16_images));
+
 }  // namespace
 
 const SystemDriver driver_c16 = {
@@ -284,6 +295,7 @@ const SystemDriver driver_c16 = {
     .cassettes = 1,
     .port_rows = c16_input_ports.data(),
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = c16_images,
 };
 
 const SystemDriver driver_plus4 = {
@@ -303,6 +315,7 @@ const SystemDriver driver_plus4 = {
     .cassettes = 1,
     .port_rows = plus4_input_ports.data(),
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_COLORS_IMPERFECT | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = c16_images,
 };
 
 // --- machine start ---
@@ -475,14 +488,39 @@ std::string extension_of(const char* file_name) {
   return e;
 }
 
-int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
+std::string text(const char* fmt, unsigned a, unsigned b) {
   char reason[160];
   std::snprintf(reason, sizeof reason, fmt, a, b);
-  image_problem_set(name, reason);
+  return reason;
+}
+
+int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
+  image_problem_set(name, text(fmt, a, b));
   return 1;
 }
 
+// An image of one of the names it takes, or one with "CBM" at offset 7.
+bool image_fits(const char* file_name, const uint8_t* head, size_t got) {
+  bool fits = got >= 10 && std::memcmp(head + 7, "CBM", 3) == 0;
+  const std::string e = extension_of(file_name);
+  for (const char* known : kImageExtensions) fits |= e == known;
+  return fits;
+}
+
+constexpr const char* kNotAnImage = "not a C16 image (.prg .rom .bin .lo .hi, or \"CBM\" at offset 7)";
+constexpr const char* kShortPrg = "%u bytes: shorter than a .prg's %u-byte load address";
+constexpr const char* kPastTheEnd = "0x%X bytes at 0x%04X pass the end of the 64 KB address space";
+
 }  // namespace
+
+std::string c16_image_problem(const ImageStart& image) {
+  if (!image_fits(image.name, image.bytes, image.count)) return kNotAnImage;
+  if (extension_of(image.name) != "prg") return "";
+  if (image.length < 2 || image.count < 2) return text(kShortPrg, unsigned(image.length), 2);
+  const unsigned address = image.bytes[0] | image.bytes[1] << 8;
+  if (address && address + image.length - 2 > 0x10000) return text(kPastTheEnd, unsigned(image.length - 2), address);
+  return "";
+}
 
 int c16_rom_id(const char* file_name, const char* system_name) {
   logerror("c16_rom_id %s\n", file_name);
@@ -494,9 +532,7 @@ int c16_rom_id(const char* file_name, const char* system_name) {
   uint8_t head[10] = {};
   const int got = osd_fgetbytes(f, head, int(sizeof head));
   osd_frelease(f);
-  bool fits = got == int(sizeof head) && std::memcmp(head + 7, "CBM", 3) == 0;
-  const std::string e = extension_of(file_name);
-  for (const char* known : kImageExtensions) fits |= e == known;
+  const bool fits = image_fits(file_name, head, size_t(std::max(got, 0)));
   logerror(fits ? "rom %s recognized\n" : "rom %s not recognized\n", file_name);
   return fits ? 1 : 0;
 }
@@ -510,7 +546,7 @@ int c16_load_images(bool store) {
   for (const std::string& name : run_options.rom_names) {
     if (name.empty() || c1551_is_d64(name)) continue;
     if (!c16_rom_id(name.c_str(), system))
-      return image_refused(system, name, "not a C16 image (.prg .rom .bin .lo .hi, or \"CBM\" at offset 7)");
+      return image_refused(system, name, kNotAnImage);
     OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
     if (!f) {
       logerror("%s file not found\n", name.c_str());
@@ -523,7 +559,7 @@ int c16_load_images(bool store) {
       uint8_t at[2];
       if (size < 2 || osd_fgetbytes(f, at, 2) != 2) {
         osd_frelease(f);
-        return refuse(name, "%u bytes: shorter than a .prg's %u-byte load address", unsigned(size), 2);
+        return refuse(name, kShortPrg, unsigned(size), 2);
       }
       address = at[0] | at[1] << 8;
       logerror("rom prg %.4x\n", unsigned(address));
@@ -534,8 +570,7 @@ int c16_load_images(bool store) {
     logerror("loading rom %s at %.5x size:%.4x\n", name.c_str(), unsigned(address), unsigned(size));
     if (program && int64_t(address) + size > 0x10000) {
       osd_frelease(f);
-      return refuse(name, "0x%X bytes at 0x%04X pass the end of the 64 KB address space", unsigned(size),
-                    unsigned(address));
+      return refuse(name, kPastTheEnd, unsigned(size), unsigned(address));
     }
     if (!program && ((address % kSlot) + int64_t(size) > kSlot || int64_t(address) + size > C16_REGION_SIZE)) {
       osd_frelease(f);

@@ -19,6 +19,9 @@
 // cartridge slots from 0x20000 on; .d64 disks go to the drives.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct SystemDriver;
 struct InputPort;
@@ -80,6 +83,11 @@ int c16_dma_read(int address);
 void c16_irq_line(int level);
 
 int c16_rom_id(const char* file_name, const char* system_name);
+// What the loader would refuse of one program or ROM image before placing
+// it: a name it does not take without "CBM" at offset 7, a .prg without its
+// load address or running past 0xFFFF; "" otherwise.
+std::string c16_image_problem(const ImageStart& image);
+inline constexpr int C16_IMAGE_HEAD = 10;  // the bytes it reads
 // The images of the image list: 0 when each loads, else 1 with the reason
 // told to the image-problem record. `store` false only checks.
 int c16_load_images(bool store);

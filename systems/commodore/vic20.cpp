@@ -252,6 +252,15 @@ constexpr MachineSetup make_setup(int clock, int fps, int width, int height, voi
 constexpr MachineSetup vic20_machine = make_setup(1022727, 60, 210, 233, vic20_init_machine, &vic6560_ntsc_sound);
 constexpr MachineSetup vc20_machine = make_setup(1108404, 50, 253, 284, vc20_init_machine, &vic6560_pal_sound);
 
+// Up to three programs or cartridge ROMs (the loader checks their names,
+// signatures and places).
+constexpr ImageKind vc20_images[] = {
+    {.list = IMAGE_LIST_ROM, .count = 3, .what = "VIC-20 program or cartridge", .head = VC20_IMAGE_HEAD,
+     .check = vc20_image_problem},
+    {},
+};
+static_assert(image_kinds_valid(vc20_images));
+
 }  // namespace
 
 const SystemDriver driver_vic20 = {
@@ -271,6 +280,7 @@ const SystemDriver driver_vic20 = {
     .cassettes = 1,
     .port_rows = vc20_input_ports,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = vc20_images,
 };
 
 const SystemDriver driver_vc20 = {
@@ -290,6 +300,7 @@ const SystemDriver driver_vc20 = {
     .cassettes = 1,
     .port_rows = vc20_input_ports,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = vc20_images,
 };
 
 // --- machine start ---
@@ -470,14 +481,41 @@ std::string extension_of(const char* file_name) {
   return e;
 }
 
-int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
+// An image of one of the names it takes, or one with the signature.
+bool image_fits(const char* file_name, const uint8_t* head, size_t got) {
+  bool fits = got >= kSignatureAt + sizeof kSignature &&
+              std::memcmp(head + kSignatureAt, kSignature, sizeof kSignature) == 0;
+  const std::string e = extension_of(file_name);
+  for (const char* known : kImageExtensions) fits |= e == known;
+  return fits;
+}
+
+constexpr const char* kNotAnImage = "not a VIC-20 image (.a0 .20 .40 .60 .bin .rom .prg, or the A0CBM signature)";
+constexpr const char* kShortPrg = "%u bytes: shorter than a .prg's %u-byte load address";
+constexpr const char* kPastTheEnd = "0x%X bytes at 0x%04X pass the end of the 64 KB address space";
+
+std::string text(const char* fmt, unsigned a, unsigned b) {
   char reason[160];
   std::snprintf(reason, sizeof reason, fmt, a, b);
-  image_problem_set(name, reason);
+  return reason;
+}
+
+int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
+  image_problem_set(name, text(fmt, a, b));
   return 1;
 }
 
 }  // namespace
+
+std::string vc20_image_problem(const ImageStart& image) {
+  if (!image_fits(image.name, image.bytes, image.count)) return kNotAnImage;
+  if (extension_of(image.name) != "prg") return "";
+  if (image.length < 2 || image.count < 2) return text(kShortPrg, unsigned(image.length), 2);
+  const unsigned address = image.bytes[0] | image.bytes[1] << 8;
+  if (address + image.length - 2 > uint64_t(VC20_ADDRESS_SPACE))
+    return text(kPastTheEnd, unsigned(image.length - 2), address);
+  return "";
+}
 
 int vc20_rom_id(const char* file_name, const char* system_name) {
   logerror("vc20_rom_id %s\n", file_name);
@@ -489,9 +527,7 @@ int vc20_rom_id(const char* file_name, const char* system_name) {
   uint8_t head[kSignatureAt + sizeof kSignature] = {};
   const int got = osd_fgetbytes(f, head, int(sizeof head));
   osd_frelease(f);
-  bool fits = got == int(sizeof head) && std::memcmp(head + kSignatureAt, kSignature, sizeof kSignature) == 0;
-  const std::string e = extension_of(file_name);
-  for (const char* known : kImageExtensions) fits |= e == known;
+  const bool fits = image_fits(file_name, head, size_t(std::max(got, 0)));
   if (fits)
     logerror("rom %s recognized\n", file_name);
   else
@@ -519,8 +555,7 @@ int vc20_load_images(bool store) {
   for (const std::string& name : run_options.rom_names) {
     if (name.empty()) continue;
     if (!vc20_rom_id(name.c_str(), system))
-      return image_refused(system, name,
-                           "not a VIC-20 image (.a0 .20 .40 .60 .bin .rom .prg, or the A0CBM signature)");
+      return image_refused(system, name, kNotAnImage);
     OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
     if (!f) {
       logerror("%s file not found\n", name.c_str());
@@ -533,7 +568,7 @@ int vc20_load_images(bool store) {
       uint8_t at[2];
       if (size < 2 || osd_fgetbytes(f, at, 2) != 2) {
         osd_frelease(f);
-        return refuse(name, "%u bytes: shorter than a .prg's %u-byte load address", unsigned(size < 0 ? 0 : size), 2);
+        return refuse(name, kShortPrg, unsigned(size < 0 ? 0 : size), 2);
       }
       address = at[0] | at[1] << 8;
       logerror("rom prg %.4x\n", unsigned(address));
@@ -543,8 +578,7 @@ int vc20_load_images(bool store) {
     logerror("loading rom %s at %.4x size:%.4x\n", name.c_str(), unsigned(address), unsigned(size));
     if (int64_t(address) + size > VC20_ADDRESS_SPACE) {
       osd_frelease(f);
-      return refuse(name, "0x%X bytes at 0x%04X pass the end of the 64 KB address space", unsigned(size),
-                    unsigned(address));
+      return refuse(name, kPastTheEnd, unsigned(size), unsigned(address));
     }
     if (store) {
       const int got = osd_fgetbytes(f, region0() + address, size);

@@ -11,6 +11,9 @@
 // begin with their load address.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct SystemDriver;
 struct InputPort;
@@ -52,6 +55,11 @@ int vc20_frame_callback();
 int vc20_load_images(bool store);
 int vc20_check_images();  // the driver's load hook: vc20_load_images(false)
 int vc20_rom_id(const char* file_name, const char* system_name);
+// What the loader would refuse of one image before placing it: a name it
+// does not take without the signature, a .prg without its load address or
+// running past 0xFFFF; "" otherwise.
+std::string vc20_image_problem(const ImageStart& image);
+inline constexpr int VC20_IMAGE_HEAD = 10;  // the bytes it reads
 // The load address an image's name gives (0 when none; .prg files carry theirs).
 int vc20_address_from_name(const char* file_name);
 // Whether the expansion block starting at `start` is present with `setting`

@@ -344,6 +344,40 @@ constexpr MachineSetup coco3_machine = make_setup({
 
 // --- drivers ---
 
+namespace {
+
+std::string dragon32_pak(const ImageStart& image) { return dragon_pak_problem(image, DRAGON32_CART_ROOM); }
+std::string coco_pak(const ImageStart& image) { return dragon_pak_problem(image, COCO_CART_ROOM); }
+std::string coco3_pak(const ImageStart& image) { return dragon_pak_problem(image, COCO3_CART_ROOM); }
+
+// One image: a .PAK (its header and what it describes, within the system's
+// cartridge area), or any other file, played as the cassette. The Color
+// Computers take disks of 256-byte sectors in their four drives too.
+constexpr ImageKind dragon32_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "pak", .what = ".PAK cartridge", .head = 4, .check = dragon32_pak},
+    {.list = IMAGE_LIST_ROM, .what = "cassette"},
+    {},
+};
+static_assert(image_kinds_valid(dragon32_images));
+constexpr ImageKind coco_disks = {.list = IMAGE_LIST_FLOPPY, .count = COCO_DRIVES, .what = "Color Computer disk",
+                                  .update = true, .multiple = 256};
+constexpr ImageKind coco_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "pak", .what = ".PAK cartridge", .head = 4, .check = coco_pak},
+    dragon32_images[1],
+    coco_disks,
+    {},
+};
+static_assert(image_kinds_valid(coco_images));
+constexpr ImageKind coco3_images[] = {
+    {.list = IMAGE_LIST_ROM, .extensions = "pak", .what = ".PAK cartridge", .head = 4, .check = coco3_pak},
+    dragon32_images[1],
+    coco_disks,
+    {},
+};
+static_assert(image_kinds_valid(coco3_images));
+
+}  // namespace
+
 const SystemDriver driver_dragon32 = {
     .source_path = "systems/dragon/dragon.cpp",
     .name = "dragon32",
@@ -359,6 +393,7 @@ const SystemDriver driver_dragon32 = {
     .cassettes = 1,
     .port_rows = dragon_keys.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = dragon32_images,
 };
 
 const SystemDriver driver_coco = {
@@ -376,6 +411,7 @@ const SystemDriver driver_coco = {
     .cassettes = 1,
     .port_rows = coco_keys.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = coco_images,
 };
 
 const SystemDriver driver_coco3 = {
@@ -393,6 +429,7 @@ const SystemDriver driver_coco3 = {
     .cassettes = 1,
     .port_rows = coco_keys.rows,
     .flags = SYSTEM_IS_COMPUTER | SYSTEM_BROKEN,
+    .image_kinds = coco3_images,
 };
 
 // --- image loading ---
@@ -419,6 +456,15 @@ int pak_refused(const std::string& name, const char* reason) {
   return 1;
 }
 
+// The cartridge part of a .PAK must end inside the ROM area.
+std::string pak_area_problem(int address, int length, int cart_room) {
+  if (address - 0x8000 + length <= cart_room) return "";
+  char reason[112];
+  std::snprintf(reason, sizeof reason, "the cartridge part 0x%04X-0x%04X passes the end of the ROM area (0x%04X)",
+                address, address + length - 1, 0x8000 + cart_room - 1);
+  return reason;
+}
+
 int load_pak(OsdFile* f, const std::string& name, uint8_t* ram, uint8_t* cart, int cart_room) {
   uint8_t header[4];
   if (osd_fgetbytes(f, header, 4) != 4) return pak_refused(name, "shorter than the 4-byte .PAK header");
@@ -430,13 +476,8 @@ int load_pak(OsdFile* f, const std::string& name, uint8_t* ram, uint8_t* cart, i
     address += n, length -= n;
   }
   if (length == 0) return 0;
-  // The cartridge part must end inside the ROM area.
-  if (address - 0x8000 + length > cart_room) {
-    char reason[112];
-    std::snprintf(reason, sizeof reason, "the cartridge part 0x%04X-0x%04X passes the end of the ROM area (0x%04X)",
-                  address, address + length - 1, 0x8000 + cart_room - 1);
-    return pak_refused(name, reason);
-  }
+  if (const std::string area = pak_area_problem(address, length, cart_room); !area.empty())
+    return pak_refused(name, area.c_str());
   if (osd_fgetbytes(f, cart + (address - 0x8000), length) != length)
     return pak_refused(name, "shorter than its header's length");
   s.cart_present = 1;
@@ -444,6 +485,18 @@ int load_pak(OsdFile* f, const std::string& name, uint8_t* ram, uint8_t* cart, i
 }
 
 }  // namespace
+
+std::string dragon_pak_problem(const ImageStart& image, int cart_room) {
+  if (image.count < 4) return "shorter than the 4-byte .PAK header";
+  const uint8_t* h = image.bytes;
+  int length = h[0] | h[1] << 8, address = h[2] | h[3] << 8;
+  if (image.length < 4 + uint64_t(length)) return "shorter than its header's length";
+  if (address < 0x8000) {
+    const int n = std::min(length, 0x8000 - address);
+    address += n, length -= n;
+  }
+  return length ? pak_area_problem(address, length, cart_room) : "";
+}
 
 int dragon_image_load(uint8_t* ram, uint8_t* cart, int cart_room) {
   // A run starts here: the lines, the cassette and the mapper from scratch.

@@ -16,9 +16,12 @@
 // banks 5-8 in ROM mode. The vectors at 0xFFF0-0xFFFF always come from the
 // top of the BASIC ROM.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/image_kind.h"
 
 struct SystemDriver;
 struct InputPort;
@@ -71,6 +74,9 @@ int dragon32_rom_load();
 int coco_rom_load();
 int coco3_rom_load();
 int dragon_image_load(uint8_t* ram, uint8_t* cart, int cart_room);
+// What the loader would refuse of a .PAK for a cartridge area of cart_room
+// bytes, from its header and length: "" or why.
+std::string dragon_pak_problem(const ImageStart& image, int cart_room);
 // A name of more than 3 characters ending in ".PAK" (any case).
 bool dragon_is_pak_name(const char* name);
 

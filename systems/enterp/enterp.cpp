@@ -155,6 +155,14 @@ constexpr MachineSetup ep128_machine = {
     .sound_flags = 0,
 };
 
+// The EXDOS card's drives are the host's floppy unit A; no image file is
+// taken.
+constexpr ImageKind ep128_images[] = {
+    {.list = IMAGE_LIST_HOST_FLOPPY, .what = "host floppy unit A (-hostfloppya)"},
+    {},
+};
+static_assert(image_kinds_valid(ep128_images));
+
 }  // namespace
 
 const SystemDriver driver_ep128 = {
@@ -172,4 +180,5 @@ const SystemDriver driver_ep128 = {
     .floppy_drives = 4,
     .port_rows = ep128_ports.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = ep128_images,
 };

@@ -37,6 +37,7 @@ struct Drive {
   uint8_t buffer[4096] = {};
   bool held = false, dirty = false;
   int cylinder = 0, side = 0, head = 0, id = 0;
+  bool told_empty = false;  // its missing disk was named
 };
 
 Drive drives[CPM_MAX_DRIVES];
@@ -199,6 +200,21 @@ const CpmDiskFormat* ready() {
   return f;
 }
 
+// A drive of a known format without a disk is named once, on the terminal
+// before the BDOS's own "Bdos Err" and on the console, so that the user
+// learns which drive wants an image.
+void tell_empty(int d) {
+  Drive& dr = drives[d];
+  if (dr.told_empty || dr.image || dr.host >= 0 || !format_of(d)) return;
+  dr.told_empty = true;
+  char line[48];
+  std::snprintf(line, sizeof line, "\r\nDrive %c: holds no disk\r\n", 'A' + d);
+  console_puts(line);
+  std::printf("%s: drive %c: holds no disk (name its image: orvo %s a.dsk)\n", Machine->game->name, 'A' + d,
+              Machine->game->name);
+  std::fflush(stdout);
+}
+
 bool seek_image(Drive& dr) {
   const long offset = cpm_image_offset(dr.format, dr.track, dr.sector);
   if (offset < 0 || offset + kRecord > osd_flength(dr.image)) return false;
@@ -219,6 +235,7 @@ int bios_read() {
   }
   if (!ok) {
     logerror("BDOS Err on %c: Select\n", 'A' + current);
+    tell_empty(current);
     return CPM_ERROR;
   }
   for (int i = 0; i < kRecord; ++i) poke(dma + i, record[i]);
@@ -252,6 +269,7 @@ int bios_write() {
   }
   if (!ok) {
     logerror("BDOS Err on %c: Select\n", 'A' + current);
+    tell_empty(current);
     return CPM_ERROR;
   }
   return 0;

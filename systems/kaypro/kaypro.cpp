@@ -211,6 +211,16 @@ int frame_count = 0, blink_count = 0;
 // CP/M disk images for the four drives.
 constexpr const char* kaypro_extensions[] = {"dsk", nullptr};
 
+// KAY2 disks in the four drives (40 cylinders of two sides of ten 512-byte
+// sectors), and the host's floppy units.
+constexpr uint32_t kKay2Bytes = 40 * 2 * 10 * 512;
+constexpr ImageKind kaypro_images[] = {
+    {.list = IMAGE_LIST_FLOPPY, .count = CPM_MAX_DRIVES, .what = "KAY2 disk", .update = true, .sizes = {kKay2Bytes}},
+    {.list = IMAGE_LIST_HOST_FLOPPY, .count = 2, .what = "host floppy unit"},
+    {},
+};
+static_assert(image_kinds_valid(kaypro_images));
+
 }  // namespace
 
 const SystemDriver driver_kaypro = {
@@ -231,6 +241,7 @@ const SystemDriver driver_kaypro = {
     .port_rows = kaypro_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
     .hiscore_restore = kaypro_rom_load,
+    .image_kinds = kaypro_images,
 };
 
 int kaypro_status_r(int) { return ring_write != ring_read ? 0xff : 0x00; }

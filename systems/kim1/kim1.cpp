@@ -12,6 +12,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 #include "core/interrupts.h"
 #include "core/memory.h"
 #include "core/romload.h"
@@ -170,6 +171,14 @@ unsigned riot_generation = 0;  // the timer pool the handles belong to
 
 constexpr char kMagic[] = "KIM1";
 
+// Up to two .kim programs: "KIM1", the 9-byte header, the data.
+constexpr ImageKind kim1_images[] = {
+    {.list = IMAGE_LIST_ROM, .count = 2, .what = "KIM-1 program", .min_length = KIM_HEADER,
+     .marks = {{.length = 4, .bytes = kMagic}}, .head = KIM_HEADER, .check = kim1_program_problem},
+    {},
+};
+static_assert(image_kinds_valid(kim1_images));
+
 }  // namespace
 
 const SystemDriver driver_kim1 = {
@@ -189,6 +198,7 @@ const SystemDriver driver_kim1 = {
     .rom_decode = kim1_decode_graphics,
     .port_rows = kim1_input_ports,
     .flags = 0,
+    .image_kinds = kim1_images,
 };
 
 const Kim1Riot& kim1_riot(int chip) { return riots[chip & 1]; }
@@ -297,12 +307,21 @@ void kim1_mirror_w(int offset, int data) { bus16_write_byte(offset & 0x1fff, dat
 
 // --- images ---
 
+std::string kim1_program_problem(const ImageStart& image) {
+  if (image.count < size_t(KIM_HEADER)) return "not a KIM-1 program (shorter than its 9-byte header)";
+  const unsigned count = image.bytes[6] | image.bytes[7] << 8;
+  if (image.length < uint64_t(KIM_HEADER) + count) return "not a KIM-1 program (shorter than its header's byte count)";
+  return "";
+}
+
 namespace {
 
-void tell(const std::string& name, const char* text) {
-  logerror("%s: %s", name.c_str(), text);
-  std::printf("%s: %s", name.c_str(), text);
-  std::fflush(stdout);
+// A program that cannot be loaded fails the load: the core prints "Image
+// load failed." and this reason after it.
+int refuse(const std::string& name, const char* reason) {
+  logerror("%s: %s\n", name.c_str(), reason);
+  image_problem_set(name, reason);
+  return 1;
 }
 
 }  // namespace
@@ -313,22 +332,16 @@ int kim1_rom_load() {
     const std::string& name = run_options.rom_names[i];
     if (name.empty()) continue;
     OsdFile* f = osd_fopen(Machine->game->name, name.c_str(), FILEKIND_IMAGE_READ, 0);
-    if (!f) {
-      tell(name, "kim1_rom_load: cannot open the image\n");
-      continue;
-    }
+    if (!f) return image_refused(Machine->game->name, name, "cannot be opened");
     uint8_t header[KIM_HEADER];
     const int got = osd_fgetbytes(f, header, KIM_HEADER);
     if (got < 4 || std::memcmp(header, kMagic, 4) != 0) {
       osd_frelease(f);
-      logerror("kim1_rom_load: magic '%s' not found\n", kMagic);
-      tell(name, "kim1_rom_load: not a KIM-1 image (no \"KIM1\" at its start)\n");
-      return 1;
+      return refuse(name, "not a KIM-1 program (no \"KIM1\" at its start)");
     }
     if (got < KIM_HEADER) {
       osd_frelease(f);
-      tell(name, "kim1_rom_load: shorter than its 9-byte header\n");
-      return 1;
+      return refuse(name, "not a KIM-1 program (shorter than its 9-byte header)");
     }
     const int address = header[4] | header[5] << 8, count = header[6] | header[7] << 8;
     logerror("kim1_rom_load: $%04X $%04X $%02X\n", address, count, header[8]);
@@ -337,8 +350,7 @@ int kim1_rom_load() {
     const int read = count ? osd_fgetbytes(f, data.data(), count) : 0;
     osd_frelease(f);
     if (read < count) {
-      tell(name, "kim1_rom_load: shorter than its byte count\n");
-      return 1;
+      return refuse(name, "not a KIM-1 program (shorter than its header's byte count)");
     }
     for (int k = 0; k < count; ++k) mem[(address + k) & 0xffff] = uint8_t(data[size_t(k)]);
   }

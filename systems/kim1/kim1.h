@@ -5,6 +5,9 @@
 // the LED digits and the 24 keys. Programs come as .kim files loaded at start.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct PixelBitmap;
 struct SystemDriver;
@@ -38,6 +41,9 @@ int kim1_mirror_r(int offset);
 void kim1_mirror_w(int offset, int data);
 
 int kim1_rom_load();
+// What the loader would refuse of a program with the mark: a file shorter
+// than its header or than the byte count in it; "" otherwise.
+std::string kim1_program_problem(const ImageStart& image);
 int kim1_rom_id(const char* file_name, const char* system_name);
 void kim1_init_machine();
 int kim1_frame_callback();

@@ -385,6 +385,13 @@ constexpr MachineSetup nes_setup = make_setup();
 
 constexpr const char* nes_extensions[] = {"nes", nullptr};
 
+// One iNES image (the loader checks its header and parts).
+constexpr ImageKind nes_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "iNES image"},
+    {},
+};
+static_assert(image_kinds_valid(nes_images));
+
 }  // namespace
 
 const SystemDriver driver_nes = {
@@ -401,4 +408,5 @@ const SystemDriver driver_nes = {
     .cartridge_slots = 1,
     .port_rows = nes_ports,
     .flags = SYSTEM_SOUND_IMPERFECT,
+    .image_kinds = nes_images,
 };

@@ -145,6 +145,16 @@ int port_b_out = 0, port_b_in = 0, port_b_dir = 0, port_a_out = 0, port_a_dir = 
 int psg_register = 0, column_mask = 0;
 int tick = 0, autoload = 0, splash = 0, blink = 0;
 
+// A tape: three sync bytes 0x16 and 0x24, the rest of the block header, a
+// name ending in 0, the data.
+constexpr ImageKind oric_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Oric tape", .min_length = ORIC_TAPE_HEADER + 1,
+     .marks = {{.length = 4, .bytes = "\x16\x16\x16\x24"}}, .head = ORIC_TAPE_HEADER + 2 * ORIC_TAPE_NAME_SIZE,
+     .check = oric_tape_problem},
+    {},
+};
+static_assert(image_kinds_valid(oric_images));
+
 }  // namespace
 
 const SystemDriver driver_oric1 = {
@@ -159,6 +169,7 @@ const SystemDriver driver_oric1 = {
     .file_extensions = oric_extensions,
     .port_rows = oric_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = oric_images,
 };
 
 const SystemDriver driver_orica = {
@@ -173,6 +184,7 @@ const SystemDriver driver_orica = {
     .file_extensions = oric_extensions,
     .port_rows = oric_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = oric_images,
 };
 
 int oric_column_mask() { return column_mask; }

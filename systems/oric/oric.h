@@ -7,6 +7,9 @@
 // tape-load routine.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct PixelBitmap;
 struct SystemDriver;
@@ -27,10 +30,15 @@ void oric_build_palette(uint8_t* palette, uint16_t* colortable, const uint8_t* c
 
 // Tape: the image file in memory, block by block.
 inline constexpr int ORIC_TAPE_NAME_SIZE = 32;
+inline constexpr int ORIC_TAPE_HEADER = 13;  // the bytes of a block before its name
 int oric_tape_open();        // 0: loaded; 1: not
 int oric_tape_next_block();  // 1: a block was loaded
 // True when a name asked for by the guest may be opened as a file.
 bool oric_tape_name_safe(const char* name);
+// What is wrong with a tape named on the command line, beyond its sync mark:
+// "" when the name of its first block ends inside the file (or beyond the
+// bytes shown), as the loader needs it to.
+std::string oric_tape_problem(const ImageStart& image);
 
 // What the tests look at.
 struct OricTapeState {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int BLOCK_HEADER = 14;  // up to the name's first byte, inclusive
+constexpr int BLOCK_HEADER = ORIC_TAPE_HEADER + 1;  // up to the name's first byte, inclusive
 constexpr int ROM_START = 0xc000;
 constexpr int BASIC_START = 0x0501, BASIC_RUN = 0xc96b;
 
@@ -43,6 +43,14 @@ bool oric_tape_name_safe(const char* name) {
     if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
   }
   return true;
+}
+
+std::string oric_tape_problem(const ImageStart& image) {
+  if (image.count > size_t(ORIC_TAPE_HEADER) &&
+      std::memchr(image.bytes + ORIC_TAPE_HEADER, 0, image.count - ORIC_TAPE_HEADER))
+    return "";
+  if (image.count < image.length) return "";  // the name goes on past what was read
+  return "not an Oric tape (the name of its first block runs to the end of the file)";
 }
 
 OricTapeState oric_tape_state() {
@@ -89,7 +97,7 @@ int oric_tape_open() {
   if (!name[0]) return 1;
   OsdFile* f = osd_fopen(Machine->game->name, name, FILEKIND_IMAGE_READ, 0);
   if (!f) {
-    if (!trap) tell(std::string(name) + ": oric tape: cannot open the image\n");
+    if (!trap) tell(std::string(name) + ": cannot be opened\n");
     return 1;
   }
   const int length = osd_flength(f);

@@ -420,6 +420,18 @@ const SystemDriver driver_pc = {
 
 namespace {
 
+// Floppies in the four drives and hard disks of 512-byte sectors on the two
+// controllers, both opened for writing; a model also finds them in the
+// folder of its parent, "pc".
+constexpr ImageKind pc_images[] = {
+    {.list = IMAGE_LIST_FLOPPY, .count = PC_FLOPPIES, .what = "PC floppy", .update = true, .write = true,
+     .parent_folder = true, .head = PC_BOOT_FIELDS, .check = pc_floppy_problem},
+    {.list = IMAGE_LIST_HARD_DISK, .count = PC_HARD_DISKS, .what = "PC hard disk", .update = true, .write = true,
+     .parent_folder = true, .multiple = 512},
+    {},
+};
+static_assert(image_kinds_valid(pc_images));
+
 constexpr SystemDriver pc_model(const char* name, const char* description, const char* year, const char* maker,
                                 const MachineSetup* setup, const RomModule* roms, void (*decode)(),
                                 const InputPort* ports, int flags) {
@@ -442,6 +454,7 @@ constexpr SystemDriver pc_model(const char* name, const char* description, const
       .rom_decode = decode,
       .port_rows = ports,
       .flags = flags,
+      .image_kinds = pc_images,
   };
 }
 

@@ -337,6 +337,15 @@ bool pc_floppy_geometry_usable(int n, int sectors, int heads) {
   return n >= 0 && n <= 6 && sectors >= 1 && sectors <= 63 && heads >= 1 && heads <= 2;
 }
 
+std::string pc_floppy_problem(const ImageStart& image) {
+  int sectors = 0, heads = 0;
+  if (pc_floppy_geometry_by_size(int64_t(image.length), &sectors, &heads)) return "";
+  const auto at = [&](size_t i) { return i < image.count ? int(image.bytes[i]) : 0; };
+  if (pc_floppy_geometry_usable(at(12), at(24), at(26))) return "";
+  return "not a PC floppy (no floppy geometry of its size, " + image_bytes_text(image.length) +
+         ", or of its boot sector)";
+}
+
 void pc_image_read(OsdFile* f, int64_t size, int64_t offset, uint8_t* to, int length) {
   std::memset(to, 0, size_t(length));
   if (offset < 0 || offset >= size) return;

@@ -13,8 +13,10 @@
 // DMA channel 2; every command ends with interrupt line 6.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "chips/chip_timer.h"
+#include "core/image_kind.h"
 
 struct OsdFile;
 
@@ -87,6 +89,10 @@ bool pc_floppy_geometry_by_size(int64_t size, int* sectors, int* heads);
 // The boot-sector fields of an image of another size are taken only when
 // they describe a floppy the controller can read: N 0-6, 1-63 sectors, 1-2 heads.
 bool pc_floppy_geometry_usable(int n, int sectors, int heads);
+// What is wrong with a floppy image as the drive opens it (its size in the
+// table, else usable boot-sector fields at bytes 12, 24 and 26): "" or why.
+std::string pc_floppy_problem(const ImageStart& image);
+inline constexpr int PC_BOOT_FIELDS = 27;  // the boot-sector bytes it reads
 
 void pc_disk_image_open();
 void pc_disk_image_close();

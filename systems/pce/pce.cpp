@@ -135,6 +135,13 @@ uint8_t* area(uint8_t* mapped, int start) {
 // Any file is a HuCard image; .pce is the usual name.
 constexpr const char* pce_extensions[] = {"pce", nullptr};
 
+// One HuCard of up to 2 MB and a 512-byte header.
+constexpr ImageKind pce_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "HuCard", .max_length = PCE_BLOCK_SIZE},
+    {},
+};
+static_assert(image_kinds_valid(pce_images));
+
 }  // namespace
 
 const SystemDriver driver_pce = {
@@ -153,6 +160,7 @@ const SystemDriver driver_pce = {
     .cartridge_slots = 1,
     .port_rows = pce_input_ports,
     .flags = SYSTEM_BROKEN,
+    .image_kinds = pce_images,
 };
 
 // --- HuCard ---

@@ -174,6 +174,13 @@ constexpr MachineSetup genesis_setup = {
 
 constexpr const char* genesis_extensions[] = {"smd", "bin", nullptr};
 
+// One cartridge (plain, SMD or split) of up to 4 MB and an SMD header.
+constexpr ImageKind genesis_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Genesis cartridge", .max_length = GENESIS_IMAGE_MAX},
+    {},
+};
+static_assert(image_kinds_valid(genesis_images));
+
 }  // namespace
 
 const SystemDriver driver_genesis = {
@@ -188,4 +195,5 @@ const SystemDriver driver_genesis = {
     .file_extensions = genesis_extensions,
     .cartridge_slots = 1,
     .port_rows       = genesis_ports,
+    .image_kinds = genesis_images,
 };

@@ -310,6 +310,19 @@ constexpr MachineSetup gamegear_setup = make_setup(3597545, {48, 207, 24, 167}, 
 constexpr const char* sms_extensions[] = {"sms", nullptr};
 constexpr const char* gamegear_extensions[] = {"gg", nullptr};
 
+// One cartridge, of up to 4 MB and a 512-byte header (the loader checks the
+// rest).
+constexpr ImageKind sms_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Master System cartridge", .max_length = IMAGE_MAX},
+    {},
+};
+static_assert(image_kinds_valid(sms_images));
+constexpr ImageKind gamegear_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Game Gear cartridge", .max_length = IMAGE_MAX},
+    {},
+};
+static_assert(image_kinds_valid(gamegear_images));
+
 }  // namespace
 
 const SystemDriver driver_sms = {
@@ -324,6 +337,7 @@ const SystemDriver driver_sms = {
     .file_extensions = sms_extensions,
     .cartridge_slots = 1,
     .port_rows = sms_ports,
+    .image_kinds = sms_images,
 };
 
 const SystemDriver driver_gamegear = {
@@ -338,4 +352,5 @@ const SystemDriver driver_gamegear = {
     .file_extensions = gamegear_extensions,
     .cartridge_slots = 1,
     .port_rows = sms_ports,
+    .image_kinds = gamegear_images,
 };

@@ -192,6 +192,13 @@ constexpr MachineSetup spectrum_machine = {
     .sounds = {},
 };
 
+// The one image is a 48K snapshot: the SNA header and the 48 KB of RAM.
+constexpr ImageKind spectrum_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "48K snapshot", .sizes = {SNA_LENGTH}},
+    {},
+};
+static_assert(image_kinds_valid(spectrum_images));
+
 }  // namespace
 
 const SystemDriver driver_spectrum = {
@@ -210,6 +217,7 @@ const SystemDriver driver_spectrum = {
     .cartridge_slots = 1,
     .port_rows = spectrum_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = spectrum_images,
 };
 
 // --- snapshot ---
@@ -222,7 +230,7 @@ int spectrum_rom_load() {
   if (image.empty()) return 0;
   OsdFile* f = osd_fopen(Machine->game->name, image.c_str(), FILEKIND_IMAGE_READ, 0);
   logerror("hmm!\r\n");
-  if (!f) return 0;
+  if (!f) return image_refused(Machine->game->name, image, "cannot be opened");
   const int length = osd_flength(f);
   // A 48K snapshot has one length: anything else is refused before a byte of
   // it reaches the machine (128K snapshots are not supported).

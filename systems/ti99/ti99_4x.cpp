@@ -228,6 +228,18 @@ constexpr MachineSetup ti99_machine = {
                {.kind = SOUND_DAC, .config = &ti99_dac}},
 };
 
+// Up to three cartridge files (GROM, ROM, second ROM bank: any length, cut
+// or padded to their slots), disks of 256-byte sectors in the disk card's
+// drives, and the host's floppy units. The 4A's driver also finds the
+// cartridges in the folder of its parent.
+constexpr ImageKind ti99_images[] = {
+    {.list = IMAGE_LIST_ROM, .count = 3, .what = "cartridge file", .parent_folder = true},
+    {.list = IMAGE_LIST_FLOPPY, .count = TI99_DISK_DRIVES, .what = "TI-99 disk", .update = true, .multiple = 256},
+    {.list = IMAGE_LIST_HOST_FLOPPY, .count = 2, .what = "host floppy unit"},
+    {},
+};
+static_assert(image_kinds_valid(ti99_images));
+
 }  // namespace
 
 const SystemDriver driver_ti99 = {
@@ -247,6 +259,7 @@ const SystemDriver driver_ti99 = {
     .floppy_drives = TI99_DISK_DRIVES,
     .port_rows = ti99_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = ti99_images,
 };
 
 const SystemDriver driver_ti994a = {
@@ -266,4 +279,5 @@ const SystemDriver driver_ti994a = {
     .floppy_drives = TI99_DISK_DRIVES,
     .port_rows = ti99_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = ti99_images,
 };

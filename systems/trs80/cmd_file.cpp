@@ -12,6 +12,7 @@
 #include "core/errorlog.h"
 #include "core/host/files.h"
 #include "core/host/options.h"
+#include "core/image_problem.h"
 
 void cmd_walk(const uint8_t* data, int length, const CmdRecordSink& sink) {
   int p = 0;
@@ -64,16 +65,22 @@ int cmd_load_image(int kind, int (*load)(const uint8_t* data, int length)) {
   OsdFile* f = osd_fopen(Machine->game->name, name.c_str(), kind, 0);
   if (!f) {
     logerror("%s cannot be opened\n", name.c_str());
-    std::printf("%s: cannot be opened, no program loaded\n", name.c_str());
-    std::fflush(stdout);
-    return 0;
+    return image_refused(Machine->game->name, name, "cannot be opened");
   }
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[0x10000]);
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[CMD_FILE_MAX]);
   if (!buffer) {
     osd_frelease(f);
     return 7;
   }
-  const int got = osd_fgetbytes(f, buffer.get(), 0x10000);
+  const int got = osd_fgetbytes(f, buffer.get(), CMD_FILE_MAX);
   osd_frelease(f);
   return load(buffer.get(), got < 0 ? 0 : got);
+}
+
+std::string cmd_image_problem(const ImageStart& image) {
+  bool found = false;
+  cmd_walk(image.bytes, int(image.count),
+           {.store = [](int, uint8_t) {}, .transfer = [&](uint8_t, uint8_t) { found = true; },
+            .block = [&](int, int) { found = true; }});
+  return found ? "" : "not a /CMD program (no load block or transfer record)";
 }

@@ -10,6 +10,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct CmdRecordSink {
   // One data byte for `address` (never above 0xFFFF: bytes past it are dropped).
@@ -25,7 +28,13 @@ struct CmdRecordSink {
 void cmd_walk(const uint8_t* data, int length, const CmdRecordSink& sink);
 
 // The first cartridge image of the run (opened as `kind`), up to 64 KB of
-// it, handed to `load`: its result, 0 when no image is named or the image
-// cannot be opened (said on the console: the machine starts without it), 7
-// when the buffer cannot be had.
+// it, handed to `load`: its result, 0 when no image is named, 1 when it
+// cannot be opened (the file and the reason recorded for the core's "Image
+// load failed."), 7 when the buffer cannot be had.
 int cmd_load_image(int kind, int (*load)(const uint8_t* data, int length));
+
+// The most of a /CMD file the loaders read.
+inline constexpr int CMD_FILE_MAX = 0x10000;
+// What is wrong with a program image whose first bytes (up to CMD_FILE_MAX)
+// are `image`: "" when its walk finds a load block or a transfer record.
+std::string cmd_image_problem(const ImageStart& image);

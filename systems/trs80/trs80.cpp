@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "chips/wd179x.h"
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/memory.h"
@@ -13,6 +14,7 @@
 #include "input/inptport.h"
 #include "input/input.h"
 #include "sound/dac.h"
+#include "systems/trs80/cmd_file.h"
 #include "systems/trs80/trs80_keys.h"
 #include "video/generic.h"
 #include "video/tiles.h"
@@ -206,6 +208,17 @@ constexpr MachineSetup trs80_machine =
 constexpr MachineSetup trs80m3_machine =
     make_setup(trs80m3_readmem, trs80m3_writemem, trs80m3_readport, trs80m3_writeport, 2, false);
 
+// A /CMD program (a SYSTEM tape, walked the same way, loads too), disks of
+// 256-byte sectors in the four drives, and the host's floppy units.
+constexpr ImageKind trs80_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "/CMD program", .head = CMD_FILE_MAX, .check = cmd_image_problem},
+    {.list = IMAGE_LIST_FLOPPY, .count = 4, .what = "TRS-80 disk", .update = true, .multiple = 256,
+     .head = WD179X_MAP_SIZE, .check = trs80_disk_problem},
+    {.list = IMAGE_LIST_HOST_FLOPPY, .count = 2, .what = "host floppy unit"},
+    {},
+};
+static_assert(image_kinds_valid(trs80_images));
+
 }  // namespace
 
 const SystemDriver driver_trs80 = {
@@ -226,6 +239,7 @@ const SystemDriver driver_trs80 = {
     .rom_decode = trs80_decode_roms,
     .port_rows = trs80_ports.rows,
     .flags = SYSTEM_IS_COMPUTER,
+    .image_kinds = trs80_images,
 };
 
 const SystemDriver driver_trs80m3 = {

@@ -8,6 +8,9 @@
 // through the ROM's jump at address 2.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/image_kind.h"
 
 struct PixelBitmap;
 struct SystemDriver;
@@ -61,6 +64,10 @@ struct Trs80Geometry {
 // True when a disk of that geometry fits the controller (1-255 tracks, one
 // or two sides, 1-24 sectors of 256 bytes).
 bool trs80_geometry_ok(const Trs80Geometry& g);
+// What is wrong with a disk image for the drive at image.position, judged as
+// the drive select's probe judges it (the drive table entry, or the sector
+// map, in its first WD179X_MAP_SIZE bytes); "" when its geometry fits.
+std::string trs80_disk_problem(const ImageStart& image);
 
 // --- cassette (trs80_tape.cpp) ---
 int trs80_cassette_port_r(int offset);

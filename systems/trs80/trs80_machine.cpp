@@ -45,6 +45,17 @@ bool read_at(OsdFile* f, int offset, uint8_t* buffer, int length) {
   return f && f != WD179X_HOST_IMAGE && osd_fseek(f, offset, SEEK_SET) == 0 && osd_fgetbytes(f, buffer, length) == length;
 }
 
+// The geometry an entry of the drive table gives.
+Trs80Geometry geometry_of_entry(const uint8_t* entry) {
+  Trs80Geometry g;
+  g.tracks = entry[3] + 1;
+  g.sides = (entry[7] & 0x40) ? 2 : 1;
+  g.sectors = entry[4] / g.sides;
+  return g;
+}
+
+bool starts_like_a_directory(const uint8_t* head) { return head[0] == 0x00 && head[1] == 0xfe; }
+
 // Finds the geometry of drive `drive` from the drive table in its image's
 // third sector (an image that starts like a directory's GAT) or from the
 // sector map of a sector-map image.
@@ -58,15 +69,13 @@ void probe_drive(int drive) {
     logerror("trs80 drive %d is a host drive: its drive table is not read\n", drive);
     return;
   }
-  if (read_at(image, 0, head, 2) && head[0] == 0x00 && head[1] == 0xfe) {
+  if (read_at(image, 0, head, 2) && starts_like_a_directory(head)) {
     uint8_t entry[16];
     if (!read_at(image, 512 + 16 * drive, entry, 16)) {
       logerror("trs80 drive %d: no drive table entry\n", drive);
       return;
     }
-    g.tracks = entry[3] + 1;
-    g.sides = (entry[7] & 0x40) ? 2 : 1;
-    g.sectors = entry[4] / g.sides;
+    g = geometry_of_entry(entry);
     dir_sector = entry[0] * entry[5] * 5;
     dir_length = entry[9] * 5;
   } else {
@@ -91,6 +100,26 @@ bool trs80_geometry_ok(const Trs80Geometry& g) {
          g.sectors <= kMaxSectors;
 }
 
+std::string trs80_disk_problem(const ImageStart& image) {
+  Trs80Geometry g;
+  if (image.count >= 2 && starts_like_a_directory(image.bytes)) {
+    const size_t at = 512 + 16 * size_t(image.position);
+    if (image.count < at + 16)
+      return "not a TRS-80 disk (it ends before the drive table entry of drive " + std::to_string(image.position) +
+             ")";
+    g = geometry_of_entry(image.bytes + at);
+  } else {
+    int track = 0, side = 0, sector = 0;
+    wd179x_sector_map_extent(image.bytes, int(image.count), &track, &side, &sector);
+    g = {track + 1, side + 1, sector + 1};
+  }
+  if (trs80_geometry_ok(g)) return "";
+  char text[120];
+  std::snprintf(text, sizeof text, "not a TRS-80 disk (a geometry of %d tracks, %d sides, %d sectors)", g.tracks,
+                g.sides, g.sectors);
+  return text;
+}
+
 // --- machine ---
 
 void trs80_init_machine() {
@@ -110,7 +139,7 @@ int trs80_rom_id(const char*, const char*) { return 0; }
 int trs80_rom_load() {
   floppy = Floppy{};
   trs80_tape_reset();
-  return cmd_load_image(FILEKIND_ROM, trs80_cmd_load);
+  return cmd_load_image(FILEKIND_IMAGE_READ, trs80_cmd_load);
 }
 
 int trs80_cmd_load(const uint8_t* data, int length) {

@@ -235,6 +235,18 @@ constexpr MachineSetup raaspec_machine =
 
 OsdFile* open_image(const char* system, const char* name) { return osd_fopen(system, name, FILEKIND_IMAGE_READ, 0); }
 
+// The Vectrex takes one cartridge (its first 32 KB are read); the Spectrum
+// I+ cabinet runs its own ROMs and takes no image.
+constexpr ImageKind vectrex_images[] = {
+    {.list = IMAGE_LIST_ROM, .what = "Vectrex cartridge"},
+    {},
+};
+static_assert(image_kinds_valid(vectrex_images));
+constexpr ImageKind raaspec_images[] = {
+    {},
+};
+static_assert(image_kinds_valid(raaspec_images));
+
 }  // namespace
 
 const SystemDriver driver_vectrex = {
@@ -253,6 +265,7 @@ const SystemDriver driver_vectrex = {
     .cartridge_slots = 1,
     .port_rows = vectrex_input_ports,
     .flags = 0,
+    .image_kinds = vectrex_images,
 };
 
 const SystemDriver driver_raaspec = {
@@ -271,6 +284,7 @@ const SystemDriver driver_raaspec = {
     .cartridge_slots = 1,
     .port_rows = raaspec_input_ports,
     .flags = 0,
+    .image_kinds = raaspec_images,
 };
 
 // --- cartridges ---

@@ -249,6 +249,15 @@ int poll_count = 0;          // frames polled for the snapshot; never reset
 
 int settings() { return inport_read(0); }
 
+// Up to three .vz snapshots, loaded in turn: "VZF0" (a BASIC program) or
+// 20 20 00 00 (machine code), the 24-byte header, the data.
+constexpr ImageKind vz_images[] = {
+    {.list = IMAGE_LIST_ROM, .count = 3, .what = ".vz snapshot", .min_length = VZ_HEADER,
+     .marks = {{.length = 4, .bytes = "VZF0"}, {.length = 4, .bytes = "\x20\x20\0\0"}}},
+    {},
+};
+static_assert(image_kinds_valid(vz_images));
+
 }  // namespace
 
 const SystemDriver driver_vz200 = {
@@ -269,6 +278,7 @@ const SystemDriver driver_vz200 = {
     .port_rows = vz_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
     .hiscore_restore = vz_rom_load,
+    .image_kinds = vz_images,
 };
 
 const SystemDriver driver_vz300 = {
@@ -289,6 +299,7 @@ const SystemDriver driver_vz300 = {
     .port_rows = vz_input_ports,
     .flags = SYSTEM_IS_COMPUTER,
     .hiscore_restore = vz_rom_load,
+    .image_kinds = vz_images,
 };
 
 // --- keyboard, latch, joysticks, floppy stub ---
@@ -420,19 +431,19 @@ int vz_rom_load() {
     if (name.empty()) continue;
     OsdFile* f = osd_fopen(Machine->game->name, name.c_str(), FILEKIND_IMAGE_READ, 0);
     if (!f) {
-      tell("vz_rom_load: cannot open the image\n", name);
+      tell("cannot be opened\n", name);
       continue;
     }
     uint8_t header[VZ_HEADER];
     const int got = osd_fgetbytes(f, header, VZ_HEADER);
     if (got < VZ_HEADER) {
       osd_frelease(f);
-      tell("vz_rom_load: shorter than its 24-byte header\n", name);
+      tell("not a .vz snapshot (shorter than its 24-byte header)\n", name);
       return 1;
     }
     if (!magic_ok(header)) {
       osd_frelease(f);
-      tell("vz_rom_load: magic not found\n", name);
+      tell("not a .vz snapshot (no \"VZF0\" or 20 20 00 00 at its start)\n", name);
       return 1;
     }
     char title[18] = {};

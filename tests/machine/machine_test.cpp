@@ -126,13 +126,17 @@ class Lifecycle : public ::testing::Test {
     machine_services_reset();
     *Machine = saved;
   }
+  // What the launch printed: the standard output, then the error stream
+  // (where an image that cannot be used is told).
   std::string launch(int expected) {
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(machine_launch_driver(&driver), expected);
+    const std::string err = testing::internal::GetCapturedStderr();
     // The loader's progress line ends in "\r" and is overwritten.
     const std::string out = testing::internal::GetCapturedStdout();
     const size_t cr = out.rfind('\r');
-    return cr == std::string::npos ? out : out.substr(cr + 1);
+    return (cr == std::string::npos ? out : out.substr(cr + 1)) + err;
   }
 };
 

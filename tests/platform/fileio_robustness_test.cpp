@@ -301,6 +301,104 @@ TEST_F(FileIoRobustness, ZippedMemberOverTheLimitGivesNoHandle) {
   osd_frelease(f);
 }
 
+// The image probe tells what is in the way in the file layer's words, reads
+// only an image's start (a member over its bound is not inflated, a huge
+// file not read through) and leaves the image information record alone.
+TEST_F(FileIoRobustness, ImageProbeTellsWhatIsInTheWay) {
+  dir.mkdir("inside/ROMS/sys/dir.img");
+  ASSERT_EQ(mkfifo(inside("ROMS/sys/fifo.img").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("loop2.img", inside("ROMS/sys/loop1.img").c_str()), 0);
+  ASSERT_EQ(symlink("loop1.img", inside("ROMS/sys/loop2.img").c_str()), 0);
+  ASSERT_EQ(symlink("gone.img", inside("ROMS/sys/dangling.img").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", inside("ROMS/sys/zero.img").c_str()), 0);
+  dir.write("inside/ROMS/sys/empty.img", std::string());
+  dir.write("inside/ROMS/sys/good.img", std::string("GOOD image"));
+  dir.write("inside/ROMS/sys/huge.img", std::string());
+  ASSERT_EQ(truncate(inside("ROMS/sys/huge.img").c_str(), off_t(3) << 30), 0);
+  ASSERT_TRUE(dir.zip("inside/ROMS/sys.zip", {{"big.img", std::string(0x3000, 'x')}}));
+  const struct {
+    const char* file;
+    const char* problem;
+    uint64_t length;
+    std::string head;
+  } cases[] = {
+      {"absent.img", "no such file", 0, ""},
+      {"dir.img", "is a directory", 0, ""},
+      {"fifo.img", "is not a regular file", 0, ""},
+      {"loop1.img", "a symbolic link loop", 0, ""},
+      {"dangling.img", "a symbolic link to a missing file", 0, ""},
+      {"zero.img", "is not a regular file", 0, ""},
+      {"empty.img", "", 0, ""},
+      {"good.img", "", 10, "GOOD"},
+      {"huge.img", "", uint64_t(3) << 30, std::string(4, '\0')},
+      {"big.img", "", 0x3000, ""},  // refused by its bound: its declared length
+  };
+  image_crc_info = ImageCrcInfo{.crc = 7, .length = 7, .description = "kept"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::internal::CaptureStdout();
+    const ImageProbe p = osd_image_probe("sys", c.file, FILEKIND_IMAGE_READ, 0, 0x2000, 4);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(p.problem, c.problem);
+    EXPECT_EQ(p.length, c.length);
+    EXPECT_EQ(std::string(p.head.begin(), p.head.end()), c.head);
+  }
+  EXPECT_EQ(image_crc_info.description, "kept");
+  EXPECT_EQ(osd_image_probe("sys", "good.img", FILEKIND_IMAGE_UPDATE, 1, 100, 0).problem, "");
+  ASSERT_EQ(chmod(inside("ROMS/sys/good.img").c_str(), 0400), 0);
+  if (geteuid() != 0) {  // root writes a read-only file too
+    EXPECT_EQ(osd_image_probe("sys", "good.img", FILEKIND_IMAGE_UPDATE, 1, 100, 0).problem.rfind("cannot be written", 0),
+              0u);
+  }
+}
+
+// A name the user gave that exists from the current directory is that file,
+// whatever the ROM path holds; a name an emulated program asks for (a tape
+// it loads) is looked up in the ROM path only, so that it reads nothing the
+// ROM path leaves out.
+TEST_F(FileIoRobustness, OnlyTheUsersNamesAreTakenAsGiven) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  dir.write("here.img", std::string("here"));
+  for (int kind : {FILEKIND_IMAGE_READ, FILEKIND_IMAGE_UPDATE}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(osd_fopen("sys", "here.img", kind, 0), nullptr);
+    fileio_note_user_image("here.img");
+    OsdFile* f = osd_fopen("sys", "here.img", kind, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(osd_flength(f), 4);
+    osd_frelease(f);
+    EXPECT_EQ(osd_image_problem("sys", "here.img"), "");
+    fileio_forget_user_images();
+  }
+  std::filesystem::current_path(cwd);
+}
+
+// A file named by a path of its own (a host floppy's) is read whole only when
+// it is a regular file within its bound; nothing of a longer one is read.
+TEST_F(FileIoRobustness, FileReadWholeOnlyWithinItsBound) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  dir.write("huge", std::string());
+  ASSERT_EQ(truncate((dir / "huge").c_str(), off_t(3) << 30), 0);
+  dir.write("good", std::string("12345"));
+  dir.write("empty", std::string());
+  const struct {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {dir / "absent", "no such file"},   {dir / "fifo", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"}, {dir.path(), "is a directory"},
+      {dir / "empty", "empty"},           {dir / "huge", "larger than 5 bytes (3,221,225,472 bytes)"},
+      {dir / "good", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<uint8_t> data = {1};
+    EXPECT_EQ(fileio_read_file(c.path.c_str(), 5, &data), c.problem);
+    EXPECT_EQ(data.size(), *c.problem ? 0u : 5u);
+  }
+}
+
 TEST_F(FileIoRobustness, DamagedCrcDatabase) {
   std::string db = "[sys]\nbeef=Good Game\n1234abcd=Another\n";
   for_each_corruption(

@@ -275,6 +275,7 @@ TEST_F(WholeRun, MissingRomsAndUnknownSystems) {
 
 TEST_F(WholeRun, PlaybackHeaderChoosesTheSystem) {
   dir.write("INP/rec.inp", std::string("blank") + std::string(27, '\0'));
+  dir.write("game.rom", std::string("image"));  // named images must be there
   int (*const saved_read_key)() = frontend_read_key;
   frontend_read_key = [] { return int('\n'); };
   std::string out;

@@ -99,7 +99,7 @@ TEST(AmigaRun, ZeroLatchTimerDoesNotStopTheMachine) {
   EXPECT_EQ(a.run.frames_run(), 33);
 }
 
-TEST(AmigaRun, DiskImagesThatCannotBeUsedLeaveTheDriveEmpty) {
+TEST(AmigaRun, DiskImagesOfAnotherLengthAreRefused) {
   struct {
     const char* name;
     size_t bytes;
@@ -109,13 +109,11 @@ TEST(AmigaRun, DiskImagesThatCannotBeUsedLeaveTheDriveEmpty) {
     AmigaRun a(nullptr);
     a.run.dir().write(std::string("roms/") + c.name, std::string(c.bytes, '\x55'));
     a.run.image(c.name);
-    bool empty = true;
-    a.run.each_frame([&](int) { empty = empty && amiga_drive[0].no_disk && !amiga_drive[0].ready; });
-    const size_t results = a.run.watch(RESULTS, 20);
-    ASSERT_TRUE(a.run.run(40)) << a.run.output();
-    EXPECT_TRUE(empty);
-    EXPECT_NE(a.run.output().find("not a 901,120-byte Amiga disk image"), std::string::npos) << a.run.output();
-    EXPECT_EQ(word(a.run.watched(results), DISK), 0);
+    EXPECT_FALSE(a.run.run(40));
+    EXPECT_EQ(a.run.status(), 1);
+    EXPECT_EQ(a.run.frames_run(), 0);
+    EXPECT_NE(a.run.output().find(std::string(c.name) + ": not an Amiga disk (901,120 bytes, not "), std::string::npos)
+        << a.run.output();
   }
 }
 

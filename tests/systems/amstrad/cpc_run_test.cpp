@@ -147,49 +147,38 @@ TEST_F(Cpc6128, SnapshotRamFormsAndAResetStartingFromTheRoms) {
   }
 }
 
-TEST_F(Cpc6128, ShortSnapshotsAreRefusedAndOtherFilesIgnored) {
+TEST_F(Cpc6128, ShortSnapshotsAndOtherFilesAreRefused) {
   const std::string whole = img::snapshot(program());
   img::SnaOptions big;
   big.ram_kb = 128;
   const struct {
     std::string bytes;
-    const char* says;  // null: runs from the ROMs
+    const char* says;
   } cases[] = {
       {whole.substr(0, 0x60), "a snapshot shorter than its header"},
       {whole.substr(0, whole.size() - 1), "a snapshot shorter than its 64 KB of RAM"},
       {img::snapshot(program(), big).substr(0, 0x100 + 0x10000), "a snapshot shorter than its 128 KB of RAM"},
-      {"MV - SN", nullptr},           // no whole magic: no effect
-      {std::string(300, 'x'), nullptr},
+      {"MV - SN", "not a CPC snapshot (no \"MV - SNA\" at its start)"},  // no whole magic
+      {std::string(300, 'x'), "not a CPC snapshot"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.size());
     SystemRun r("cpc6128");
     install_roms(r, "cpc6128");
     give_snapshot(r, c.bytes, "odd.sna");
-    int first_byte = -1;
-    r.each_frame([&](int n) {
-      if (n == 2) first_byte = SystemRun::peek(0);
-    });
-    const bool ran = r.run(3);
-    if (c.says) {
-      EXPECT_FALSE(ran);
-      EXPECT_NE(r.output().find(std::string("odd.sna: ") + c.says), std::string::npos) << r.output();
-    } else {
-      ASSERT_TRUE(ran) << r.output();
-      EXPECT_EQ(first_byte, uint8_t(img::diagnostics_rom(CPC_DIAG_ROM)[0])) << "started from the ROMs";
-    }
+    EXPECT_FALSE(r.run(3));
+    EXPECT_EQ(r.status(), 1);
+    EXPECT_NE(r.output().find("Image load failed.\n"), std::string::npos) << r.output();
+    EXPECT_NE(r.output().find(std::string("odd.sna: ") + c.says), std::string::npos) << r.output();
   }
 }
 
-TEST_F(Cpc6128, AnImageThatCannotBeOpenedIsToldAndTheRomsStart) {
+TEST_F(Cpc6128, AnImageThatCannotBeOpenedIsRefused) {
   run.image((fs::path(run.rom_dir()) / "missing.sna").string());
-  int first_byte = -1;
-  run.each_frame([&](int n) {
-    if (n == 2) first_byte = SystemRun::peek(0);
-  });
-  ASSERT_TRUE(run.run(3)) << run.output();
-  EXPECT_NE(run.output().find("missing.sna: cannot be opened"), std::string::npos) << run.output();
-  EXPECT_EQ(first_byte, uint8_t(img::diagnostics_rom(CPC_DIAG_ROM)[0]));
+  EXPECT_FALSE(run.run(3));
+  EXPECT_EQ(run.status(), 1);
+  EXPECT_NE(run.output().find("missing.sna: no such file"), std::string::npos) << run.output();
+  EXPECT_EQ(run.frames_run(), 0);
 }
 
 }  // namespace

@@ -88,13 +88,15 @@ TEST_F(AstrocdeRun, KeypadKeyShowsAsColourRegisterOne) {
   EXPECT_EQ(run.frame().at(40, 0), astro_colour(0x5c));
 }
 
-TEST_F(AstrocdeRun, BiosAloneShowsGreyAndAMissingImageIsNoError) {
+TEST_F(AstrocdeRun, BiosAloneShowsGreyAndAMissingImageIsRefused) {
   ASSERT_TRUE(run.run(10)) << run.output();
   EXPECT_EQ(run.frame().at(100, 100), astro_colour(0x04));
   SystemRun missing("astrocde");
   missing.rompath(ORVO_ASTROCDE_ROMS);
-  ASSERT_TRUE(missing.image("no_such_cartridge.bin").run(10)) << missing.output();
-  EXPECT_EQ(missing.frame().at(100, 100), astro_colour(0x04));
+  EXPECT_FALSE(missing.image("no_such_cartridge.bin").run(10));
+  EXPECT_EQ(missing.status(), 1);
+  EXPECT_NE(missing.output().find("Image load failed.\nno_such_cartridge.bin: no such file\n"), std::string::npos)
+      << missing.output();
 }
 
 TEST_F(AstrocdeRun, ImagePastEightKilobytesRunsOnIntoScreenRam) {
@@ -115,7 +117,7 @@ TEST_F(AstrocdeRun, ImagePastEightKilobytesRunsOnIntoScreenRam) {
 
 TEST_F(AstrocdeRun, MissingBiosFailsWithTheLoadersMessage) {
   SystemRun bare("astrocde");
-  EXPECT_FALSE(bare.image("test.bin").run(10));
+  EXPECT_FALSE(bare.image(std::string(ORVO_ASTROCDE_ROMS) + "/astrocde/test.bin").run(10));
   EXPECT_NE(bare.status(), 0);
   EXPECT_EQ(bare.frames_run(), 0);
   EXPECT_NE(bare.output().find("astro.bin"), std::string::npos) << bare.output();

@@ -72,7 +72,7 @@ TEST_F(ColecoRun, BiosAloneShowsItsBackdrop) {
 
 TEST_F(ColecoRun, MissingBiosFailsWithTheLoadersMessage) {
   SystemRun bare("coleco");
-  EXPECT_FALSE(bare.image("test.rom").run(10));
+  EXPECT_FALSE(bare.image(std::string(ORVO_COLECO_ROMS) + "/coleco/test.rom").run(10));
   EXPECT_NE(bare.status(), 0);
   EXPECT_EQ(bare.frames_run(), 0);
   EXPECT_NE(bare.output().find("coleco.rom"), std::string::npos) << bare.output();

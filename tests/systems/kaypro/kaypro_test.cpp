@@ -1,8 +1,8 @@
 // The Kaypro through the system harness with an own font and the CP/M 2.2
 // system image: the cold boot builds the BIOS tables and reaches the A>
 // prompt, DIR typed on the keys lists the file of a KAY2 image, the bell
-// beeps, the key ring holds 15 keys, and a virtual host drive is read and
-// written through the BIOS.
+// beeps, the key ring holds 15 keys, a drive without a disk is named, and a
+// virtual host drive is read and written through the BIOS.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -273,6 +273,23 @@ TEST(Kaypro, WrittenRecordIsInTheFileAtOnce) {
     EXPECT_EQ(result, 0);
     EXPECT_NE(in_file.find(record), std::string::npos);
   }
+}
+
+// Started with no disk, the BIOS names the empty drive, on the terminal
+// before the BDOS's own error and on the console.
+TEST(Kaypro, ADriveWithoutADiskIsNamed) {
+  if (!have_cpm()) GTEST_SKIP() << KAYPRO_CPM_SYS << " not found";
+  KayproRun k;
+  std::string screen;
+  k.run.each_frame([&](int n) {
+    if (n == 40) screen = screen_text();
+  });
+  ASSERT_TRUE(k.run.run(40)) << k.run.output();
+  const size_t named = screen.find("Drive A: holds no disk\n"), bdos = screen.find("Bdos Err On A:");
+  ASSERT_NE(named, std::string::npos) << screen;
+  ASSERT_NE(bdos, std::string::npos) << screen;
+  EXPECT_LT(named, bdos) << screen;
+  EXPECT_NE(k.run.output().find("kaypro: drive A: holds no disk"), std::string::npos) << k.run.output();
 }
 
 // The prompt in a real SDL window: the golden frame there, and the window

@@ -206,19 +206,20 @@ TEST(Kim1Image, RefusesAShortOrForeignImageAndSaysSo) {
     std::string image, message;
   };
   const Case cases[] = {
-      {kim(0x200, kLoop, 10), "shorter than its byte count"},
-      {"KIM1\x00\x02", "shorter than its 9-byte header"},
-      {"KIM2" + kim(0x200, kLoop).substr(4), "not a KIM-1 image"},
+      {kim(0x200, kLoop, 10), "not a KIM-1 program (shorter than its header's byte count)"},
+      {"KIM1\x00\x02", "not a KIM-1 program (at least 9 bytes, not "},
+      {"KIM2" + kim(0x200, kLoop).substr(4), "not a KIM-1 program (no \"KIM1\" at its start)"},
   };
   for (const Case& c : cases) {
     Kim1Run k;
     EXPECT_FALSE(k.with(c.image).run(2)) << c.message;
+    EXPECT_EQ(k.run.status(), 1);
     EXPECT_NE(k.run.output().find(c.message), std::string::npos) << k.run.output();
   }
   Kim1Run missing;
   missing.run.image("nowhere.kim");
-  ASSERT_TRUE(missing.run.run(2)) << missing.run.output();
-  EXPECT_NE(missing.run.output().find("nowhere.kim: kim1_rom_load: cannot open the image"), std::string::npos)
+  EXPECT_FALSE(missing.run.run(2));
+  EXPECT_NE(missing.run.output().find("Image load failed.\nnowhere.kim: no such file"), std::string::npos)
       << missing.run.output();
 }
 

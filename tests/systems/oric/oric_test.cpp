@@ -216,9 +216,8 @@ TEST(OricBoot, BasicImageStartsTheCpuAtC96BAtTheAutoload) {
   EXPECT_EQ(r64, 0);
 }
 
-TEST(OricBoot, RamFilledAndSplashShownAndMissingImageReported) {
+TEST(OricBoot, RamFilledAndSplashShownAndMissingImageRefused) {
   OricRun o;
-  o.run.image("absent.tap");
   int ram = -1;
   o.run.each_frame([&](int n) {
     if (n == 1) ram = SystemRun::peek(0x8000);
@@ -231,11 +230,32 @@ TEST(OricBoot, RamFilledAndSplashShownAndMissingImageReported) {
   EXPECT_EQ(f.at(6 * 10, 8 * 7 + 3), rgb(0));
   EXPECT_EQ(f.at(6 * 30, 8 * 20 + 3), rgb(7));
   EXPECT_EQ(f.at(6 * 30, 8 * 8 + 3), rgb(0));
-  OricRun late;
-  late.run.image("absent.tap");
-  ASSERT_TRUE(late.run.run(250)) << late.run.output();
-  EXPECT_NE(late.run.output().find("absent.tap: oric tape: cannot open the image"), std::string::npos)
-      << late.run.output();
+  OricRun absent;
+  absent.run.image("absent.tap");
+  EXPECT_FALSE(absent.run.run(250));
+  EXPECT_EQ(absent.run.frames_run(), 0);
+  EXPECT_NE(absent.run.output().find("Image load failed.\nabsent.tap: no such file"), std::string::npos)
+      << absent.run.output();
+}
+
+// Tapes named on the command line that the autoload could not use are
+// refused before the machine starts, not found wanting at 4 s.
+TEST(OricBoot, TapesWithoutASyncMarkOrANameEndAreRefused) {
+  const struct {
+    std::string tape;
+    const char* says;
+  } cases[] = {
+      {std::string(64, '\x16'), "not an Oric tape (no 16 16 16 24 at its start)"},
+      {std::string("\x16\x16\x16\x24\0\0\0\0\x06\x10\x06\x00\0NAME", 17),
+       "not an Oric tape (the name of its first block runs to the end of the file)"},
+      {std::string("\x16\x16\x16\x24\0\0\0\0\x06\x10\x06\x00\0", 13),
+       "not an Oric tape (at least 14 bytes, not 13 bytes)"},
+  };
+  for (const auto& c : cases) {
+    OricRun o;
+    EXPECT_FALSE(o.with(c.tape).run(10));
+    EXPECT_NE(o.run.output().find(std::string("own.tap: ") + c.says), std::string::npos) << o.run.output();
+  }
 }
 
 TEST(OricWindow, RunsInAWindowUnderXvfb) {

@@ -84,10 +84,9 @@ TEST(PcRun, BootSectorPrintsReadsEchoesAndPlays) {
 }
 
 // Untrusted images: a boot sector whose fields make no floppy the drive can
-// read, a zero-length image, a name that cannot be opened. Each drive stays
-// empty, the console says so, and the BIOS goes on to its boot failure.
-TEST(PcRun, UnusableImagesLeaveTheDrivesEmpty) {
-  SKIP_WITHOUT_GLABIOS();
+// read, a zero-length image, a name that cannot be opened. Each is refused
+// before the machine starts, with its reason.
+TEST(PcRun, UnusableImagesAreRefused) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -98,10 +97,10 @@ TEST(PcRun, UnusableImagesLeaveTheDrivesEmpty) {
   std::vector<uint8_t> zero_sectors(70000, 0);
   zero_sectors[12] = 2, zero_sectors[26] = 2;
   const Case cases[] = {
-      {"huge.dsk", huge_sectors, "huge.dsk: no floppy geometry"},
-      {"zero.dsk", zero_sectors, "zero.dsk: no floppy geometry"},
-      {"empty.dsk", {}, "empty.dsk: no floppy geometry"},
-      {"missing.dsk", {}, "missing.dsk: cannot be opened"},
+      {"huge.dsk", huge_sectors, "huge.dsk: not a PC floppy (no floppy geometry of its size, 100,000 bytes,"},
+      {"zero.dsk", zero_sectors, "zero.dsk: not a PC floppy (no floppy geometry"},
+      {"empty.dsk", {}, "empty.dsk: empty"},
+      {"missing.dsk", {}, "missing.dsk: no such file"},
   };
   for (const Case& c : cases) {
     SystemRun run("pccga");
@@ -109,10 +108,9 @@ TEST(PcRun, UnusableImagesLeaveTheDrivesEmpty) {
       ASSERT_TRUE(write_file(run.rom_dir() + "/" + c.name, c.bytes));
     }
     run.rompath(PC_ROM_DIR).image(c.name);
-    const size_t screen = run.watch(0xb8000, 4000);
-    ASSERT_TRUE(run.run(800)) << run.output();
-    EXPECT_NE(run.output().find(c.told), std::string::npos) << run.output();
-    EXPECT_NE(screen_text(run.watched(screen)).find("Disk Boot Fail"), std::string::npos) << c.name;
+    EXPECT_FALSE(run.run(800));
+    EXPECT_EQ(run.status(), 1);
+    EXPECT_NE(run.output().find(std::string("Image load failed.\n") + c.told), std::string::npos) << run.output();
   }
 }
 

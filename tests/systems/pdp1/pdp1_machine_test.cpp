@@ -93,6 +93,7 @@ TEST(Pdp1Program, ShortMissingAndLongFiles) {
 TEST(Pdp1Program, AGivenFileNameIsIgnoredAndTheConsoleSaysSo) {
   SystemRun run("pdp1");
   give(run, idle_program);
+  run.dir().write("roms/other.bin", std::string("any file"));  // a named image must be there
   run.image("other.bin");
   ASSERT_TRUE(run.run(1)) << run.output();
   EXPECT_NE(run.output().find("PDP1: file specified, but ignored: other.bin (the PDP-1 runs spacewar.bin)"),

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "chips/tms9928a.h"
-#include "chips/wd179x.h"
 #include "core/interrupts.h"
 #include "harness/frame_check.h"
 #include "harness/program_run.h"
@@ -146,18 +145,13 @@ TEST_F(Ti99Run, AResetKeepsTheCartridgeAndItsSecondBank) {
   EXPECT_EQ(r[4], 0xb1) << "the GROM bytes again";
 }
 
-TEST_F(Ti99Run, ADiskImageThatCannotBeOpenedLeavesTheDriveEmpty) {
+TEST_F(Ti99Run, ADiskImageThatCannotBeOpenedEndsTheStart) {
   SystemRun bare("ti994a");
   ASSERT_TRUE(ti99_write_stub_files(bare.rom_dir()));
   bare.image("testg.bin").image("testc.bin").image("testd.bin").image("missing.dsk");
-  bool empty = false;
-  bare.each_frame([&](int n) {
-    if (n == 30) empty = wd179x_drive(0) && !wd179x_drive(0)->image;
-  });
-  ASSERT_TRUE(bare.run(30)) << bare.output();
-  EXPECT_NE(bare.output().find("missing.dsk: cannot be opened, disk drive 1 left empty"), std::string::npos)
-      << bare.output();
-  EXPECT_TRUE(empty);
+  EXPECT_FALSE(bare.run(30));
+  EXPECT_EQ(bare.frames_run(), 0);
+  EXPECT_NE(bare.output().find("Image load failed.\nmissing.dsk: no such file"), std::string::npos) << bare.output();
 }
 
 TEST_F(Ti99Run, AMissingCartridgeFileEndsTheStart) {

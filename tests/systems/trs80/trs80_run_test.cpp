@@ -2,7 +2,7 @@
 // screen with a disk read through the controller and the interrupt latch
 // counted, a /CMD program in 32 columns playing a DAC tone, a tape saved
 // through the virtual cassette and read back, keys, the settings of the
-// picture, and the console lines for images that cannot be used.
+// picture, and the images that cannot be used.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,23 +91,27 @@ TEST(Trs80, ScanlinesAndColorsRedrawTheScreen) {
   EXPECT_EQ(f.at(767, 575), 0x0000ffu) << "the blue background";
 }
 
-TEST(Trs80, ImagesThatCannotBeUsedAreToldOnTheConsole) {
+TEST(Trs80, ImagesThatCannotBeUsedAreRefused) {
   struct {
     const char* name;
     std::string entry;  // drive table entry; empty: no disk, a missing program
     const char* said;
   } cases[] = {
-      {"missing.cmd", "", "missing.cmd: cannot be opened, no program loaded"},
-      {"zero.dsk", std::string("\x02\0\0\x09\0\x02\0\0\0\x01\0\0\0\0\0\0", 16), "drive 0: a geometry of 10 tracks, 1 sides, 0 sectors is refused"},
-      {"huge.dsk", std::string("\x02\0\0\xff\x0a\x02\0\0\0\x01\0\0\0\0\0\0", 16), "a geometry of 256 tracks"},
-      {"sides.dsk", std::string("\x02\0\0\x09\xff\x02\0\x40\0\x01\0\0\0\0\0\0", 16), "2 sides, 127 sectors is refused"},
+      {"missing.cmd", "", "missing.cmd: no such file"},
+      {"zero.dsk", std::string("\x02\0\0\x09\0\x02\0\0\0\x01\0\0\0\0\0\0", 16),
+       "zero.dsk: not a TRS-80 disk (a geometry of 10 tracks, 1 sides, 0 sectors)"},
+      {"huge.dsk", std::string("\x02\0\0\xff\x0a\x02\0\0\0\x01\0\0\0\0\0\0", 16),
+       "huge.dsk: not a TRS-80 disk (a geometry of 256 tracks"},
+      {"sides.dsk", std::string("\x02\0\0\x09\xff\x02\0\x40\0\x01\0\0\0\0\0\0", 16),
+       "sides.dsk: not a TRS-80 disk (a geometry of 10 tracks, 2 sides, 127 sectors)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Trs80Run t;
     SystemRun& run = c.entry.empty() ? t.run.image(c.name) : t.with(c.name, disk(c.entry));
-    EXPECT_TRUE(run.run(20));
-    EXPECT_NE(run.output().find(c.said), std::string::npos) << run.output();
+    EXPECT_FALSE(run.run(20));
+    EXPECT_EQ(run.frames_run(), 0);
+    EXPECT_NE(run.output().find(std::string("Image load failed.\n") + c.said), std::string::npos) << run.output();
   }
 }
 

@@ -78,19 +78,21 @@ TEST(Vz, SnapshotIsNotLoadedAgainAfterAReset) {
   EXPECT_LT(pc_after_reset, 0x4000) << "after the reset the ROM's loop runs";
 }
 
-TEST(Vz, BadSnapshotsAreToldOnTheConsole) {
+TEST(Vz, BadSnapshotsAreRefused) {
   struct {
     std::string file;
     const char* said;
   } cases[] = {
-      {std::string(20, 'x'), "shorter than its 24-byte header"},
-      {"XXXX" + std::string(40, '\0'), "magic not found"},
+      {"VZF0" + std::string(16, 'x'), "not a .vz snapshot (at least 24 bytes, not 20 bytes)"},
+      {"XXXX" + std::string(40, '\0'), "not a .vz snapshot (no \"VZF0\" or 20 20 00 00 at its start)"},
   };
   for (const auto& c : cases) {
     VzRun vz("vz200");
     SystemRun& run = vz.with(c.file);
-    EXPECT_TRUE(run.run(60));  // the machine runs on without the program
-    EXPECT_NE(run.output().find(std::string("test.vz: vz_rom_load: ") + c.said), std::string::npos) << run.output();
+    EXPECT_FALSE(run.run(60));
+    EXPECT_EQ(run.frames_run(), 0) << "refused before the machine starts, not at the 50th frame";
+    EXPECT_NE(run.output().find(std::string("Image load failed.\ntest.vz: ") + c.said), std::string::npos)
+        << run.output();
   }
 }
 
