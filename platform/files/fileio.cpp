@@ -362,10 +362,15 @@ bool strip_extension(std::string& name) {
 
 OsdFile* open_image_update(const std::string& s, const std::string& f, int write) {
   const char* mode = write ? "r+b" : "rb";
+  // What a machine writes to an image reaches the file at once.
+  auto through = [write](OsdFile* h) {
+    h->write_through = write && h->storage == FILESTORE_STDIO;
+    return h;
+  };
   std::string n = f;
   if (image_as_given(f)) {
     do {
-      if (OsdFile* h = new_stream(n, mode)) return h;
+      if (OsdFile* h = new_stream(n, mode)) return through(h);
     } while (strip_extension(n));
     return nullptr;
   }
@@ -385,10 +390,7 @@ OsdFile* open_image_update(const std::string& s, const std::string& f, int write
       }
       if (!h && !write && exists_file(join(d, s) + ".zip")) h = load_member(join(d, s) + ".zip", n, true);
       if (!h && is_dir(join(d, s) + ".zip")) h = new_stream(join(join(d, s) + ".zip", n), mode);
-      if (h) {
-        h->write_through = write && h->storage == FILESTORE_STDIO;
-        return h;
-      }
+      if (h) return through(h);
     }
     if (!strip_extension(n)) return nullptr;
   }

@@ -328,10 +328,10 @@ TEST_F(WholeRun, CommandLineMistakes) {
   } cases[] = {
       {{"coleco", "-playback", "nosuch"}, 1, nullptr, "The recording nosuch cannot be read\n", ""},
       {{"-playback", "plain"}, 1, nullptr, "The recording plain names no system: orvo SYSTEM -playback plain\n", ""},
-      {{"-playback", "needy"}, 1, &needy,
+      {{"-playback", "needy"}, 1, &needy, "",
        "Image load failed.\nno image named: the recording needy is of needy, which needs its image too "
-       "(orvo -playback needy IMAGE)\n", ""},
-      {{"needy"}, 1, &needy, "Image load failed.\nno image named (orvo needy IMAGE)\n", ""},
+       "(orvo -playback needy IMAGE)\n"},
+      {{"needy"}, 1, &needy, "", "Image load failed.\nno image named (orvo needy IMAGE)\n"},
       // An option's value before the system's name is no system name.
       {{"-soundcard", "0", "coleco"}, 0, &fixture::coleco, "", ""},
       {{"-soundcard", "0"}, 1, nullptr, "No system named: orvo SYSTEM [IMAGE]... (orvo -list names the systems)\n", ""},
