@@ -47,8 +47,9 @@ bool alias_entry_allowed(const std::string& entry) {
 
 int image_add_name(const char* name) {
   if (std::strlen(name) >= FILEIO_MAX_NAME) {
-    std::printf("Image name of %zu bytes refused (the limit is %zu)\n", std::strlen(name), FILEIO_MAX_NAME - 1);
-    return 0;
+    std::fprintf(stderr, "Image name of %zu bytes refused (the limit is %zu)\n", std::strlen(name),
+                 FILEIO_MAX_NAME - 1);
+    return 1;
   }
   ImageList list = list_for(name);
   if (*list.count >= list.max) {
@@ -81,8 +82,8 @@ int image_collect_names(int argc, char** argv, const char* system_name, int syst
       const std::string entry(field);
       if (entry.empty()) return true;
       if (!alias_entry_allowed(entry)) {
-        std::printf("Alias %s: image name '%s' refused\n", word, entry.c_str());
-        return true;
+        std::fprintf(stderr, "Alias %s: image name '%s' refused\n", word, entry.c_str());
+        return false;
       }
       return image_add_name(entry.c_str()) == 0;
     });

@@ -340,19 +340,26 @@ TEST_F(ImageNamesTest, AliasesExpandAndAreConfined) {
   EXPECT_EQ(collect({"two"}), 0);
   EXPECT_EQ(run_options.floppy_count, 2);
   EXPECT_EQ(run_options.floppy_names[1], "b.dsk");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(collect({"bad"}), 0);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("'../x.rom' refused"), std::string::npos);
-  EXPECT_NE(out.find("'/etc/passwd' refused"), std::string::npos);
-  EXPECT_EQ(run_options.rom_count, 1);
-  EXPECT_EQ(run_options.rom_names[0], "ok.rom");
+  // An entry that would climb out of the search directories fails the run:
+  // nothing of it is opened, and the names after it are not filed.
+  for (const char* alias : {"bad", "worse"}) {
+    SCOPED_TRACE(alias);
+    dir.write("orvo.cfg", std::string("[coleco]\nbad = ../x.rom,ok.rom\nworse = ok.rom,/etc/passwd,more.rom\n"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(collect({alias}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("Alias ") + alias + ": image name '"), std::string::npos) << err;
+    EXPECT_NE(err.find("' refused"), std::string::npos) << err;
+    for (int i = 0; i < run_options.rom_count; i++) EXPECT_EQ(run_options.rom_names[i].find('/'), std::string::npos);
+  }
 }
 
+// A name longer than the file layer takes is an image that cannot be used:
+// the run ends (status 1) with a line on stderr.
 TEST_F(ImageNamesTest, OverlongNamesAreRefused) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(collect({std::string(2048, 'a'), std::string(2047, 'b')}), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("refused"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(collect({std::string(2047, 'b'), std::string(2048, 'a')}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Image name of 2048 bytes refused"), std::string::npos);
   EXPECT_EQ(run_options.rom_count, 1);
   EXPECT_EQ(run_options.rom_names[0].size(), 2047u);
 }
