@@ -24,7 +24,7 @@ set_tests_properties(sysrun_missing_rom sysrun_missing_image sysrun_unknown_opti
 # its sprite from 120 (78h) to 125; the reset after frame 12 starts the
 # cartridge again, which puts the sprite back at 120.
 add_test(NAME sysrun_reset
-         COMMAND sysrun sms ${CMAKE_BINARY_DIR}/tests/sms_carts/test.sms --frames 24 --press 4:RIGHT:5 --reset 12
+         COMMAND sysrun sms ${SMS_CART_DIR}/test.sms --frames 24 --press 4:RIGHT:5 --reset 12
                  --peek c005:1)
 set_tests_properties(sysrun_reset PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION "\npeek c005: 78\n$")
 
