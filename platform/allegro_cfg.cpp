@@ -10,13 +10,12 @@
 // written through. At a flush the copy's bytes replace orvo.cfg whole
 // (safe_replace_file: a new temporary file and a rename) when they differ.
 //
-// Each of Allegro's look-ups walks its whole list of lines, so the number of
-// look-ups a start makes stays small and fixed: the sections are listed once,
+// Each of Allegro's look-ups walks its whole list of lines, and pays most for
+// each header on the way, so the number of look-ups a start makes stays small
+// and fixed, and a file holds few sections: the sections are listed once
+// (Allegro's listing compares each name with every name listed before it),
 // and a section the settings do not hold (most systems' own) answers its
-// defaults without a walk. Allegro's listing compares each name with every
-// name listed before it, so a file of more than kSectionsListed headers (or
-// '[' characters, which every header holds) is not listed: every section is
-// then looked in.
+// defaults without a walk.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -60,9 +59,7 @@ bool changed = false;
 
 // Names as Allegro compares them (ustricmp): each character in lower case.
 using Folded = std::u32string;
-// The sections the settings hold ("[config]"), when they were listed.
-constexpr size_t kSectionsListed = 1000;
-bool sections_listed = false;
+// The sections the settings hold ("[config]").
 std::set<Folded> sections;
 
 // ---- the bytes of a settings file ----
@@ -86,9 +83,27 @@ void each_line(std::string_view bytes, Each each) {
   }
 }
 
-size_t line_count(std::string_view bytes) {
-  size_t n = 0;
-  each_line(bytes, [&](std::string_view, std::string_view) { n++; });
+// A line that may be a header: its first byte that is neither a blank nor
+// part of a character beyond ASCII (Allegro skips the Unicode spaces too) is
+// '['. Every header Allegro finds is one.
+bool header_line(std::string_view text) {
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || static_cast<unsigned char>(c) >= 0x80) continue;
+    return c == '[';
+  }
+  return false;
+}
+
+struct LineCount {
+  size_t lines = 0, headers = 0;
+};
+
+LineCount line_count(std::string_view bytes) {
+  LineCount n;
+  each_line(bytes, [&](std::string_view text, std::string_view) {
+    n.lines++;
+    n.headers += header_line(text);
+  });
   return n;
 }
 
@@ -105,9 +120,7 @@ std::string with_empty_line_before_headers(std::string_view bytes) {
   bool previous_empty = false;
   std::string_view previous_end;
   each_line(bytes, [&](std::string_view text, std::string_view end) {
-    const size_t start = text.find_first_not_of(" \t\v\f");
-    const bool header = start != std::string_view::npos && text[start] == '[';
-    if (header && !first && !previous_empty) out.append(previous_end);
+    if (header_line(text) && !first && !previous_empty) out.append(previous_end);
     out.append(text).append(end);
     first = false;
     previous_empty = text.empty();
@@ -144,7 +157,10 @@ FileRead read_settings_file(const std::string& path, std::string* bytes) {
     }
   }
   ::close(fd);
-  if (result == FileRead::Read && line_count(*bytes) > CONFIG_MAX_LINES) result = FileRead::TooLarge;
+  if (result == FileRead::Read) {
+    const LineCount n = line_count(*bytes);
+    if (n.lines > CONFIG_MAX_LINES || n.headers > CONFIG_MAX_SECTIONS) result = FileRead::TooLarge;
+  }
   if (result != FileRead::Read) bytes->clear();
   return result;
 }
@@ -152,8 +168,8 @@ FileRead read_settings_file(const std::string& path, std::string* bytes) {
 // Said on stderr and in the error log; the run goes on.
 void say_too_large(const std::string& path, const char* consequence) {
   char line[512];
-  std::snprintf(line, sizeof line, "%.300s holds more than a settings file may (%zu MB or %zu lines); %s\n",
-                path.c_str(), CONFIG_MAX_BYTES >> 20, CONFIG_MAX_LINES, consequence);
+  std::snprintf(line, sizeof line, "%.300s holds more than a settings file may (%zu MB, %zu lines, %zu sections); %s\n",
+                path.c_str(), CONFIG_MAX_BYTES >> 20, CONFIG_MAX_LINES, CONFIG_MAX_SECTIONS, consequence);
   std::fputs(line, stderr);
   logerror("%s", line);
 }
@@ -275,10 +291,8 @@ Folded section_name(const char* section) {
   return folded(name.c_str());
 }
 
-void list_sections(size_t headers) {
+void list_sections() {
   sections.clear();
-  sections_listed = headers <= kSectionsListed;
-  if (!sections_listed) return;
   const char** names = nullptr;
   const int n = list_config_sections(&names);
   for (int i = 0; i < n; i++) sections.insert(folded(names[i]));
@@ -288,15 +302,14 @@ void list_sections(size_t headers) {
 // False only for a named section the settings do not hold: no key of it can
 // be found. A name Allegro gives its own meaning ("#...") is looked in.
 bool may_hold(const char* section) {
-  if (!sections_listed || !section || !*section || *section == '#' || (*section == '[' && section[1] == '#'))
-    return true;
+  if (!section || !*section || *section == '#' || (*section == '[' && section[1] == '#')) return true;
   return sections.count(section_name(section)) != 0;
 }
 
 // A value set; one that is not empty makes its section.
 void note_set(const char* section, bool makes_section) {
   changed = true;
-  if (sections_listed && makes_section && section && *section) sections.insert(section_name(section));
+  if (makes_section && section && *section) sections.insert(section_name(section));
 }
 
 void start_library() {
@@ -327,19 +340,17 @@ bool config_file_select(const char* path) {
     return false;
   }
   working_bytes = with_empty_line_before_headers(target_bytes);
-  // Every header holds a '[', wherever Allegro finds it on its line.
-  const size_t headers = size_t(std::count(working_bytes.begin(), working_bytes.end(), '['));
   std::string name, why;
   working_fd = make_working_copy(working_bytes, &name, &why);
   selected = true;
   if (working_fd < 0) {
     std::fprintf(stderr, "%s: no working copy can be made (%s); changed settings are not kept\n", path, why.c_str());
     set_config_data(working_bytes.data(), int(working_bytes.size()));
-    list_sections(headers);
+    list_sections();
     return false;
   }
   set_config_file(name.c_str());
-  list_sections(headers);
+  list_sections();
   return true;
 }
 
@@ -353,7 +364,6 @@ bool config_file_release() {
   working_fd = -1;
   working_bytes.clear();
   sections.clear();
-  sections_listed = false;
   changed = false;
   selected = false;
   return ok;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-// What a settings file (orvo.cfg, a CRC database) may hold. A larger file is
-// neither read nor written; stderr and the error log say so.
+// What a settings file (orvo.cfg, a CRC database) may hold: bytes, lines and
+// sections (header lines). A larger file is neither read nor written; stderr
+// and the error log say so.
 inline constexpr size_t CONFIG_MAX_BYTES = size_t(8) << 20;
 inline constexpr size_t CONFIG_MAX_LINES = 250000;
+inline constexpr size_t CONFIG_MAX_SECTIONS = 1000;
 
 // Starts the Allegro library (once; no system driver); the signal handlers
 // are left as they were.

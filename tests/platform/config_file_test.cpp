@@ -42,9 +42,20 @@ class ConfigFile : public ::testing::Test {
 
 // Past the bounds orvo.cfg is neither read nor written (the defaults are
 // used, the run goes on) and a CRC database is not read; stderr and the
-// error log say so. A CR LF line end is one line end.
+// error log say so. A CR LF line end is one line end; a header counts as a
+// section however it is indented.
 TEST_F(ConfigFile, PastTheBoundsNeitherReadNorWritten) {
   const std::string head = "[config]\nsamplerate = 11025\n";
+  auto repeated = [](const std::string& text, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += text;
+    return s;
+  };
+  auto sections = [](size_t n, const char* indent) {
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += indent + ("[s" + std::to_string(i) + "]\n");
+    return s;
+  };
   struct Case {
     const char* what;
     std::string text;
@@ -53,15 +64,18 @@ TEST_F(ConfigFile, PastTheBoundsNeitherReadNorWritten) {
   const Case cases[] = {
       {"at the bounds of lines", head + std::string(CONFIG_MAX_LINES - 2, '\n'), true},
       {"a line more", head + std::string(CONFIG_MAX_LINES - 1, '\n'), false},
-      {"CR LF lines at the bounds", "[config]\r\nsamplerate = 11025\r\n" + [] {
-         std::string s;
-         for (size_t i = 2; i < CONFIG_MAX_LINES; i++) s += "\r\n";
-         return s;
-       }(), true},
+      {"CR LF lines at the bounds", "[config]\r\nsamplerate = 11025\r\n" + repeated("\r\n", CONFIG_MAX_LINES - 2),
+       true},
       {"a last line without its line end", head + std::string(CONFIG_MAX_LINES - 2, '\n') + "x", false},
       {"at the bounds of bytes", head + "#" + std::string(CONFIG_MAX_BYTES - head.size() - 1, 'x'), true},
       {"a byte more", head + "#" + std::string(CONFIG_MAX_BYTES - head.size(), 'x'), false},
+      {"at the bounds of sections", head + sections(CONFIG_MAX_SECTIONS - 1, ""), true},
+      {"a section more", head + sections(CONFIG_MAX_SECTIONS, ""), false},
+      {"sections indented by blanks", head + sections(CONFIG_MAX_SECTIONS, " \t"), false},
+      {"and by a wide space", head + sections(CONFIG_MAX_SECTIONS, "\xe3\x80\x80"), false},
   };
+  const char* line = "orvo.cfg holds more than a settings file may (8 MB, 250000 lines, 1000 sections); it is "
+                     "neither read nor written, and the defaults are used\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.write("orvo.cfg", c.text);
@@ -69,8 +83,6 @@ TEST_F(ConfigFile, PastTheBoundsNeitherReadNorWritten) {
     StderrPipe err;
     EXPECT_EQ(config_file_select(cfg.c_str()), c.read);
     const std::string said = err.text();
-    const char* line = "orvo.cfg holds more than a settings file may (8 MB or 250000 lines); it is neither read "
-                       "nor written, and the defaults are used\n";
     EXPECT_EQ(said.find(line) != std::string::npos, !c.read) << said;
     EXPECT_EQ(log.text().find(line) != std::string::npos, !c.read);
     EXPECT_STREQ(config_get_string("config", "samplerate", "def"), c.read ? "11025" : "def");
@@ -86,29 +98,25 @@ TEST_F(ConfigFile, PastTheBoundsNeitherReadNorWritten) {
   std::string value;
   StderrPipe err;
   EXPECT_EQ(config_lookup_in((dir / "coleco.crc").c_str(), "coleco", "abcd", &value), ConfigLookup::NoFile);
-  EXPECT_NE(err.text().find("coleco.crc holds more than a settings file may (8 MB or 250000 lines); it is not read"),
+  EXPECT_NE(err.text().find("coleco.crc holds more than a settings file may (8 MB, 250000 lines, 1000 sections); it "
+                            "is not read\n"),
             std::string::npos);
 }
 
 // A section the file lacks answers its defaults, and holds what is set in it
-// at once, with few sections or with more than are listed at the start.
+// at once.
 TEST_F(ConfigFile, EverySectionAnswersWhatItHolds) {
-  std::string many;
-  for (int i = 0; i < 1500; i++) many += "[s" + std::to_string(i) + "]\nk = " + std::to_string(i) + "\n";
-  for (const std::string& sections : {std::string("[s0]\nk = 0\n"), many}) {
-    SCOPED_TRACE(sections.size());
-    dir.write("orvo.cfg", sections + "[Coleco]\nsamplerate = 8000\n");
-    ASSERT_TRUE(config_file_select(cfg.c_str()));
-    EXPECT_STREQ(config_get_string("coleco", "samplerate", "def"), "8000");
-    EXPECT_STREQ(config_get_string("[COLECO]", "samplerate", "def"), "8000");
-    EXPECT_STREQ(config_get_string("s0", "k", "def"), "0");
-    EXPECT_STREQ(config_get_string("nes", "samplerate", "def"), "def");
-    config_set_string("nes", "samplerate", "11025");
-    config_set_int("NES", "samplebits", 16);
-    EXPECT_STREQ(config_get_string("Nes", "samplerate", "def"), "11025");
-    EXPECT_EQ(config_get_int("nes", "samplebits", 8), 16);
-    EXPECT_TRUE(config_file_release());
-  }
+  dir.write("orvo.cfg", std::string("[s0]\nk = 0\n[Coleco]\nsamplerate = 8000\n"));
+  ASSERT_TRUE(config_file_select(cfg.c_str()));
+  EXPECT_STREQ(config_get_string("coleco", "samplerate", "def"), "8000");
+  EXPECT_STREQ(config_get_string("[COLECO]", "samplerate", "def"), "8000");
+  EXPECT_STREQ(config_get_string("s0", "k", "def"), "0");
+  EXPECT_STREQ(config_get_string("nes", "samplerate", "def"), "def");
+  config_set_string("nes", "samplerate", "11025");
+  config_set_int("NES", "samplebits", 16);
+  EXPECT_STREQ(config_get_string("Nes", "samplerate", "def"), "11025");
+  EXPECT_EQ(config_get_int("nes", "samplebits", 8), 16);
+  EXPECT_TRUE(config_file_release());
 }
 
 // The settings of a first run (no orvo.cfg yet) that cannot be written fail
