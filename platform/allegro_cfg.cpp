@@ -2,19 +2,41 @@
 // behind the small interface of config_file.h. The library is started with
 // no system driver (no display, keyboard or sound), and the signal handlers
 // that its start installs are put back to what they were.
+//
+// Allegro reads and rewrites a configuration file by name, in place. The
+// user's orvo.cfg is never given to it: Allegro works on a copy in an
+// anonymous memory file (memfd_create), named /proc/self/fd/N, so nothing
+// lies beside orvo.cfg by name during a run and no link put there can be
+// written through. At a flush the copy's bytes replace orvo.cfg whole
+// (safe_replace_file: a new temporary file and a rename) when they differ.
+//
+// Each of Allegro's look-ups walks its whole list of lines, and pays most for
+// each header on the way, so the number of look-ups a start makes stays small
+// and fixed, and a file holds few sections: the sections are listed once
+// (Allegro's listing compares each name with every name listed before it),
+// and a section the settings do not hold (most systems' own) answers its
+// defaults without a walk.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #define ALLEGRO_NO_MAGIC_MAIN
 #include <allegro.h>
 
+#include "core/errorlog.h"
 #include "core/machine_services.h"
 #include "platform/config_file.h"
 #include "platform/files/safe_file.h"
@@ -23,97 +45,271 @@ namespace {
 
 bool started = false;
 bool selected = false;
-// The file the user keeps (orvo.cfg), the private copy that Allegro reads and
-// rewrites in place, and the bytes the user's file holds. The user's file is
-// only ever replaced whole, through a temporary file and a rename.
+// The file the user keeps (orvo.cfg) and the bytes it holds.
 std::string target_path;
-std::string working_path;
 std::string target_bytes;
 bool target_exists = false;
+// The memory file Allegro reads and rewrites (-1: the settings are held in
+// Allegro's memory only), and the bytes it held when it last matched the
+// user's file: as filled at the start, then as last written.
+int working_fd = -1;
+std::string working_bytes;
+// A value was set since the user's file last matched the settings.
+bool changed = false;
 
-bool read_file(const std::string& path, std::string* bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes->clear();
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->append(chunk, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
+// Names as Allegro compares them (ustricmp): each character in lower case.
+using Folded = std::u32string;
+// The sections the settings hold ("[config]").
+std::set<Folded> sections;
 
-// Every section's keys and values of the current configuration.
-using ConfigTable = std::map<std::string, std::map<std::string, std::string>>;
-ConfigTable current_table() {
-  ConfigTable table;
-  const char** sections = nullptr;
-  const int n = list_config_sections(&sections);
-  std::vector<std::string> names = {""};
-  for (int i = 0; i < n; i++) names.emplace_back(sections[i]);
-  free_config_entries(&sections);
-  for (const std::string& section : names) {
-    const char* s = section.empty() ? nullptr : section.c_str();
-    const char** keys = nullptr;
-    const int k = list_config_entries(s, &keys);
-    for (int i = 0; i < k; i++) {
-      const char* v = get_config_string(s, keys[i], "");
-      table[section][keys[i]] = v ? v : "";
+// ---- the bytes of a settings file ----
+
+// Lines as Allegro splits them: a line ends at LF or CR, and CR LF or LF CR
+// is one line end. `each(text, end)` gets each line's text and its line end
+// (empty for a last line without one).
+template <typename Each>
+void each_line(std::string_view bytes, Each each) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      each(bytes.substr(pos), std::string_view());
+      return;
     }
-    free_config_entries(&keys);
+    size_t next = end + 1;
+    if (next < bytes.size() && (bytes[next] == '\r' || bytes[next] == '\n') && bytes[next] != bytes[end]) next++;
+    each(bytes.substr(pos, end - pos), bytes.substr(end, next - end));
+    pos = next;
   }
-  return table;
 }
 
-ConfigTable selected_table;  // the settings read, when they are held in memory only
+// A line that may be a header: its first byte that is neither a blank nor
+// part of a character beyond ASCII (Allegro skips the Unicode spaces too) is
+// '['. Every header Allegro finds is one.
+bool header_line(std::string_view text) {
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || static_cast<unsigned char>(c) >= 0x80) continue;
+    return c == '[';
+  }
+  return false;
+}
+
+struct LineCount {
+  size_t lines = 0, headers = 0;
+};
+
+LineCount line_count(std::string_view bytes) {
+  LineCount n;
+  each_line(bytes, [&](std::string_view text, std::string_view) {
+    n.lines++;
+    n.headers += header_line(text);
+  });
+  return n;
+}
+
+// Allegro puts a new key after the last line of its section's first run of
+// lines that are not empty, and that run goes on across a header that has no
+// empty line before it: the key lands in the next section, where it is never
+// found, and is added again at every run. An empty line before each such
+// header keeps new keys in their own sections. Nothing else changes; the
+// empty line ends as the line before it does, so it pairs with no CR or LF.
+std::string with_empty_line_before_headers(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 64);
+  bool first = true;
+  bool previous_empty = false;
+  std::string_view previous_end;
+  each_line(bytes, [&](std::string_view text, std::string_view end) {
+    if (header_line(text) && !first && !previous_empty) out.append(previous_end);
+    out.append(text).append(end);
+    first = false;
+    previous_empty = text.empty();
+    previous_end = end;
+  });
+  return out;
+}
+
+enum class FileRead { Absent, Read, TooLarge };
+
+// A regular file's bytes, read up to the bounds of a settings file. A file
+// that is missing, no regular file or unreadable is Absent.
+FileRead read_settings_file(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return FileRead::Absent;
+  struct stat st;
+  FileRead result = FileRead::Read;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = FileRead::Absent;
+  } else {
+    bytes->reserve(size_t(std::min<off_t>(std::max<off_t>(st.st_size, 0), CONFIG_MAX_BYTES)));
+    char chunk[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) result = FileRead::Absent;
+      if (n <= 0) break;
+      if (bytes->size() + size_t(n) > CONFIG_MAX_BYTES) {
+        result = FileRead::TooLarge;
+        break;
+      }
+      bytes->append(chunk, size_t(n));
+    }
+  }
+  ::close(fd);
+  if (result == FileRead::Read) {
+    const LineCount n = line_count(*bytes);
+    if (n.lines > CONFIG_MAX_LINES || n.headers > CONFIG_MAX_SECTIONS) result = FileRead::TooLarge;
+  }
+  if (result != FileRead::Read) bytes->clear();
+  return result;
+}
+
+// Said on stderr and in the error log; the run goes on.
+void say_too_large(const std::string& path, const char* consequence) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%.300s holds more than a settings file may (%zu MB, %zu lines, %zu sections); %s\n",
+                path.c_str(), CONFIG_MAX_BYTES >> 20, CONFIG_MAX_LINES, CONFIG_MAX_SECTIONS, consequence);
+  std::fputs(line, stderr);
+  logerror("%s", line);
+}
+
+// ---- the working copy ----
+
+bool write_all(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// A memory file holding `bytes`, which Allegro opens by the returned name to
+// read it and to rewrite it; -1 (and `why`) when the kernel has no memory
+// files, the name does not open it or the bytes do not fit.
+int make_working_copy(std::string_view bytes, std::string* name, std::string* why) {
+  const int fd = memfd_create("orvo.cfg", MFD_CLOEXEC);
+  if (fd < 0) {
+    *why = std::string("memfd_create: ") + std::strerror(errno);
+    return -1;
+  }
+  *name = "/proc/self/fd/" + std::to_string(fd);
+  const int by_name = ::open(name->c_str(), O_RDWR | O_CLOEXEC);
+  struct stat a, b;
+  if (by_name < 0) {
+    *why = *name + ": " + std::strerror(errno);
+  } else if (fstat(fd, &a) != 0 || fstat(by_name, &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+    *why = *name + " opens another file";
+  } else if (!write_all(fd, bytes)) {
+    *why = std::string("write: ") + std::strerror(errno ? errno : EIO);
+  } else {
+    ::close(by_name);
+    return fd;
+  }
+  if (by_name >= 0) ::close(by_name);
+  ::close(fd);
+  return -1;
+}
+
+bool read_working_copy(std::string* bytes) {
+  struct stat st;
+  if (fstat(working_fd, &st) != 0) return false;
+  bytes->resize(size_t(st.st_size));
+  size_t done = 0;
+  while (done < bytes->size()) {
+    const ssize_t n = pread(working_fd, bytes->data() + done, bytes->size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// A file-size limit (ulimit -f) cuts a memory file as it cuts any other: a
+// copy as long as the limit may have been cut short.
+bool may_be_cut_by_size_limit(size_t size) {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= limit.rlim_cur;
+}
 
 void report(const std::string& what) {
   machine_report_save_failure("%s could not be written (%s); the previous file is kept", target_path.c_str(),
                               what.c_str());
 }
 
-// Allegro writes its copy; the bytes it wrote must read back as the settings
-// it holds (a full disk cuts them) before they replace the user's file.
+// Allegro writes its copy only when it holds a change it has not written;
+// after a write that failed it holds none. Removing a key that no file can
+// hold (its name has a space and an '=') changes nothing and makes it write.
+void make_allegro_write() { set_config_string(nullptr, "orvo = unwritten", nullptr); }
+
 bool write_out() {
   if (!selected) return true;
-  if (working_path.empty()) {  // no working copy could be made
-    if (current_table() == selected_table) return true;
-    report("no temporary file can be made");
+  if (working_fd < 0) {
+    if (!changed) return true;
+    report("no working copy can be made");
     return false;
   }
-  const ConfigTable held = current_table();
-  // Allegro writes only what it has not written: setting a value again makes
-  // it write the whole file even after a write that failed.
-  for (const auto& [section, keys] : held) {
-    const auto key = std::find_if(keys.begin(), keys.end(), [](const auto& kv) { return !kv.second.empty(); });
-    if (key == keys.end()) continue;
-    set_config_string(section.empty() ? nullptr : section.c_str(), key->first.c_str(), key->second.c_str());
-    break;
-  }
+  if (changed) make_allegro_write();
   flush_config_file();
   std::string bytes;
-  if (!read_file(working_path, &bytes)) {
+  if (!read_working_copy(&bytes)) {
     report("the working copy cannot be read");
     return false;
   }
-  if (target_exists && bytes == target_bytes) return true;
-  if (!target_exists && bytes.empty()) return true;
-  push_config_state();
-  set_config_data(bytes.data(), int(bytes.size()));
-  const bool complete = current_table() == held;
-  pop_config_state();
-  if (!complete) {
+  if (changed && may_be_cut_by_size_limit(bytes.size())) {
     report("the settings were cut short");
     return false;
   }
-  std::string why;
-  if (!safe_replace_file(target_path, bytes, &why)) {
-    report(why);
-    return false;
+  if (bytes != working_bytes && !(target_exists && bytes == target_bytes)) {
+    std::string why;
+    if (!safe_replace_file(target_path, bytes, &why)) {
+      report(why);
+      return false;
+    }
+    target_bytes = bytes;
+    target_exists = true;
   }
-  target_bytes = bytes;
-  target_exists = true;
+  working_bytes = std::move(bytes);
+  changed = false;
   return true;
+}
+
+Folded folded(const char* name) {
+  Folded out;
+  for (int c; (c = utolower(ugetxc(&name))) != 0;) out.push_back(char32_t(c));
+  return out;
+}
+
+// Allegro's form of a section's name: in brackets.
+Folded section_name(const char* section) {
+  std::string name = section;
+  if (name.front() != '[') name.insert(name.begin(), '[');
+  if (name.back() != ']') name.push_back(']');
+  return folded(name.c_str());
+}
+
+void list_sections() {
+  sections.clear();
+  const char** names = nullptr;
+  const int n = list_config_sections(&names);
+  for (int i = 0; i < n; i++) sections.insert(folded(names[i]));
+  free_config_entries(&names);
+}
+
+// False only for a named section the settings do not hold: no key of it can
+// be found. A name Allegro gives its own meaning ("#...") is looked in.
+bool may_hold(const char* section) {
+  if (!section || !*section || *section == '#' || (*section == '[' && section[1] == '#')) return true;
+  return sections.count(section_name(section)) != 0;
+}
+
+// A value set; one that is not empty makes its section.
+void note_set(const char* section, bool makes_section) {
+  changed = true;
+  if (makes_section && section && *section) sections.insert(section_name(section));
 }
 
 void start_library() {
@@ -133,47 +329,42 @@ bool config_file_select(const char* path) {
   start_library();
   config_file_release();
   target_path = path;
+  // Temporary files of runs killed while they replaced the file, and the
+  // working copies that earlier versions kept beside it.
   safe_temp_remove_stale(target_path);
-  struct stat st;
-  target_exists = stat(path, &st) == 0 && S_ISREG(st.st_mode) && read_file(target_path, &target_bytes);
-  if (!target_exists) target_bytes.clear();
-  // The working copy lies beside the file, or in the temporary directory
-  // when that directory may not be written.
-  int fd = safe_temp_open(target_path, &working_path);
-  if (fd < 0) {
-    const char* tmp = std::getenv("TMPDIR");
-    const size_t slash = target_path.rfind('/');
-    const std::string aside = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvo-" +
-                              target_path.substr(slash == std::string::npos ? 0 : slash + 1);
-    safe_temp_remove_stale(aside);
-    fd = safe_temp_open(aside, &working_path);
-  }
-  bool ok = fd >= 0;
-  if (!ok) std::fprintf(stderr, "%s: no temporary file can be made; changed settings are not kept\n", path);
-  if (ok) {
-    ok = ::write(fd, target_bytes.data(), target_bytes.size()) == ssize_t(target_bytes.size());
-    ok = ::close(fd) == 0 && ok;
-  }
-  selected = true;
-  if (!ok) {
-    // The settings are read from memory; changes cannot be kept.
-    if (fd >= 0) unlink(working_path.c_str());
-    working_path.clear();
-    set_config_data(target_bytes.data(), int(target_bytes.size()));
-    selected_table = current_table();
+  const FileRead read = read_settings_file(target_path, &target_bytes);
+  target_exists = read == FileRead::Read;
+  changed = false;
+  if (read == FileRead::TooLarge) {
+    say_too_large(target_path, "it is neither read nor written, and the defaults are used");
     return false;
   }
-  set_config_file(working_path.c_str());
+  working_bytes = with_empty_line_before_headers(target_bytes);
+  std::string name, why;
+  working_fd = make_working_copy(working_bytes, &name, &why);
+  selected = true;
+  if (working_fd < 0) {
+    std::fprintf(stderr, "%s: no working copy can be made (%s); changed settings are not kept\n", path, why.c_str());
+    set_config_data(working_bytes.data(), int(working_bytes.size()));
+    list_sections();
+    return false;
+  }
+  set_config_file(name.c_str());
+  list_sections();
   return true;
 }
 
 bool config_file_release() {
   if (!selected) return true;
   const bool ok = write_out();
-  // An in-memory empty configuration: nothing more reaches the file.
+  // An in-memory empty configuration: nothing more reaches the file, and no
+  // later descriptor of this number is ever written by name.
   set_config_data("", 0);
-  if (!working_path.empty()) unlink(working_path.c_str());
-  working_path.clear();
+  if (working_fd >= 0) ::close(working_fd);
+  working_fd = -1;
+  working_bytes.clear();
+  sections.clear();
+  changed = false;
   selected = false;
   return ok;
 }
@@ -183,27 +374,33 @@ bool config_file_selected() { return selected; }
 bool config_file_flush() { return write_out(); }
 
 const char* config_get_string(const char* section, const char* key, const char* def) {
-  return selected ? get_config_string(section, key, def) : def;
+  return selected && may_hold(section) ? get_config_string(section, key, def) : def;
 }
 
 int config_get_int(const char* section, const char* key, int def) {
-  return selected ? get_config_int(section, key, def) : def;
+  return selected && may_hold(section) ? get_config_int(section, key, def) : def;
 }
 
 float config_get_float(const char* section, const char* key, float def) {
-  return selected ? get_config_float(section, key, def) : def;
+  return selected && may_hold(section) ? get_config_float(section, key, def) : def;
 }
 
 void config_set_string(const char* section, const char* key, const char* value) {
-  if (selected) set_config_string(section, key, value);
+  if (!selected) return;
+  set_config_string(section, key, value);
+  note_set(section, value && *value);
 }
 
 void config_set_int(const char* section, const char* key, int value) {
-  if (selected) set_config_int(section, key, value);
+  if (!selected) return;
+  set_config_int(section, key, value);
+  note_set(section, true);
 }
 
 void config_set_float(const char* section, const char* key, float value) {
-  if (selected) set_config_float(section, key, value);
+  if (!selected) return;
+  set_config_float(section, key, value);
+  note_set(section, true);
 }
 
 std::vector<std::string> config_section_keys(const char* section) {
@@ -216,23 +413,19 @@ std::vector<std::string> config_section_keys(const char* section) {
   return keys;
 }
 
-bool config_read_table(const char* path, const char* section, std::map<std::string, std::string>* table) {
-  struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+ConfigLookup config_lookup_in(const char* path, const char* section, const char* key, std::string* value) {
+  std::string bytes;
+  const FileRead read = read_settings_file(path, &bytes);
+  if (read == FileRead::TooLarge) say_too_large(path, "it is not read");
+  if (read != FileRead::Read) return ConfigLookup::NoFile;
   start_library();
-  // The configuration stack keeps orvo.cfg aside while the other file is
-  // read; the other file is never written, so nothing is flushed into it.
+  // The configuration stack keeps orvo.cfg aside while the other file's
+  // bytes are looked up in memory: nothing is ever written to that file.
   push_config_state();
-  set_config_file(path);
-  const char** names = nullptr;
-  int n = list_config_entries(section, &names);
-  for (int i = 0; i < n; i++) {
-    std::string key = names[i];
-    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
-    const char* value = get_config_string(section, names[i], "");
-    table->emplace(key, value ? value : "");
-  }
-  free_config_entries(&names);
+  set_config_data(bytes.data(), int(bytes.size()));
+  const char* v = get_config_string(section, key, nullptr);
+  const bool found = v != nullptr;
+  if (found) *value = v;
   pop_config_state();
-  return true;
+  return found ? ConfigLookup::Found : ConfigLookup::Missing;
 }

@@ -4,17 +4,26 @@
 // sections compare without regard to case. Until a file is selected every
 // read answers its default and writes are dropped.
 #pragma once
-#include <map>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// What a settings file (orvo.cfg, a CRC database) may hold: bytes, lines and
+// sections (header lines). A larger file is neither read nor written; stderr
+// and the error log say so.
+inline constexpr size_t CONFIG_MAX_BYTES = size_t(8) << 20;
+inline constexpr size_t CONFIG_MAX_LINES = 250000;
+inline constexpr size_t CONFIG_MAX_SECTIONS = 1000;
 
 // Starts the Allegro library (once; no system driver); the signal handlers
 // are left as they were.
 void config_library_start();
 // Starts the library (once) and makes `path` the configuration file; a file
 // selected before is written out first. Temporary files of runs killed while
-// writing `path` are removed. False (and a message on stderr) when no working
-// copy can be made: then nothing is selected.
+// writing `path` are removed. False (and a message on stderr) when the file
+// is larger than its bounds (then nothing is selected: every read answers
+// its default and the file is left alone) or when no working copy can be
+// made (then the settings are read, and a change fails the flush).
 bool config_file_select(const char* path);
 // Writes pending changes to disk and forgets the file: later reads give
 // defaults, later writes are dropped.
@@ -35,7 +44,9 @@ void config_set_float(const char* section, const char* key, float value);
 // Keys of one section, in file order.
 std::vector<std::string> config_section_keys(const char* section);
 
-// Reads one section of another file of the same format into `table` (keys in
-// lower case) without disturbing the selected file. False when the file is
-// missing.
-bool config_read_table(const char* path, const char* section, std::map<std::string, std::string>* table);
+// Looks `key` of `section` up in another file of the same format (a CRC
+// database) without disturbing the selected file: Found (and *value), Missing,
+// or NoFile when the file is missing, unreadable or larger than its bounds
+// (which stderr and the error log say). The file is read at each call.
+enum class ConfigLookup { Found, Missing, NoFile };
+ConfigLookup config_lookup_in(const char* path, const char* section, const char* key, std::string* value);

@@ -43,8 +43,13 @@ struct StatCacheEntry {
 std::vector<StatCacheEntry> stat_cache;
 bool stat_cache_sized = false;
 
-// CRC databases read so far, by file path: key (lower case) -> description.
-std::map<std::string, std::map<std::string, std::string>> crc_tables;
+// CRC databases consulted so far, by file path: whether the file can be read,
+// and the descriptions looked up in it by key ("" when it has none).
+struct CrcDatabase {
+  bool readable = true;
+  std::map<std::string, std::string> descriptions;
+};
+std::map<std::string, CrcDatabase> crc_tables;
 
 uint32_t crc_of(const uint8_t* p, size_t n) { return uint32_t(crc32(0L, p, uInt(n))); }
 
@@ -837,19 +842,22 @@ int fileio_describe_image_crc(uint32_t crc, uint32_t length, const char* system)
   if (file_dirs.crc.empty() || !system) return 0;
   image_crc_info.crc = crc;
   image_crc_info.length = length;
-  // The database is read once into a table of its own; the configuration
-  // file stays the only file the configuration routines write.
+  // A run describes a few images: each CRC is looked up in the database
+  // file (read again for it), and the configuration file stays the only
+  // file the configuration routines write.
   const std::string path = join(file_dirs.crc, system) + ".crc";
-  auto it = crc_tables.find(path);
-  if (it == crc_tables.end()) {
-    std::map<std::string, std::string> table;
-    if (fileio_plain_name(system)) config_read_table(path.c_str(), system, &table);
-    it = crc_tables.emplace(path, std::move(table)).first;
-  }
+  CrcDatabase& db = crc_tables[path];
   char key[16];
   std::snprintf(key, sizeof key, "%x", crc);
-  auto entry = it->second.find(key);
-  if (entry != it->second.end() && !entry->second.empty()) {
+  auto entry = db.descriptions.find(key);
+  if (entry == db.descriptions.end()) {
+    std::string description;
+    if (db.readable && fileio_plain_name(system) &&
+        config_lookup_in(path.c_str(), system, key, &description) == ConfigLookup::NoFile)
+      db.readable = false;
+    entry = db.descriptions.emplace(key, description).first;
+  }
+  if (!entry->second.empty()) {
     image_crc_info.description = entry->second;
     return 1;
   }

@@ -22,7 +22,7 @@ void split(const std::string& path, std::string* dir, std::string* name) {
 bool write_all(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = safe_file_write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += size_t(n);
@@ -31,6 +31,8 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+ssize_t (*safe_file_write)(int fd, const void* bytes, size_t count) = ::write;
 
 int safe_temp_open(const std::string& target, std::string* temp) {
   *temp = target + ".tmp." + std::to_string(getpid()) + ".XXXXXX";

@@ -3,6 +3,9 @@
 // write, the flush and the close succeeded. A run killed while writing leaves
 // at most such a temporary file, which the next run removes.
 #pragma once
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,3 +22,7 @@ void safe_temp_remove_stale(const std::string& target);
 // rewritten at every change (a virtual floppy) leaves that to the kernel.
 bool safe_replace_file(const std::string& target, std::string_view bytes, std::string* why = nullptr,
                        bool sync = true);
+
+// The writes of safe_replace_file into its temporary file: ::write, unless a
+// test puts a full disk in its place.
+extern ssize_t (*safe_file_write)(int fd, const void* bytes, size_t count);

@@ -17,4 +17,4 @@ void config_set_int(const char*, const char*, int) {}
 void config_set_float(const char*, const char*, float) {}
 std::vector<std::string> config_section_keys(const char*) { return {}; }
 
-bool config_read_table(const char*, const char*, std::map<std::string, std::string>*) { return false; }
+ConfigLookup config_lookup_in(const char*, const char*, const char*, std::string*) { return ConfigLookup::NoFile; }

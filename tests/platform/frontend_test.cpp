@@ -1,10 +1,7 @@
 // Program entry: the system lookup, input-log headers, recording and a whole
 // run of main on a fixture list.
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 
 #include "core/bitmap.h"
@@ -13,8 +10,11 @@
 #include "core/host/options.h"
 #include "core/image_problem.h"
 #include "machine/machine.h"
+#include "file_size_limit.h"
 #include "platform/frontend.h"
 #include "platform/frontend_fixture.h"
+#include "platform/full_disk.h"
+#include "stderr_pipe.h"
 #include "temp_dir.h"
 
 namespace {
@@ -237,8 +237,8 @@ TEST_F(WholeRun, DeclinedDisclaimerEndsNormallyWithoutSaving) {
 }
 
 // A recording that cannot be made stops the start with a message; a file
-// the run should have kept and could not write (orvo.cfg on a full disk, the
-// file size limit standing in for one) fails the run with a message.
+// the run should have kept and could not write (orvo.cfg on a full disk or
+// under a file-size limit) fails the run with a message.
 TEST_F(WholeRun, FilesThatCannotBeWrittenFailTheRun) {
   dir.write("ROMS/coleco/coleco.rom", std::vector<uint8_t>(fixture::kColecoSize, 0x5a));
   std::string out;
@@ -247,21 +247,37 @@ TEST_F(WholeRun, FilesThatCannotBeWrittenFailTheRun) {
   EXPECT_NE(out.find("The recording ../outside cannot be written\n"), std::string::npos) << out;
   EXPECT_EQ(Machine->game, nullptr);  // never started
 
-  std::filesystem::remove(dir / "orvo.cfg");
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 256;
-  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  testing::internal::CaptureStderr();
-  setrlimit(RLIMIT_FSIZE, &small);
-  const int status = main({"coleco"}, &out);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 1) << out;
-  EXPECT_NE(said.find("orvo.cfg could not be written"), std::string::npos) << said;
-  EXPECT_FALSE(std::filesystem::exists(dir / "orvo.cfg"));
+  // A first run: a full disk takes part of orvo.cfg or nothing at all, or a
+  // file-size limit cuts it.
+  const struct {
+    const char* what;
+    size_t room;
+    bool size_limit;
+  } cases[] = {
+      {"a full disk", 0, false},
+      {"a disk with room for 100 bytes", 100, false},
+      {"a file-size limit of 256 bytes", 256, true},
+      {"a file-size limit of 0", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "orvo.cfg");
+    StderrPipe err;
+    int status = 0;
+    if (c.size_limit) {
+      FileSizeLimit limit(c.room);
+      status = main({"coleco"}, &out);
+    } else {
+      FullDisk full(c.room);
+      status = main({"coleco"}, &out);
+    }
+    const std::string said = err.text();
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(said.find("orvo.cfg could not be written"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(dir / "orvo.cfg"));
+  }
+  EXPECT_EQ(main({"coleco"}, &out), 0) << out;
+  EXPECT_NE(dir.read("orvo.cfg").find("samplerate"), std::string::npos);
 }
 
 TEST_F(WholeRun, MissingRomsAndUnknownSystems) {

@@ -274,6 +274,51 @@ TEST_F(OptionsTest, FirstRunWritesEveryKey) {
   EXPECT_EQ(dir.read("orvo.cfg"), after);
 }
 
+// Allegro puts a new key at the end of its section's first run of lines that
+// are not empty, which without an empty line goes on into the next section:
+// the defaults a file lacks still land in their own sections, and the file
+// stays as it is from the second run on.
+TEST_F(OptionsTest, SectionsWithoutEmptyLinesBetweenThemKeepTheirKeys) {
+  dir.write("orvo.cfg", std::string("[config]\nsamplerate = 11025\n[directory]\nsnap = shots\n"
+                                    "[coleco]\nsamplebits = 16\n[tweaked]\n256x256_hor_v = 7\n"));
+  std::vector<std::string> written;
+  for (int i = 0; i < 3; i++) {
+    run({});
+    EXPECT_EQ(run_options.samplerate, 11025);
+    EXPECT_EQ(run_options.samplebits, 16);
+    EXPECT_EQ(file_dirs.snap, "shots");
+    EXPECT_EQ(platform_options.tweaked[4][1], 7);
+    written.push_back(dir.read("orvo.cfg"));
+  }
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_EQ(written[2], written[0]);
+  auto ini = parse_ini(written[0]);
+  EXPECT_EQ(ini["coleco"], std::set<std::string>{"samplebits"});
+  EXPECT_EQ(ini["config"].count("samplebits"), 1u);
+  EXPECT_EQ(ini["directory"].count("rompath"), 1u);
+  EXPECT_EQ(ini["directory"].count("samplerate"), 0u);
+  EXPECT_EQ(ini["tweaked"].size(), 2u * TWEAKED_MODES);
+  EXPECT_EQ(ini.size(), 4u);
+}
+
+// A file of 200,000 keys is read, its values used and its keys kept; the
+// defaults it lacks go to their own sections.
+TEST_F(OptionsTest, TwoHundredThousandKeys) {
+  std::string text = "[config]\n";
+  for (int i = 0; i < 200000; i++) text += "key" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  text += "samplebits = 16\n[coleco]\nsamplerate = 8000\n";
+  dir.write("orvo.cfg", text);
+  run({});
+  EXPECT_EQ(run_options.samplerate, 8000);
+  EXPECT_EQ(run_options.samplebits, 16);
+  const std::string after = dir.read("orvo.cfg");
+  auto ini = parse_ini(after);
+  EXPECT_EQ(ini["config"].count("key199999"), 1u);
+  EXPECT_EQ(ini["config"].count("volume"), 1u);
+  EXPECT_EQ(ini["coleco"], std::set<std::string>{"samplerate"});
+  EXPECT_EQ(after.rfind(text.substr(0, text.find("[coleco]")), 0), 0u) << "the file's keys first, as they were";
+}
+
 TEST_F(OptionsTest, IgnoreCfgLeavesTheFileAlone) {
   const std::string original = "[config]\nsamplerate = 11025\n[coleco]\nsamplebits = 16\n";
   dir.write("orvo.cfg", original);
