@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "core/romload.h"
 #include "log_capture.h"
 
 namespace {
@@ -465,6 +467,59 @@ TEST_F(Memory, RowsBeyondTheRegionAreBackedByExternalBlocks) {
   EXPECT_EQ(mem_opcode_base + 0x8010, ram.data + 0x10);
   EXPECT_EQ(bus16_read_byte(0xc001), 0x101);
 }
+
+// Code that runs off the end of its memory (garbage, or a fuzzed image) keeps
+// its opcode base until the next jump, and the core indexes it with every pc
+// it steps to: through the region's margins (or an external block's) each
+// such byte is open bus, inside the allocation. Each case selects the base
+// at `pc` and reads it at every pc of the address space.
+struct RunOffCase {
+  const char* name;
+  const MemReadRange* reads;
+  int region_size;
+  int bank_offset;  // bank 1's memory in the region; -1: no bank
+  int pc;
+  int first, last;  // the addresses whose bytes are the memory's own
+};
+constexpr MemReadRange run_off_bank_reads[] = {{0x0000, 0x7fff, MAP_RAM}, {0x8000, 0xbfff, MAP_BANK1}, {}};
+constexpr MemReadRange run_off_ram_reads[] = {{0x0000, 0x3fff, MAP_RAM}, {0x4000, 0xffff, offset_r}, {}};
+constexpr RunOffCase run_off_cases[] = {
+    {"BankAtTheRegionsEnd", run_off_bank_reads, 0xc000, 0x8000, 0x8000, 0x8000, 0xbfff},
+    {"BankAtTheRegionsStart", run_off_bank_reads, 0x10000, 0x0000, 0xbfff, 0x8000, 0xffff},
+    {"RamOfASmallRegion", run_off_ram_reads, 0x4000, -1, 0x0000, 0x0000, 0x3fff},
+    {"ExternalBlock", block_reads, 0x4000, -1, 0x8010, 0x8000, 0x8fff},
+};
+
+class RunOff : public Memory, public ::testing::WithParamInterface<RunOffCase> {};
+
+TEST_P(RunOff, OpcodeBaseStaysInsideItsMemoryAtEveryPc) {
+  const RunOffCase& c = GetParam();
+  uint8_t* memory = region_allocate(size_t(c.region_size));
+  ASSERT_NE(memory, nullptr);
+  std::fill_n(memory, c.region_size, uint8_t(0x5a));
+  Machine->region_base[0] = memory;
+  Machine->region_size[0] = c.region_size;
+  setup_.cpus[0] = {.type = CPU_Z80, .read_map = c.reads, .write_map = block_writes};
+  ASSERT_TRUE(start());
+  if (c.bank_offset >= 0) mem_set_bank_base(1, memory + c.bank_offset);
+  bus16_set_opcode_base(c.pc);
+  if (c.reads == block_reads) std::fill_n(mem_external_blocks[0].data, 0x1000, uint8_t(0x5a));
+  int own = 0, open_bus = 0;
+  for (int pc = 0; pc <= 0xffff; ++pc) {
+    const uint8_t b = mem_operand_base[pc];
+    own += b == 0x5a;
+    open_bus += b == 0xff;
+  }
+  // The bank at the region's start reads the region's RAM below it as well.
+  EXPECT_GE(own, c.last - c.first + 1);
+  EXPECT_EQ(own + open_bus, 0x10000) << "every other byte is a margin's open bus";
+  mem_release();
+  Machine->region_base[0] = nullptr;
+  region_release(memory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, RunOff, ::testing::ValuesIn(run_off_cases),
+                         [](const ::testing::TestParamInfo<RunOffCase>& i) { return std::string(i.param.name); });
 
 constexpr MemReadRange straddling_reads[] = {{0x3000, 0x5fff, MAP_RAM}, {0x5f00, 0x6000, MAP_NOTHING}, {}};
 
