@@ -314,6 +314,11 @@ void set_opcode_base(int pc) {
     mem_operand_base = mem_opcode_base = mem_read_host[e] - mem_read_offset[e];
   } else {
     logerror("CPU #%d PC %04x: warning - op-code execute on mapped i/o\n", log_cpu(), log_pc());
+    // The 24-bit bus's core, the 68000, reads code under a handler through
+    // the bus word by word and never indexes the bases there; a window
+    // would read the handler's whole range (megabytes of unmapped space)
+    // at every slice and jump, so the bases stay as they are.
+    if constexpr (G::mask == Bus24::mask) return;
     mem_operand_base = mem_opcode_base = fetch_window<G>(e, unsigned(pc) & G::mask);
   }
 }

@@ -649,6 +649,25 @@ TEST_F(Memory, LongAccessesOnThe24BitBus) {
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{2, 0xdead}, {4, 0xbeef}, {4, 1}, {6, 2}}));
 }
 
+// A 68000 in handler space reads its code through the bus: selecting the
+// base there reads nothing through the handler (a window over its range,
+// here 15 MB of it, would), and the bases stay on the memory they were on.
+constexpr MemReadRange handler_space_reads[] = {{0x000000, 0x0fffff, MAP_RAM}, {0x100000, 0xffffff, offset_r}, {}};
+
+TEST_F(Memory, The24BitBusReadsNoHandlerRangeForItsBase) {
+  uint8_t* ram = region(0, 0x100000);
+  setup_.cpus[0] = {.type = CPU_68000, .read_map = handler_space_reads, .write_map = long_writes};
+  ASSERT_TRUE(start());
+  bus24_set_opcode_base(0x000100);
+  EXPECT_EQ(mem_opcode_base, ram);
+  bus24_set_opcode_base(0x200000);
+  EXPECT_TRUE(calls.empty()) << calls.size() << " handler reads";
+  EXPECT_EQ(mem_opcode_base, ram);
+  EXPECT_NE(mem_opcode_element, MEM_ELEMENT_RAM);
+  bus24_set_opcode_base(0x000100);  // back in memory on the next jump out
+  EXPECT_EQ(mem_opcode_element, MEM_ELEMENT_RAM);
+}
+
 // --- other buses ---
 
 constexpr MemReadRange wide_reads[] = {{0x000000, 0x0fffff, MAP_RAM}, {}};
