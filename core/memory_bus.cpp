@@ -2,6 +2,7 @@
 // base selection. A routine looks the address up in the current CPU's tables:
 // memory elements are answered from host memory, every other element calls
 // its function with the address minus the element's offset.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -98,12 +99,21 @@ constexpr auto unmapped_table = [] {
   return t;
 }();
 
+// The fetch window (see fetch_window below): the bytes it holds, and for a
+// part of a long range, whose part it is while no other base was selected.
+std::vector<uint8_t> window;
+unsigned window_first = 0, window_last = 0;
+bool window_partial = false;
+MemReadFn window_handler = nullptr;
+int window_offset = 0;
+
 }  // namespace
 
 namespace mem_detail {
 const uint8_t* unmapped_lookup() { return unmapped_table.data(); }
 
 void reset_function_tables(bool wide_unmapped) {
+  window_partial = false;
   for (int i = 0; i < MEM_ELEMENTS; ++i) {
     mem_read_handler[i] = i <= 8 ? bank_read[i] : nullptr;
     mem_write_handler[i] = i <= 8 ? bank_write[i] : nullptr;
@@ -265,23 +275,43 @@ struct WordBus {
 // which stands for the bus's whole address space (0xFF outside the element's
 // range around pc), so that a core indexing the bases with any pc stays inside
 // it. The window is read again each time the bases are selected for the
-// element, that is on every jump into it from elsewhere.
-std::vector<uint8_t> window;
-unsigned window_first = 0, window_last = 0;
+// element, that is on every jump into it from elsewhere and at every slice.
+// A range of up to FETCH_SPAN bytes (an I/O page, a mirror of RAM or of the
+// screen) is read whole; of a longer one only the FETCH_SPAN bytes around pc,
+// and the bases then stand for no element, so that each jump of the core
+// comes back here: a target inside the part read keeps it (as a jump inside
+// a whole range would), one outside reads the part around it. A program
+// astray in a 56 KB mirror costs a few KB when it moves, not the mirror at
+// every jump and slice.
+constexpr unsigned FETCH_SPAN = 0x2000;
 
+// The window for pc under element e; *whole is false when it holds only a
+// part of the element's range. `reuse`: the bases have stood on the window
+// since it was read.
 template <class G>
-[[gnu::noinline, gnu::cold]] uint8_t* fetch_window(unsigned e, unsigned pc) {
+[[gnu::noinline, gnu::cold]] uint8_t* fetch_window(unsigned e, unsigned pc, bool reuse, bool* whole) {
   constexpr unsigned unit = 1u << G::Skip;
   const size_t space = size_t(G::mask) + 1;
+  unsigned first = pc & ~(unit - 1), last = first + unit - 1;
+  if (reuse && window.size() == space && window_handler == mem_read_handler[e] &&
+      window_offset == mem_read_offset[e] && window_first <= first && last <= window_last) {
+    *whole = false;
+    return window.data();
+  }
   if (window.size() != space) {
     window.assign(space, 0xff);
     window_first = 1, window_last = 0;
   }
   for (unsigned a = window_first; a <= window_last && a <= G::mask; ++a) window[a] = 0xff;
-  unsigned first = pc & ~(unit - 1), last = first + unit - 1;
-  while (first > 0 && G::read_element(first - 1) == e) first -= unit;
-  while (last < G::mask && G::read_element(last + 1) == e) last += unit;
+  const unsigned low = first > FETCH_SPAN / 2 ? first - FETCH_SPAN / 2 : 0;
+  const unsigned high = std::min(G::mask, first + FETCH_SPAN / 2 - 1);
+  while (first > low && G::read_element(first - 1) == e) first -= unit;
+  while (last < high && G::read_element(last + 1) == e) last += unit;
+  *whole = !(first > 0 && first == low && G::read_element(first - 1) == e) &&
+           !(last < G::mask && last == high && G::read_element(last + 1) == e);
   window_first = first, window_last = last;
+  window_handler = mem_read_handler[e];
+  window_offset = mem_read_offset[e];
   const int offset = mem_read_offset[e];
   for (unsigned a = first; a <= last; a += unit) {
     const int value = mem_read_handler[e](int(a) - offset);
@@ -298,6 +328,8 @@ template <class G>
 // Points the opcode and operand bases at the memory behind pc.
 template <class G>
 void set_opcode_base(int pc) {
+  const bool on_partial_window = window_partial;
+  window_partial = false;
   if (current_hook) {
     pc = current_hook(pc);
     if (pc == -1) return;  // the hook has set the bases itself
@@ -319,7 +351,10 @@ void set_opcode_base(int pc) {
     // would read the handler's whole range (megabytes of unmapped space)
     // at every slice and jump, so the bases stay as they are.
     if constexpr (G::mask == Bus24::mask) return;
-    mem_operand_base = mem_opcode_base = fetch_window<G>(e, unsigned(pc) & G::mask);
+    bool whole = true;
+    mem_operand_base = mem_opcode_base = fetch_window<G>(e, unsigned(pc) & G::mask, on_partial_window, &whole);
+    window_partial = !whole;
+    if (!whole) mem_opcode_element = 0xff;
   }
 }
 

@@ -328,6 +328,30 @@ TEST_F(Memory, OpcodeBaseInHandlerSpaceAndHooks) {
 // The slice loop resumes the CPU whose view is live without rebuilding it:
 // installs made meanwhile stand, the bases go back to those saved, a new
 // hook takes effect; resuming another CPU is a full switch.
+// A handler range longer than the fetch window's span (the KIM-1's 56 KB
+// mirror) is read only around pc, and the bases stand for no element: a jump
+// inside the part read keeps it, one outside reads the part around itself.
+constexpr MemReadRange mirror_reads[] = {{0x0000, 0x1fff, MAP_RAM}, {0x2000, 0xffff, offset_r}, {}};
+
+TEST_F(Memory, LongHandlerRangeIsReadAroundPcOnly) {
+  region(0, 0x10000);
+  setup_.cpus[0] = {.type = CPU_M6502, .read_map = mirror_reads, .write_map = bank_writes};
+  ASSERT_TRUE(start());
+  calls.clear();
+  bus16_set_opcode_base(0x7472);
+  EXPECT_LE(calls.size(), 0x2000u) << "handler reads for one selection";
+  EXPECT_EQ(mem_opcode_base[0x7472], uint8_t(offset_r(0x7472 - 0x2000)));
+  EXPECT_EQ(mem_opcode_element, 0xff) << "a jump anywhere comes back to the selection";
+  calls.clear();
+  bus16_reselect_opcode_base(0x7400);
+  EXPECT_TRUE(calls.empty()) << "a loop inside the part reads nothing again";
+  bus16_reselect_opcode_base(0xf000);
+  EXPECT_EQ(mem_opcode_base[0xf000], uint8_t(offset_r(0xf000 - 0x2000)));
+  EXPECT_EQ(mem_opcode_base[0x7472], 0xff) << "the last window's bytes are gone";
+  bus16_set_opcode_base(0x0100);
+  EXPECT_EQ(mem_opcode_element, MEM_ELEMENT_RAM);
+}
+
 TEST_F(Memory, ResumingTheLiveCpuKeepsItsViewAndResetsItsBases) {
   uint8_t* ram0 = region(0, 0x10000);
   uint8_t* ram1 = region(1, 0x10000);
