@@ -4,9 +4,10 @@
 // cartridge, disk, tape, snapshot, program, host floppy unit, or a file the
 // system finds by name), the rest is the image, written under the way's file
 // name. One way a run, not every system a run: a run of all 45 would take
-// about a second, while the first byte lets the fuzzer keep and mutate
-// inputs per system at tens of runs a second; the seed corpus holds an input
-// of every way, so every system runs whenever the corpus is loaded.
+// several seconds under the sanitizers (the PC's and the Oric's start-ups
+// alone one), while the first byte lets the fuzzer keep and mutate inputs
+// per system at some ten runs a second; the seed corpus holds an input of
+// every way, so every system runs whenever the corpus is loaded.
 //
 // Each run happens in a directory of its own (RUN below the fuzzer's
 // temporary directory), emptied first and current while it runs: the image,

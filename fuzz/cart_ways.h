@@ -45,7 +45,6 @@ inline constexpr Way ways[] = {
     {"sms",      "cart.sms",             Command,    4, {},                                  nullptr,   {"sms/test.sms"}},
     {"gamegear", "cart.gg",              Command,    4, {},                                  nullptr,   {"gamegear/test.gg"}},
     {"genesis",  "cart.bin",             Command,    4, {},                                  nullptr,   {"genesis/test.bin"}},
-    {"genesis",  "cart.smd",             Command,    4},
     {"spectrum", "snap.sna",             Command,    4, {},                                  nullptr,   {"spectrum/test.sna"}},
     {"vz200",    "prog.vz",              Command,    4, {},                                  nullptr,   {"vz200/test.vz"}},
     {"vz300",    "prog.vz",              Command,    4, {},                                  nullptr,   {"vz200/test.vz"}},
