@@ -87,7 +87,11 @@ void run_way(const cart_ways::Way& way, const uint8_t* data, size_t size) {
   for (const char* image : way.images) {
     if (!image) continue;
     const fs::path copy = run / fs::path(image).filename();
-    if (!fs::copy_file(cart_dir / "images" / image, copy, fs::copy_options::overwrite_existing, ec)) std::abort();
+    if (!fs::copy_file(cart_dir / "images" / image, copy, fs::copy_options::overwrite_existing, ec)) {
+      std::fprintf(stderr, "fuzz_cart: the fixed image %s of %s cannot be copied: %s\n", image, way.system,
+                   ec.message().c_str());
+      std::abort();
+    }
     words.push_back(copy);
   }
   if (way.word) words.push_back(way.word);
