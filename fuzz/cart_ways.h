@@ -4,7 +4,8 @@
 // beside and the frames it runs for. An input's first byte picks the row,
 // the rest is the image. Shared by the fuzzer (cart_fuzz.cpp) and the
 // build-time writer of its ROM folder and seeds (cart_folder.cpp); every
-// system of the driver list has at least one row (the fuzzer checks it).
+// system of the driver list has at least one row (the fuzzer checks it at
+// its start, tests/fuzz at every test run).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -36,9 +37,11 @@ struct Way {
 using enum Place;
 
 // Frames: enough for the stand-in ROM or program to read the image (a few
-// frames for a disk, 20 for the Amiga's trackdisk, 4 s for the Oric 1's
+// frames for a disk, 24 for the Amiga's disk read, 4 s for the Oric 1's
 // autoload, GLaBIOS's start-up for the PC's boot floppy), else 4. The
-// Atmos shares the Oric 1's tape loader and runs only its machine, short.
+// Atmos shares the Oric 1's tape loader and runs only its machine, short;
+// the PC's hard disk is opened and sized only, its reader being the boot
+// floppy's program, 800 frames in.
 // clang-format off
 inline constexpr Way ways[] = {
     {"coleco",   "cart.rom",             Command,    4, {},                                  nullptr,   {"coleco/test.rom"}},
