@@ -58,8 +58,9 @@ endfunction()
 # A Z80 system's own test material (tests/systems/<name>/): <name>_rom.asm
 # and <name>_cmd.asm assembled with z80asm, and <name>_make_images.cpp, run
 # at build time, writing the ROM folder build/tests/<name>_roms from them.
-# The tests get <NAME>_ROM_BIN, <NAME>_CMD_BIN and <NAME>_ROM_DIR; the
-# target <name>_test_images makes the folder (also for sysrun and benchmarks).
+# Sets <NAME>_ROM_BIN, <NAME>_CMD_BIN and <NAME>_ROM_DIR; the target
+# <name>_test_images makes the folder (for the tests, sysrun, the benchmarks
+# and the cartridge fuzzer).
 function(orvo_z80_test_images name dir)
   find_program(Z80ASM z80asm REQUIRED)
   string(TOUPPER "${name}" upper)
@@ -76,6 +77,8 @@ function(orvo_z80_test_images name dir)
   target_include_directories(${name}_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   set(rom_dir "${CMAKE_BINARY_DIR}/tests/${name}_roms")
   set(${upper}_ROM_DIR "${rom_dir}" CACHE INTERNAL "The ${name} test ROMs and images")
+  set(${upper}_ROM_BIN "${bin}/${name}_rom.bin" CACHE INTERNAL "The ${name} test ROM")
+  set(${upper}_CMD_BIN "${bin}/${name}_cmd.bin" CACHE INTERNAL "The ${name} test program")
   add_custom_command(
     OUTPUT "${rom_dir}/${name}/${name}.rom"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${rom_dir}/${name}"
@@ -83,8 +86,14 @@ function(orvo_z80_test_images name dir)
     DEPENDS ${name}_make_images "${bin}/${name}_rom.bin" "${bin}/${name}_cmd.bin" "${dir}/${name}_images.h"
     COMMENT "Writing the ${name} test ROMs and images")
   add_custom_target(${name}_test_images DEPENDS "${rom_dir}/${name}/${name}.rom")
+endfunction()
+
+# The test program of a Z80 system's folder (test_systems_<name>) on the
+# material of orvo_z80_test_images: built after it, given its paths.
+function(orvo_z80_test_links name)
+  string(TOUPPER "${name}" upper)
   add_dependencies(test_systems_${name} ${name}_test_images)
   target_link_libraries(test_systems_${name} PRIVATE orvo_test_harness)
-  target_compile_definitions(test_systems_${name} PRIVATE ${upper}_ROM_BIN="${bin}/${name}_rom.bin"
-                             ${upper}_CMD_BIN="${bin}/${name}_cmd.bin" ${upper}_ROM_DIR="${rom_dir}")
+  target_compile_definitions(test_systems_${name} PRIVATE ${upper}_ROM_BIN="${${upper}_ROM_BIN}"
+                             ${upper}_CMD_BIN="${${upper}_CMD_BIN}" ${upper}_ROM_DIR="${${upper}_ROM_DIR}")
 endfunction()

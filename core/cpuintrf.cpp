@@ -4,6 +4,7 @@
 // own context buffers and swap them in and out of the core around each use.
 #include "core/cpuintrf.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -248,8 +249,13 @@ void cpu_main_loop() {
       mem_detail::resume_view(cpu);  // the CPU that ran last: only its bases set back
       load_registers(cpu);
       c.bus_set_opcode_base(int(c.read_pc()));
+      // Code under a handler is read through it for the bases, and a read
+      // there (a status register that drops an interrupt line) may cut the
+      // slice before it starts: the core runs what is left, and the part cut
+      // off is booked as run and lost, as a cut during the run is.
+      const int left = c.cycles_left ? std::min(*c.cycles_left, cycles) : cycles;
       prof_mark(PROFILER_CPU1 + cpu);
-      int ran = c.run(cycles);
+      int ran = (cycles - left) + c.run(left);
       prof_mark(PROFILER_END);
       r.total_cycles += ran;
       mem_detail::save_live_bases(cpu);

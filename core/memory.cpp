@@ -12,6 +12,7 @@
 #include "core/driver.h"
 #include "core/errorlog.h"
 #include "core/memory_internal.h"
+#include "core/romload.h"
 
 namespace mem_detail {
 CpuMemory cpus[8];
@@ -180,8 +181,11 @@ bool alloc_external_blocks(int cpu, const CpuSlot& slot) {
                    MEM_EXTERNAL_BLOCKS - 1);
       return false;
     }
-    auto* data = static_cast<uint8_t*>(std::calloc(size_t(u - lowest), 1));
+    // Region memory (with its margins), since a host element's opcode base
+    // is its block minus the block's start.
+    uint8_t* data = region_allocate(size_t(u - lowest));
     if (!data) return false;
+    std::memset(data, 0, size_t(u - lowest));
     mem_external_blocks[n] = {int(lowest), int(u - 1), c.region, data};
     size = u;
   }
@@ -439,7 +443,7 @@ void mem_release() {
     std::vector<PortWriteRange>().swap(c.port_write);
   }
   for (MemExternalBlock& b : mem_external_blocks) {
-    std::free(b.data);
+    region_release(b.data);
     b = {};
   }
   set_up_cpus = 0;

@@ -2,6 +2,7 @@
 // base selection. A routine looks the address up in the current CPU's tables:
 // memory elements are answered from host memory, every other element calls
 // its function with the address minus the element's offset.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -106,12 +107,17 @@ constexpr auto unmapped_table = [] {
   return t;
 }();
 
+// The bases stand on a part of a long range in a fetch window (see
+// fetch_window below), and no other base was selected since it was read.
+bool window_partial = false;
+
 }  // namespace
 
 namespace mem_detail {
 const uint8_t* unmapped_lookup() { return unmapped_table.data(); }
 
 void reset_function_tables(bool wide_unmapped) {
+  window_partial = false;
   for (int i = 0; i < MEM_ELEMENTS; ++i) {
     mem_read_handler[i] = i <= 8 ? bank_read[i] : nullptr;
     mem_write_handler[i] = i <= 8 ? bank_write[i] : nullptr;
@@ -273,19 +279,30 @@ struct WordBus {
 // which stands for the bus's whole address space (0xFF outside the element's
 // range around pc), so that a core indexing the bases with any pc stays inside
 // it. The window is read again each time the bases are selected for the
-// element, that is on every jump into it from elsewhere. Each bus has a
-// window of its own.
+// element, that is on every jump into it from elsewhere and at every slice.
+// Each bus has a window of its own.
+//
+// A range of up to FETCH_SPAN bytes (an I/O page, a mirror of RAM or of the
+// screen) is read whole; of a longer one only the FETCH_SPAN bytes around pc,
+// and the bases then stand for no element, so that each jump of the core
+// comes back here: a target inside the part read keeps it (as a jump inside
+// a whole range would), one outside reads the part around it. A program
+// astray in a 56 KB mirror costs a few KB when it moves, not the mirror at
+// every jump and slice.
 //
 // The memory system's own elements are not read through their functions: the
 // nothing element and the unmapped one of the wide buses hold zeros, which a
 // window already holding them for the same range keeps; the unmapped element
 // of the narrow buses holds the region's bytes. A program run away into them
-// (a random cartridge on the 68000 runs through megabytes of them) then costs
-// no call, and no log line, per byte of a range it may never reach.
+// then costs no call, and no log line, per byte of a range it may never reach.
+constexpr unsigned FETCH_SPAN = 0x2000;
+
 struct FetchWindow {
   std::vector<uint8_t> bytes;
   unsigned first = 1, last = 0;  // the range read into it, empty while first > last
   bool zeros = false;            // that range holds zeros alone
+  MemReadFn handler = nullptr;   // the element it was read from
+  int offset = 0;
 };
 
 template <class G>
@@ -294,52 +311,75 @@ FetchWindow& window_of() {
   return w;
 }
 
-// The range of element e around pc: whole first-level blocks where the
-// first-level table names e itself, units of the bus where a second-level
-// table does.
+// The range of element e around pc, at most `span` bytes of it centred on
+// pc: whole first-level blocks where the first-level table names e itself,
+// units of the bus where a second-level table does. True when that is the
+// element's whole range.
 template <class G>
-void element_extent(unsigned e, unsigned pc, unsigned* first_out, unsigned* last_out) {
+bool element_extent(unsigned e, unsigned pc, unsigned span, unsigned* first_out, unsigned* last_out) {
   constexpr unsigned unit = 1u << G::Skip, block = 1u << (G::Low + G::Skip);
-  const auto pool_element = [](unsigned t, unsigned a) {
-    return unsigned(mem_read_pool[t - MEM_ELEMENTS][(a >> G::Skip) & ((1u << G::Low) - 1)]);
+  const auto element_at = [](unsigned a, unsigned* table) {
+    const unsigned t = mem_read_lookup[a >> (G::Low + G::Skip)];
+    *table = t;
+    return t < MEM_ELEMENTS ? t : unsigned(mem_read_pool[t - MEM_ELEMENTS][(a >> G::Skip) & ((1u << G::Low) - 1)]);
   };
   unsigned first = pc & ~(unit - 1), last = first + unit - 1;
-  while (first > 0) {
-    const unsigned a = first - 1, t = mem_read_lookup[a >> (G::Low + G::Skip)];
-    if (t < MEM_ELEMENTS ? t != e : pool_element(t, a) != e) break;
-    first = t < MEM_ELEMENTS ? a & ~(block - 1) : a & ~(unit - 1);
+  const unsigned low = first > span / 2 ? first - span / 2 : 0;
+  const unsigned high = std::min<unsigned>(G::mask, first + span / 2 - 1);
+  bool whole = true;
+  unsigned t = 0;
+  while (first > 0 && element_at(first - 1, &t) == e) {
+    if (first == low) {
+      whole = false;
+      break;
+    }
+    first = std::max(low, t < MEM_ELEMENTS ? (first - 1) & ~(block - 1) : first - unit);
   }
-  while (last < G::mask) {
-    const unsigned a = last + 1, t = mem_read_lookup[a >> (G::Low + G::Skip)];
-    if (t < MEM_ELEMENTS ? t != e : pool_element(t, a) != e) break;
-    last = t < MEM_ELEMENTS ? a | (block - 1) : a + unit - 1;
+  while (last < G::mask && element_at(last + 1, &t) == e) {
+    if (last == high) {
+      whole = false;
+      break;
+    }
+    last = std::min(high, t < MEM_ELEMENTS ? (last + 1) | (block - 1) : last + unit);
   }
   *first_out = first;
   *last_out = last;
+  return whole;
 }
 
+// The window for pc under element e; *whole is false when it holds only a
+// part of the element's range. `reuse`: the bases have stood on the window
+// since it was read.
 template <class G>
-[[gnu::noinline, gnu::cold]] uint8_t* fetch_window(unsigned e, unsigned pc) {
+[[gnu::noinline, gnu::cold]] uint8_t* fetch_window(unsigned e, unsigned pc, bool reuse, bool* whole) {
   constexpr unsigned unit = 1u << G::Skip;
   FetchWindow& w = window_of<G>();
   const size_t space = size_t(G::mask) + 1;
-  if (w.bytes.size() != space) w.bytes.assign(space, 0xff);
+  if (w.bytes.size() != space) {
+    w.bytes.assign(space, 0xff);
+    w.first = 1, w.last = 0;
+  }
   uint8_t* window = w.bytes.data();
-  unsigned first = 0, last = 0;
-  element_extent<G>(e, pc, &first, &last);
   const MemReadFn read = mem_read_handler[e];
+  const int offset = mem_read_offset[e];
+  const unsigned at = pc & ~(unit - 1);
+  if (reuse && w.handler == read && w.offset == offset && w.first <= at && at + unit - 1 <= w.last) {
+    *whole = false;
+    return window;
+  }
+  unsigned first = 0, last = 0;
+  *whole = element_extent<G>(e, pc, FETCH_SPAN, &first, &last);
   const bool zeros = read == read_nothing || read == mem_unmapped_read_wide;
   if (zeros && w.zeros && first == w.first && last == w.last) return window;
   if (w.first <= w.last) std::memset(window + w.first, 0xff, w.last - w.first + 1);
-  w.first = first, w.last = last, w.zeros = zeros;
-  const int offset = mem_read_offset[e];
+  w.first = first, w.last = last, w.zeros = zeros, w.handler = read, w.offset = offset;
   if (zeros) {
     std::memset(window + first, 0, last - first + 1);
   } else if (read == mem_unmapped_read) {
     // The region's byte at the address, as the function answers.
     for (unsigned a = first; a <= last; a += unit) {
-      const unsigned at = a - unsigned(offset);
-      window[a] = at < unsigned(mem_ram_size) ? mem_ram_base[at] : 0;
+      const unsigned in_region = a - unsigned(offset);
+      window[a] = in_region < unsigned(mem_ram_size) ? mem_ram_base[in_region] : 0;
       if constexpr (unit == 2) window[a + 1] = 0;
     }
   } else {
@@ -359,6 +399,8 @@ template <class G>
 // Points the opcode and operand bases at the memory behind pc.
 template <class G>
 void set_opcode_base(int pc) {
+  const bool on_partial_window = window_partial;
+  window_partial = false;
   if (current_hook) {
     pc = current_hook(pc);
     if (pc == -1) return;  // the hook has set the bases itself
@@ -374,8 +416,16 @@ void set_opcode_base(int pc) {
   } else if (mem_read_host[e]) {
     mem_operand_base = mem_opcode_base = mem_read_host[e] - mem_read_offset[e];
   } else {
-    logerror("CPU #%d PC %04x: warning - op-code execute on mapped i/o\n", log_cpu(), log_pc());
-    mem_operand_base = mem_opcode_base = fetch_window<G>(e, unsigned(pc) & G::mask);
+    if (errorlog) logerror("CPU #%d PC %04x: warning - op-code execute on mapped i/o\n", log_cpu(), log_pc());
+    // The 24-bit bus's core, the 68000, reads code under a handler through
+    // the bus word by word and never indexes the bases there; a window
+    // would read the handler's whole range (megabytes of unmapped space)
+    // at every slice and jump, so the bases stay as they are.
+    if constexpr (G::mask == Bus24::mask) return;
+    bool whole = true;
+    mem_operand_base = mem_opcode_base = fetch_window<G>(e, unsigned(pc) & G::mask, on_partial_window, &whole);
+    window_partial = !whole;
+    if (!whole) mem_opcode_element = 0xff;
   }
 }
 

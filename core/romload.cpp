@@ -260,19 +260,37 @@ unsigned int coin_count[COIN_COUNTERS];
 unsigned int coin_last[COIN_COUNTERS];
 unsigned int coin_lockedout[COIN_COUNTERS];
 
-uint8_t* region_allocate(size_t size) { return static_cast<uint8_t*>(std::malloc(size ? size : 1)); }
+uint8_t* region_allocate(size_t size) {
+  if (size == 0) size = 1;
+  if (size > SIZE_MAX - 2 * REGION_MARGIN) return nullptr;
+  auto* memory = static_cast<uint8_t*>(std::malloc(size + 2 * REGION_MARGIN));
+  if (!memory) return nullptr;
+  std::memset(memory, 0xff, REGION_MARGIN);
+  std::memset(memory + REGION_MARGIN + size, 0xff, REGION_MARGIN);
+  return memory + REGION_MARGIN;
+}
+
+void region_release(uint8_t* base) {
+  if (base) std::free(base - REGION_MARGIN);
+}
+
+void region_free(int n) {
+  if (!Machine || n < 0 || n >= MAX_REGIONS) return;
+  region_release(Machine->region_base[n]);
+  Machine->region_base[n] = nullptr;
+  Machine->region_size[n] = 0;
+  Machine->region_type[n] = 0;
+}
 
 void region_free_all() {
-  for (int i = 0; i < MAX_REGIONS; i++) {
-    std::free(Machine->region_base[i]);
-    Machine->region_base[i] = nullptr;
-  }
+  for (int i = 0; i < MAX_REGIONS; i++) region_free(i);
 }
 
 uint8_t* region_create(int n, size_t size, uint32_t type) {
   if (!Machine || n < 0 || n >= MAX_REGIONS || size > size_t(INT32_MAX)) return nullptr;
-  std::free(Machine->region_base[n]);
-  uint8_t* base = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+  region_free(n);
+  uint8_t* base = region_allocate(size);
+  if (base) std::memset(base, 0, size ? size : 1);
   Machine->region_base[n] = base;
   Machine->region_size[n] = base ? int(size) : 0;
   Machine->region_type[n] = base ? type : 0;

@@ -119,9 +119,19 @@ int readroms();
 // The same for any list and driver (tests, audits).
 int readroms_for(const RomModule* roms, const SystemDriver* driver);
 
-// Region memory (allocated and freed with the C heap, so that drivers which
-// install their own regions can use malloc and free as well).
+// Region memory lies between two margins of REGION_MARGIN bytes of open bus
+// (0xFF). An 8-bit CPU's opcode base is a bank's or a memory range's bytes
+// minus its start address, and the core indexes it with whatever pc it steps
+// to until its next jump: code that runs off a bank's end (or, wrapping at
+// 0xFFFF, before its start) reads the margins, never outside the memory.
+// A driver that installs a region of its own allocates it here too, and
+// frees it with region_release (or leaves it to region_free_all).
+inline constexpr size_t REGION_MARGIN = 0x10000;  // a 16-bit bus's address space
 uint8_t* region_allocate(size_t size);
+void region_release(uint8_t* base);
+// Region n freed and emptied (base, length and type).
+void region_free(int n);
+// Every region freed and emptied.
 void region_free_all();
 // Gives the running machine a fresh zero-filled region n (0-9) of `size`
 // bytes, for a driver that makes its memory itself instead of listing ROMs;

@@ -339,10 +339,7 @@ int machine_run() {
       result = 1;
     } else {
       for (int i = 0; i < MAX_REGIONS; i++) {
-        if (!(Machine->region_type[i] & REGION_FREE_AFTER_START)) continue;
-        std::free(Machine->region_base[i]);
-        Machine->region_base[i] = nullptr;
-        Machine->region_size[i] = 0;
+        if (Machine->region_type[i] & REGION_FREE_AFTER_START) region_free(i);
       }
       const bool declined = (!machine_state.settings_loaded && machine_services.show_disclaimer()) || machine_services.show_warnings();
       if (!declined) {

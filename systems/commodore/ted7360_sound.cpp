@@ -40,9 +40,12 @@ void recompute(int voice) {
   s.voice[voice].period = s.rate > 0 ? ted7360_period_of(setting(voice), s.rate, s.pal) : 1;
 }
 
-// One voice's sample from `table`, counting through its period.
+// One voice's sample from `table`, counting through its period. A period
+// shortened below the count (register 18 sets voice 1's high bits without
+// restarting it) ends the cycle: the count starts again at the table's start.
 int play(int voice, const int16_t* table) {
   Voice& v = s.voice[voice];
+  if (v.counter >= v.period) v.counter = 0;
   const int out = table[int64_t(v.counter) * s.length / v.period];
   if (++v.counter >= v.period) {
     v.counter = 0;

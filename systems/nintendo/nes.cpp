@@ -169,20 +169,16 @@ int nes_load_rom() {
   nes_four_screen = (header[6] & 8) ? 1 : 0;
   MMC1_extended = nes_mapper == 1 ? (nes_prg_banks * 16 + nes_chr_banks * 8) / 512 : 0;
 
-  for (int i = 0; i < MAX_REGIONS; ++i) {
-    std::free(Machine->region_base[i]);
-    Machine->region_base[i] = nullptr;
-    Machine->region_size[i] = 0;
-  }
+  region_free_all();
   const int prg_size = nes_prg_banks * PRG_BANK;
   const int chr_size = nes_chr_banks * CHR_BANK;
   uint8_t* main = zeroed(size_t(prg_size + REGION0_EXTRA));
   uint8_t* vrom = zeroed(size_t(chr_size + CHR_BANK));
   uint8_t* vram = zeroed(CHR_BANK);
   if (!main || !vrom || !vram) {
-    std::free(main);
-    std::free(vrom);
-    std::free(vram);
+    region_release(main);
+    region_release(vrom);
+    region_release(vram);
     std::printf("Memory allocation failed reading roms!\n");
     return load_failed(f, name, "no memory for the cartridge");
   }

@@ -184,16 +184,17 @@ int pce_load_rom() {
   osd_set_member_limit(0);
   if (!f) return image_refused(system, name, "cannot be opened");
   // Zero-filled, so that the space past the image reads 0.
-  uint8_t* block = static_cast<uint8_t*>(std::calloc(PCE_BLOCK_SIZE, 1));
+  uint8_t* block = region_allocate(PCE_BLOCK_SIZE);
   if (!block) {
     osd_frelease(f);
     image_problem_set(name, "no memory for the HuCard");
     return 1;
   }
+  std::memset(block, 0, PCE_BLOCK_SIZE);
   int size = osd_fgetbytes(f, block, PCE_BLOCK_SIZE);
   osd_frelease(f);
   if (size <= 0) {
-    std::free(block);
+    region_release(block);
     return image_refused(system, name, "empty");
   }
   if (size & PCE_HEADER) {
@@ -202,15 +203,11 @@ int pce_load_rom() {
     std::memmove(block, block + PCE_HEADER, size_t(size));
     std::memset(block + size, 0, PCE_HEADER);
     if (size == 0) {
-      std::free(block);
+      region_release(block);
       return image_refused(system, name, "only a 512-byte header, no HuCard data");
     }
   }
-  for (int i = 0; i < MAX_REGIONS; ++i) {
-    std::free(Machine->region_base[i]);
-    Machine->region_base[i] = nullptr;
-    Machine->region_size[i] = 0;
-  }
+  region_free_all();
   // The region records the block's own size: the memory set-up checks it.
   Machine->region_base[0] = block;
   Machine->region_size[0] = PCE_BLOCK_SIZE;

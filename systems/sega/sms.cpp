@@ -110,11 +110,7 @@ int sms_load_rom() {
   OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
   osd_set_member_limit(0);
   if (!f) return image_refused(system, name, "cannot be opened");
-  for (int i = 0; i < MAX_REGIONS; ++i) {
-    std::free(Machine->region_base[i]);
-    Machine->region_base[i] = nullptr;
-    Machine->region_size[i] = 0;
-  }
+  region_free_all();
   std::vector<uint8_t> image;
   try {
     image.resize(IMAGE_MAX);

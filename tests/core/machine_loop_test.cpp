@@ -99,4 +99,49 @@ TEST(MachineLoop, TwoZ80sShareTheirCoreAndTakeFrameInterrupts) {
   }
 }
 
+// A status register whose read drops the interrupt line, under which the
+// CPU runs (JMP $1000 read through it): every slice starts with the bases
+// selected there, that read cuts the slice before it runs, and the CPU runs
+// what is left. Time must still go on; past a million reads the machine is
+// taken as stuck and stopped.
+int status_reads = 0;
+int status_r(int offset) {
+  if (++status_reads > 1000000) frame_timing.quit = 1;  // the loop ends at once
+  cpu_drive_irq_line(0, 0, LINE_STATE_CLEAR);
+  constexpr uint8_t jmp_self[] = {0x4c, 0x00, 0x10};
+  return offset < 3 ? jmp_self[offset] : 0xea;
+}
+constexpr MemReadRange status_read[] = {{0x0000, 0x0fff, MAP_RAM}, {0x1000, 0x100f, status_r},
+                                        {0x1010, 0xffff, MAP_RAM}, {}};
+
+TEST(MachineLoop, SliceCutByTheBasesSelectionStillRuns) {
+  std::vector<uint8_t> ram(0x10000);
+  ram[0xfffc] = 0x00, ram[0xfffd] = 0x10;  // reset into the status register
+  MachineSetup setup;
+  setup.cpus[0] = {.type = CPU_M6502, .clock = 1000000, .read_map = status_read, .write_map = ram_write};
+  setup.frame_rate = 60;
+  setup.bitmap_height = 262;
+  MachineInstance saved = *Machine;
+  SystemDriver game;
+  Machine->game = &game;
+  Machine->setup = &setup;
+  Machine->audio_rate = 44100;
+  Machine->region_base[0] = ram.data();
+  Machine->region_size[0] = 0x10000;
+  services::clear();
+  services::quit_after = 10;
+  status_reads = 0;
+  cpu_set_core_table(cpu_cores);
+  cpu_setup_all();
+  ASSERT_TRUE(mem_setup_cpus());
+  cpu_main_loop();
+  mem_release();
+  reset_cpu_interface();
+  const int frames = services::frames;
+  services::restore();
+  *Machine = saved;
+  EXPECT_EQ(frames, 10);
+  EXPECT_LE(status_reads, 1000000) << "time stood still";
+}
+
 }  // namespace

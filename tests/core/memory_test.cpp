@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/cpuintrf.h"
 #include "core/driver.h"
 #include "core/errorlog.h"
+#include "core/romload.h"
 #include "log_capture.h"
 
 namespace {
@@ -325,60 +327,70 @@ TEST_F(Memory, OpcodeBaseInHandlerSpaceAndHooks) {
 
 // Code under the memory system's own elements (nothing, unmapped) goes into
 // the window without calls of their functions: the window holds what they
-// read over their range (zeros; on a narrow bus the unmapped element's region
-// bytes) and 0xFF around it, and the log has the one op-code line, not a line
-// per byte of a range the program may never reach. Each selection is made
-// after one elsewhere, so that the window is rebuilt.
+// read over their range around pc (zeros; on a narrow bus the unmapped
+// element's region bytes), at most the window's span of 8 KB, and 0xFF around
+// it, and the log has the one op-code line, not a line per byte of a range
+// the program may never reach. Each selection is made after one elsewhere, so
+// that the window is rebuilt. (The 24-bit bus reads no window at all.)
 constexpr MemReadRange narrow_own_reads[] = {{0x0000, 0x3fff, MAP_RAM}, {0x8000, 0xbfff, MAP_NOTHING}, {}};
-constexpr MemReadRange wide_own_reads[] = {{0x000000, 0x0fffff, MAP_RAM},
-                                          {0xe00000, 0xefffff, MAP_NOTHING}, {}};
 
 TEST_F(Memory, CodeUnderTheOwnElementsIsWindowedWithoutTheirFunctions) {
   struct Pick {
     unsigned pc, first, last;
     bool region_bytes;  // else zeros
   };
-  const struct {
-    const char* name;
-    int type, region_size;
-    const MemReadRange* map;
-    void (*select)(int pc);
-    unsigned space;
-    std::vector<Pick> picks;
-  } buses[] = {
-      {"z80", CPU_Z80, 0x10000, narrow_own_reads, bus16_set_opcode_base, 0x10000,
-       {{0x9000, 0x8000, 0xbfff, false}, {0x5001, 0x4000, 0x7fff, true}, {0xffff, 0xc000, 0xffff, true}}},
-      {"68000", CPU_68000, 0x100000, wide_own_reads, bus24_set_opcode_base, 0x1000000,
-       {{0x600000, 0x100000, 0xdfffff, false}, {0xe80000, 0xe00000, 0xefffff, false},
-        {0xe80000, 0xe00000, 0xefffff, false}, {0xfffffe, 0xf00000, 0xffffff, false}}},
-  };
-  for (const auto& bus : buses) {
-    SCOPED_TRACE(bus.name);
-    uint8_t* ram = region(0, bus.region_size);
-    for (int i = 0; i < bus.region_size; ++i) ram[i] = uint8_t(i * 7 + 1);
-    setup_.cpus[0] = {.type = bus.type, .read_map = bus.map};
-    ASSERT_TRUE(start());
-    for (const Pick& p : bus.picks) {
-      SCOPED_TRACE(p.pc);
-      bus.select(0);
-      take_log();
-      bus.select(int(p.pc));
-      EXPECT_EQ(take_log(), "CPU #0 PC 0000: warning - op-code execute on mapped i/o\n");
-      ASSERT_NE(mem_opcode_base, ram);
-      long wrong = 0, first_wrong = -1;
-      for (unsigned a = 0; a < bus.space; ++a) {
-        const uint8_t want = a < p.first || a > p.last ? 0xff : p.region_bytes ? ram[a] : 0;
-        if (mem_opcode_base[a] != want && wrong++ == 0) first_wrong = long(a);
-      }
-      EXPECT_EQ(wrong, 0) << "first at " << std::hex << first_wrong;
+  const Pick picks[] = {{0x9000, 0x8000, 0x9fff, false},
+                        {0xa800, 0x9800, 0xb7ff, false},
+                        {0x5001, 0x4001, 0x6000, true},
+                        {0xffff, 0xefff, 0xffff, true}};
+  uint8_t* ram = region(0, 0x10000);
+  for (int i = 0; i < 0x10000; ++i) ram[i] = uint8_t(i * 7 + 1);
+  setup_.cpus[0] = {.type = CPU_Z80, .read_map = narrow_own_reads};
+  ASSERT_TRUE(start());
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.pc);
+    bus16_set_opcode_base(0);
+    take_log();
+    bus16_set_opcode_base(int(p.pc));
+    EXPECT_EQ(take_log(), "CPU #0 PC 0000: warning - op-code execute on mapped i/o\n");
+    ASSERT_NE(mem_opcode_base, ram);
+    long wrong = 0, first_wrong = -1;
+    for (unsigned a = 0; a < 0x10000; ++a) {
+      const uint8_t want = a < p.first || a > p.last ? 0xff : p.region_bytes ? ram[a] : 0;
+      if (mem_opcode_base[a] != want && wrong++ == 0) first_wrong = long(a);
     }
-    mem_release();
+    EXPECT_EQ(wrong, 0) << "first at " << std::hex << first_wrong;
   }
+  mem_release();
 }
 
 // The slice loop resumes the CPU whose view is live without rebuilding it:
 // installs made meanwhile stand, the bases go back to those saved, a new
 // hook takes effect; resuming another CPU is a full switch.
+// A handler range longer than the fetch window's span (the KIM-1's 56 KB
+// mirror) is read only around pc, and the bases stand for no element: a jump
+// inside the part read keeps it, one outside reads the part around itself.
+constexpr MemReadRange mirror_reads[] = {{0x0000, 0x1fff, MAP_RAM}, {0x2000, 0xffff, offset_r}, {}};
+
+TEST_F(Memory, LongHandlerRangeIsReadAroundPcOnly) {
+  region(0, 0x10000);
+  setup_.cpus[0] = {.type = CPU_M6502, .read_map = mirror_reads, .write_map = bank_writes};
+  ASSERT_TRUE(start());
+  calls.clear();
+  bus16_set_opcode_base(0x7472);
+  EXPECT_LE(calls.size(), 0x2000u) << "handler reads for one selection";
+  EXPECT_EQ(mem_opcode_base[0x7472], uint8_t(offset_r(0x7472 - 0x2000)));
+  EXPECT_EQ(mem_opcode_element, 0xff) << "a jump anywhere comes back to the selection";
+  calls.clear();
+  bus16_reselect_opcode_base(0x7400);
+  EXPECT_TRUE(calls.empty()) << "a loop inside the part reads nothing again";
+  bus16_reselect_opcode_base(0xf000);
+  EXPECT_EQ(mem_opcode_base[0xf000], uint8_t(offset_r(0xf000 - 0x2000)));
+  EXPECT_EQ(mem_opcode_base[0x7472], 0xff) << "the last window's bytes are gone";
+  bus16_set_opcode_base(0x0100);
+  EXPECT_EQ(mem_opcode_element, MEM_ELEMENT_RAM);
+}
+
 TEST_F(Memory, ResumingTheLiveCpuKeepsItsViewAndResetsItsBases) {
   uint8_t* ram0 = region(0, 0x10000);
   uint8_t* ram1 = region(1, 0x10000);
@@ -519,6 +531,59 @@ TEST_F(Memory, RowsBeyondTheRegionAreBackedByExternalBlocks) {
   EXPECT_EQ(bus16_read_byte(0xc001), 0x101);
 }
 
+// Code that runs off the end of its memory (garbage, or a fuzzed image) keeps
+// its opcode base until the next jump, and the core indexes it with every pc
+// it steps to: through the region's margins (or an external block's) each
+// such byte is open bus, inside the allocation. Each case selects the base
+// at `pc` and reads it at every pc of the address space.
+struct RunOffCase {
+  const char* name;
+  const MemReadRange* reads;
+  int region_size;
+  int bank_offset;  // bank 1's memory in the region; -1: no bank
+  int pc;
+  int first, last;  // the addresses whose bytes are the memory's own
+};
+constexpr MemReadRange run_off_bank_reads[] = {{0x0000, 0x7fff, MAP_RAM}, {0x8000, 0xbfff, MAP_BANK1}, {}};
+constexpr MemReadRange run_off_ram_reads[] = {{0x0000, 0x3fff, MAP_RAM}, {0x4000, 0xffff, offset_r}, {}};
+constexpr RunOffCase run_off_cases[] = {
+    {"BankAtTheRegionsEnd", run_off_bank_reads, 0xc000, 0x8000, 0x8000, 0x8000, 0xbfff},
+    {"BankAtTheRegionsStart", run_off_bank_reads, 0x10000, 0x0000, 0xbfff, 0x8000, 0xffff},
+    {"RamOfASmallRegion", run_off_ram_reads, 0x4000, -1, 0x0000, 0x0000, 0x3fff},
+    {"ExternalBlock", block_reads, 0x4000, -1, 0x8010, 0x8000, 0x8fff},
+};
+
+class RunOff : public Memory, public ::testing::WithParamInterface<RunOffCase> {};
+
+TEST_P(RunOff, OpcodeBaseStaysInsideItsMemoryAtEveryPc) {
+  const RunOffCase& c = GetParam();
+  uint8_t* memory = region_allocate(size_t(c.region_size));
+  ASSERT_NE(memory, nullptr);
+  std::fill_n(memory, c.region_size, uint8_t(0x5a));
+  Machine->region_base[0] = memory;
+  Machine->region_size[0] = c.region_size;
+  setup_.cpus[0] = {.type = CPU_Z80, .read_map = c.reads, .write_map = block_writes};
+  ASSERT_TRUE(start());
+  if (c.bank_offset >= 0) mem_set_bank_base(1, memory + c.bank_offset);
+  bus16_set_opcode_base(c.pc);
+  if (c.reads == block_reads) std::fill_n(mem_external_blocks[0].data, 0x1000, uint8_t(0x5a));
+  int own = 0, open_bus = 0;
+  for (int pc = 0; pc <= 0xffff; ++pc) {
+    const uint8_t b = mem_operand_base[pc];
+    own += b == 0x5a;
+    open_bus += b == 0xff;
+  }
+  // The bank at the region's start reads the region's RAM below it as well.
+  EXPECT_GE(own, c.last - c.first + 1);
+  EXPECT_EQ(own + open_bus, 0x10000) << "every other byte is a margin's open bus";
+  mem_release();
+  Machine->region_base[0] = nullptr;
+  region_release(memory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, RunOff, ::testing::ValuesIn(run_off_cases),
+                         [](const ::testing::TestParamInfo<RunOffCase>& i) { return std::string(i.param.name); });
+
 constexpr MemReadRange straddling_reads[] = {{0x3000, 0x5fff, MAP_RAM}, {0x5f00, 0x6000, MAP_NOTHING}, {}};
 
 TEST_F(Memory, BlockTakesInARowThatEndsAtItsBound) {
@@ -645,6 +710,25 @@ TEST_F(Memory, LongAccessesOnThe24BitBus) {
   bus24_write_long(0x000202, int(0xdeadbeef));
   bus24_write_long(0x000204, 0x00010002);
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{2, 0xdead}, {4, 0xbeef}, {4, 1}, {6, 2}}));
+}
+
+// A 68000 in handler space reads its code through the bus: selecting the
+// base there reads nothing through the handler (a window over its range,
+// here 15 MB of it, would), and the bases stay on the memory they were on.
+constexpr MemReadRange handler_space_reads[] = {{0x000000, 0x0fffff, MAP_RAM}, {0x100000, 0xffffff, offset_r}, {}};
+
+TEST_F(Memory, The24BitBusReadsNoHandlerRangeForItsBase) {
+  uint8_t* ram = region(0, 0x100000);
+  setup_.cpus[0] = {.type = CPU_68000, .read_map = handler_space_reads, .write_map = long_writes};
+  ASSERT_TRUE(start());
+  bus24_set_opcode_base(0x000100);
+  EXPECT_EQ(mem_opcode_base, ram);
+  bus24_set_opcode_base(0x200000);
+  EXPECT_TRUE(calls.empty()) << calls.size() << " handler reads";
+  EXPECT_EQ(mem_opcode_base, ram);
+  EXPECT_NE(mem_opcode_element, MEM_ELEMENT_RAM);
+  bus24_set_opcode_base(0x000100);  // back in memory on the next jump out
+  EXPECT_EQ(mem_opcode_element, MEM_ELEMENT_RAM);
 }
 
 // --- other buses ---

@@ -1,15 +1,4 @@
-# The Atari 7800 stand-in BIOS and test cartridges, assembled from our own
-# 6502 sources with ca65 and ld65 into a ROM directory laid out as the file
-# layer searches it:
-#   a7800_roms/a7800/7800.rom   (the BIOS, under the name the ROM list asks for)
-#   a7800_roms/a7800/test.a78   (the cartridge)
-#   a7800_roms/a7800/noend.a78  (the same with a display list that never ends)
-include("${CMAKE_SOURCE_DIR}/cmake/ca65_roms.cmake")
-set(A7800_ROM_DIR "${CMAKE_BINARY_DIR}/tests/a7800_roms" CACHE INTERNAL "Assembled 7800 BIOS and cartridges")
-orvo_ca65_roms(a7800_roms "${A7800_ROM_DIR}/a7800" "${CMAKE_CURRENT_LIST_DIR}"
-               "7800.rom:a7800_bios.s:a7800_bios.cfg:-DBIOS" "test.a78:a7800_cart.s:a7800_cart.cfg:-DCART"
-               "noend.a78:a7800_cart.s:a7800_cart.cfg:-DNO_END")
-add_custom_target(a7800_test_roms DEPENDS ${a7800_roms})
+# The 7800 and Atari 8-bit stand-in ROMs come from roms.cmake beside this file.
 add_dependencies(test_systems_atari a7800_test_roms)
 target_compile_definitions(test_systems_atari PRIVATE ORVO_A7800_ROMS="${A7800_ROM_DIR}"
                            ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")
@@ -35,18 +24,6 @@ set_tests_properties(sysrun_a7800 PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION
 # The Atari 8-bit video's golden frames, kept as PNGs beside its tests.
 target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
 
-# The Atari 800 and 800XL stand-in OS and test cartridge:
-#   atari_roms/a800/atariosb.rom, atari_roms/a800/cart.rom,
-#   atari_roms/a800xl/atarixl.rom, atari_roms/a800xl/cart.rom,
-#   atari_roms/a800/boot.atr (a disk whose boot sector prints its text),
-#   atari_roms/a5200/5200.rom, atari_roms/a5200/cart.bin
-set(ATARI_ROM_DIR "${CMAKE_BINARY_DIR}/tests/atari_roms" CACHE INTERNAL "Assembled Atari 800 and 5200 test ROMs")
-orvo_ca65_roms(atari_roms "${ATARI_ROM_DIR}" "${CMAKE_CURRENT_LIST_DIR}"
-               "a800/atariosb.rom:atari_os.s:atari_os.cfg" "a800/cart.rom:atari_cart.s:atari_cart.cfg"
-               "a800xl/atarixl.rom:atari_os.s:atari_os.cfg:-DXL" "a800xl/cart.rom:atari_cart.s:atari_cart.cfg"
-               "a800/boot.atr:atari_boot.s:atari_boot.cfg" "a5200/5200.rom:a5200_bios.s:a5200_bios.cfg"
-               "a5200/cart.bin:a5200_cart.s:a5200_cart.cfg")
-add_custom_target(atari_test_roms DEPENDS ${atari_roms})
 add_dependencies(test_systems_atari atari_test_roms)
 target_compile_definitions(test_systems_atari PRIVATE ORVO_ATARI_ROMS="${ATARI_ROM_DIR}"
                            ORVO_ALTIRRA_ROMS="${ORVO_TESTDATA}/roms/altirra-roms")

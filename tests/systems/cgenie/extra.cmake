@@ -1,7 +1,5 @@
-# The Colour Genie stand-in ROM and /CMD program, assembled with z80asm; the
-# tests and a small build-time writer make the ROM files, the font, the /CMD
-# file and the disk image from them (build/tests/cgenie_roms/cgenie/...).
-orvo_z80_test_images(cgenie "${CMAKE_CURRENT_LIST_DIR}")
+# The test ROM, program and images come from roms.cmake beside this file.
+orvo_z80_test_links(cgenie)
 
 # sysrun on the stand-in ROM with the disk (TV set picture): the colour RAM
 # read back, the sector's status and count, its first bytes (image sector 12:

@@ -1,6 +1,7 @@
 // The TED 7360 sound: periods (P = 0 used as 1), the tables' length by
 // rate and standard, a voice's tone measured from the samples, volume 0,
-// setting 1023, and voice 2's tone winning over its noise.
+// setting 1023, a period shortened mid-cycle, and voice 2's tone winning
+// over its noise.
 #include "systems/commodore/ted7360_sound.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,22 @@ TEST_F(Ted7360Sound, Setting1023ReadsEntryZeroOnly) {
   ted7360_sound_register_w(17, 0x1f);
   EXPECT_EQ(ted7360_voice_period(0), 1);
   for (int s : render(1000)) ASSERT_EQ(s, 0);
+}
+
+// Register 18 shortens voice 1's period without restarting its count: a count
+// past the new period starts the next cycle at the table's first entry.
+TEST_F(Ted7360Sound, PeriodShortenedBelowTheCountStartsTheNextCycle) {
+  start(driver_c16, 44100);
+  voice1(0);
+  ted7360_sound_register_w(17, 0x1f);
+  const int long_period = ted7360_voice_period(0);
+  render(long_period - 10);
+  ted7360_sound_register_w(18, 3);  // setting 0x300
+  const int p = ted7360_period_of(0x300, 44100, true);
+  ASSERT_LT(p, long_period - 10);
+  const std::vector<int> after = render(2 * p);
+  EXPECT_EQ(after[0], 0) << "the sine table's first entry";
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + p, after.begin() + p)) << "then whole cycles of the new period";
 }
 
 TEST_F(Ted7360Sound, VoiceTwoWithToneAndNoisePlaysTheTone) {

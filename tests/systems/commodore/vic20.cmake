@@ -1,19 +1,4 @@
-# The VIC-20 stand-in ROMs and the test cartridge, assembled from our own 6502
-# sources with ca65 and ld65 into a ROM directory laid out as the file layer
-# searches it:
-#   vic20_roms/vic20/kernal, basic, chargen   (under the names the ROM list asks for)
-#   vic20_roms/vc20/kernal.pal                (the same KERNAL for the PAL machine)
-#   vic20_roms/vic20/test.a0                  (the cartridge)
-#   vic20_roms/vic20/big.a0                   (24 KB + 1: does not fit above 0xA000)
-include("${CMAKE_SOURCE_DIR}/cmake/ca65_roms.cmake")
-set(VIC20_ROM_DIR "${CMAKE_BINARY_DIR}/tests/vic20_roms" CACHE INTERNAL "Assembled VIC-20 ROMs and cartridge")
-orvo_ca65_roms(vic20_roms "${VIC20_ROM_DIR}" "${CMAKE_CURRENT_LIST_DIR}"
-               "vic20/kernal:vic20_kernal.s:vic20_kernal.cfg" "vc20/kernal.pal:vic20_kernal.s:vic20_kernal.cfg"
-               "vic20/basic:vic20_basic.s:vic20_data.cfg" "vic20/chargen:vic20_chargen.s:vic20_chargen.cfg"
-               "vic20/test.a0:vic20_cart.s:vic20_cart.cfg")
-string(REPEAT "x" 24577 vic20_big)
-file(WRITE "${VIC20_ROM_DIR}/vic20/big.a0" "${vic20_big}")
-add_custom_target(vic20_test_roms DEPENDS ${vic20_roms})
+# The VIC-20 test ROMs come from roms.cmake beside this file.
 add_dependencies(test_systems_commodore vic20_test_roms)
 target_compile_definitions(test_systems_commodore PRIVATE ORVO_VIC20_ROMS="${VIC20_ROM_DIR}"
                            ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests")

@@ -2,18 +2,7 @@
 # cassette and disk at run time; the end-to-end tests run through the harness.
 target_link_libraries(test_systems_dragon PRIVATE orvo_test_harness)
 
-# The same material as files for sysrun and the benchmark, written by a small
-# program at build time into build/tests/dragon_roms.
-add_executable(dragon_make_images "${CMAKE_CURRENT_LIST_DIR}/dragon_make_images.cpp")
-target_include_directories(dragon_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-set(DRAGON_ROM_DIR "${CMAKE_BINARY_DIR}/tests/dragon_roms" CACHE INTERNAL "Dragon and CoCo test ROM and images")
-set(dragon_made "${DRAGON_ROM_DIR}/coco/coco.rom")
-add_custom_command(
-  OUTPUT "${dragon_made}"
-  COMMAND dragon_make_images "${DRAGON_ROM_DIR}"
-  DEPENDS dragon_make_images "${CMAKE_CURRENT_LIST_DIR}/dragon_images.h"
-  COMMENT "Writing the Dragon and CoCo test ROM and images")
-add_custom_target(dragon_test_images DEPENDS "${dragon_made}")
+# The same as files (roms.cmake beside this file) for sysrun and the benchmark.
 add_dependencies(test_systems_dragon dragon_test_images)
 target_compile_definitions(test_systems_dragon PRIVATE ORVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/tests"
                            DRAGON_ROM_DIR="${DRAGON_ROM_DIR}")

@@ -1,7 +1,5 @@
-# The Enterprise stand-in EXOS and the sector text, assembled with z80asm; a
-# build-time writer makes the ROM files and the virtual drive from them
-# (build/tests/enterp_roms/ep128/...).
-orvo_z80_test_images(enterp "${CMAKE_CURRENT_LIST_DIR}")
+# The test ROM, program and images come from roms.cmake beside this file.
+orvo_z80_test_links(enterp)
 
 # sysrun with the virtual drive as host unit 0 and SPACE held at frame 10:
 # two keyboard interrupts (the handler's status read inverts the input bit,

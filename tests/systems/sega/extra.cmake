@@ -1,15 +1,5 @@
-# The test cartridges test.sms and test.gg, assembled from
-# tests/systems/sega/cart by cmake/sms_carts.cmake into SMS_CART_DIR.
-find_program(Z80ASM z80asm REQUIRED)
-set(sms_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
-# The cartridge-RAM test cartridge: cartram.sms beside them (tests only).
-add_custom_command(
-  OUTPUT "${SMS_CART_DIR}/cartram.sms"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${SMS_CART_DIR}"
-  COMMAND ${Z80ASM} -o "${SMS_CART_DIR}/cartram.sms" "${sms_cart_src}/test_cartram.asm"
-  DEPENDS "${sms_cart_src}/test_cartram.asm"
-  COMMENT "Assembling the cartridge-RAM test cartridge")
-add_custom_target(sms_cartram_cart DEPENDS "${SMS_CART_DIR}/cartram.sms")
+# The test cartridges come from cmake/sms_carts.cmake and roms.cmake beside
+# this file.
 add_dependencies(test_systems_sega sms_cartram_cart)
 add_dependencies(test_systems_sega sms_test_carts)
 target_compile_definitions(test_systems_sega PRIVATE SMS_CART_DIR="${SMS_CART_DIR}")
@@ -46,23 +36,6 @@ add_dependencies(test_systems_sega orvo)
 target_compile_definitions(test_systems_sega PRIVATE ORVO_BINARY="$<TARGET_FILE:orvo>"
                            SEGA_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
 
-# The Genesis test cartridge: the Z80 sound program (z80asm) included by the
-# 68000 program (GNU as for the 68000, binutils-m68k-linux-gnu), linked at 0
-# into a flat image: test.bin in <build>/tests/genesis_carts (GENESIS_CART_DIR).
-find_program(M68K_AS m68k-linux-gnu-as REQUIRED)
-find_program(M68K_LD m68k-linux-gnu-ld REQUIRED)
-find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)
-set(GENESIS_CART_DIR "${CMAKE_BINARY_DIR}/tests/genesis_carts" CACHE INTERNAL "The assembled Genesis test cartridge")
-add_custom_command(
-  OUTPUT "${GENESIS_CART_DIR}/test.bin"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${GENESIS_CART_DIR}"
-  COMMAND ${Z80ASM} -o "${GENESIS_CART_DIR}/genesis_sound.bin" "${sms_cart_src}/genesis_sound.asm"
-  COMMAND ${M68K_AS} -m68000 -I "${GENESIS_CART_DIR}" -o "${GENESIS_CART_DIR}/test.o" "${sms_cart_src}/genesis_cart.s"
-  COMMAND ${M68K_LD} -Ttext=0 -e 0 -o "${GENESIS_CART_DIR}/test.elf" "${GENESIS_CART_DIR}/test.o"
-  COMMAND ${M68K_OBJCOPY} -O binary "${GENESIS_CART_DIR}/test.elf" "${GENESIS_CART_DIR}/test.bin"
-  DEPENDS "${sms_cart_src}/genesis_sound.asm" "${sms_cart_src}/genesis_cart.s"
-  COMMENT "Assembling the Genesis test cartridge")
-add_custom_target(genesis_test_cart DEPENDS "${GENESIS_CART_DIR}/test.bin")
 add_dependencies(test_systems_sega genesis_test_cart)
 target_compile_definitions(test_systems_sega PRIVATE GENESIS_CART_DIR="${GENESIS_CART_DIR}")
 

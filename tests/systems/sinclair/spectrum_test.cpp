@@ -18,6 +18,7 @@
 #include "harness/program_run.h"
 #include "harness/system_run.h"
 #include "systems/sinclair/spectrum.h"
+#include "systems/sinclair/spectrum_sna.h"
 
 namespace fs = std::filesystem;
 
@@ -61,21 +62,10 @@ TEST_F(Spectrum, OpenSeBasicBootsAndAnswersATypedLine) {
   EXPECT_EQ(line.frame().crc32(), 0x3f621c29u) << "4 and OK on the screen";
 }
 
-// An SNA around the test program: registers in the header, the program at
-// 8000h, the stack at FF00h holding the program's address.
+// The test snapshot around the assembled program.
 std::string snapshot() {
   std::ifstream in(SPECTRUM_PROGRAM, std::ios::binary);
-  const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string sna(size_t(SNA_LENGTH), '\0');
-  auto put16 = [&](int at, int v) { sna[size_t(at)] = char(v & 0xff), sna[size_t(at) + 1] = char(v >> 8); };
-  sna[0] = char(0x3f);   // I
-  put16(17, 0x1234);     // IX
-  sna[19] = 0;           // interrupts off
-  put16(23, 0xff00);     // SP
-  sna[25] = 1;           // IM 1
-  sna.replace(size_t(SNA_HEADER + 0x8000 - 0x4000), program.size(), program);
-  put16(SNA_HEADER + 0xff00 - 0x4000, 0x8000);
-  return sna;
+  return spectrum_sna::snapshot(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {

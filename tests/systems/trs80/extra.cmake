@@ -1,7 +1,5 @@
-# The TRS-80 stand-in ROM and /CMD program, assembled with z80asm; the tests
-# and a small build-time writer make the ROM files, the character ROM, the
-# /CMD file and the disk image from them (build/tests/trs80_roms/trs80/...).
-orvo_z80_test_images(trs80 "${CMAKE_CURRENT_LIST_DIR}")
+# The test ROM, program and images come from roms.cmake beside this file.
+orvo_z80_test_links(trs80)
 
 # sysrun on the stand-in ROM with the disk: the 64-column frame, the ticks
 # and interrupts, the sector statuses and count, and the sector's first bytes
