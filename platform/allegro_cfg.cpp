@@ -129,25 +129,34 @@ std::string with_empty_line_before_headers(std::string_view bytes) {
   return out;
 }
 
-enum class FileRead { Absent, Read, TooLarge };
+enum class FileRead { Absent, Read, TooLarge, Unreadable };
 
 // A regular file's bytes, read up to the bounds of a settings file. A file
-// that is missing, no regular file or unreadable is Absent.
-FileRead read_settings_file(const std::string& path, std::string* bytes) {
+// that is missing is Absent; one that is there but is no regular file or
+// cannot be read is Unreadable (*why says why), and must not be replaced.
+FileRead read_settings_file(const std::string& path, std::string* bytes, std::string* why = nullptr) {
   bytes->clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return FileRead::Absent;
+  if (fd < 0) {
+    if (errno == ENOENT) return FileRead::Absent;
+    if (why) *why = std::strerror(errno);
+    return FileRead::Unreadable;
+  }
   struct stat st;
   FileRead result = FileRead::Read;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    result = FileRead::Absent;
+    result = FileRead::Unreadable;
+    if (why) *why = "not a regular file";
   } else {
     bytes->reserve(size_t(std::min<off_t>(std::max<off_t>(st.st_size, 0), CONFIG_MAX_BYTES)));
     char chunk[65536];
     for (;;) {
       const ssize_t n = ::read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) result = FileRead::Absent;
+      if (n < 0) {
+        result = FileRead::Unreadable;
+        if (why) *why = std::strerror(errno);
+      }
       if (n <= 0) break;
       if (bytes->size() + size_t(n) > CONFIG_MAX_BYTES) {
         result = FileRead::TooLarge;
@@ -332,11 +341,22 @@ bool config_file_select(const char* path) {
   // Temporary files of runs killed while they replaced the file, and the
   // working copies that earlier versions kept beside it.
   safe_temp_remove_stale(target_path);
-  const FileRead read = read_settings_file(target_path, &target_bytes);
+  std::string unreadable;
+  const FileRead read = read_settings_file(target_path, &target_bytes, &unreadable);
   target_exists = read == FileRead::Read;
   changed = false;
   if (read == FileRead::TooLarge) {
     say_too_large(target_path, "it is neither read nor written, and the defaults are used");
+    return false;
+  }
+  if (read == FileRead::Unreadable) {
+    // The user's settings are there but out of reach: they are kept as they
+    // are, never replaced by the defaults.
+    char line[512];
+    std::snprintf(line, sizeof line, "%.300s cannot be read (%s); it is not written, and the defaults are used\n",
+                  target_path.c_str(), unreadable.c_str());
+    std::fputs(line, stderr);
+    logerror("%s", line);
     return false;
   }
   working_bytes = with_empty_line_before_headers(target_bytes);

@@ -5,6 +5,7 @@
 #include "platform/config_file.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,51 @@ TEST_F(ConfigFile, PastTheBoundsNeitherReadNorWritten) {
   EXPECT_NE(err.text().find("coleco.crc holds more than a settings file may (8 MB, 250000 lines, 1000 sections); it "
                             "is not read\n"),
             std::string::npos);
+}
+
+// An orvo.cfg that is there but cannot be read (a directory, a FIFO, no
+// permission) keeps the user's settings out of reach, not away: it is never
+// replaced by the defaults; stderr and the error log say so, and the run
+// goes on with the defaults.
+TEST_F(ConfigFile, ThereButUnreadableIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, "not a regular file"},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+      {"no permission",
+       [](const std::string& p) {
+         FILE* f = std::fopen(p.c_str(), "w");
+         std::fputs("[config]\nsamplerate = 11025\n", f);
+         std::fclose(f);
+         ::chmod(p.c_str(), 0);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.why) == "Permission denied" && ::geteuid() == 0) continue;  // root reads it anyway
+    const std::string path = dir / (std::string("u") + std::to_string(&c - cases) + ".cfg");
+    c.make(path);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    LogCapture log;
+    StderrPipe err;
+    EXPECT_FALSE(config_file_select(path.c_str()));
+    const std::string line = path + " cannot be read (" + c.why + "); it is not written, and the defaults are used\n";
+    EXPECT_NE(err.text().find(line), std::string::npos) << err.text();
+    EXPECT_NE(log.text().find(line), std::string::npos);
+    EXPECT_STREQ(config_get_string("config", "samplerate", "def"), "def");
+    config_set_string("config", "samplerate", "8000");
+    EXPECT_TRUE(config_file_release());
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+  }
 }
 
 // A section the file lacks answers its defaults, and holds what is set in it
