@@ -5,6 +5,7 @@
 // name no row takes, or an image that breaks its row's rules, ends the run
 // with the file and the reason before the system's own ROMs are looked up.
 #pragma once
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,17 @@ enum ImageList : uint8_t {
 
 // No image of any kind is longer (a zip member may not be either).
 inline constexpr uint64_t IMAGE_MAX_LENGTH = 256u << 20;
+
+// The extension of a name's last path step, in lower case; "" when none.
+inline std::string image_extension(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot <= start) return "";
+  std::string e = name.substr(dot + 1);
+  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return e;
+}
 
 // Bytes at a fixed offset from an image's start.
 struct ImageMark {

@@ -30,20 +30,9 @@ std::string with_article(const char* what) {
   return (c && std::strchr("aeiou", c) ? "an " : "a ") + std::string(what);
 }
 
-// The extension of the name's last path step, in lower case; "" when none.
-std::string extension_of(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot <= start) return "";
-  std::string e = name.substr(dot + 1);
-  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
-
 bool takes_extension(const char* extensions, const std::string& name) {
   if (!extensions) return true;
-  const std::string e = extension_of(name);
+  const std::string e = image_extension(name);
   return !e.empty() && !for_each_field(extensions, " ", [&](std::string_view field) { return field != e; });
 }
 

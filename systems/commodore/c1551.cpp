@@ -11,6 +11,7 @@
 #include "core/driver.h"
 #include "core/errorlog.h"
 #include "core/host/files.h"
+#include "core/image_kind.h"
 #include "core/host/options.h"
 
 C1551Drive c1551_drive[2];
@@ -204,15 +205,6 @@ void port_w(C1551Drive& d, int offset, int v) {
   }
 }
 
-std::string lower_extension(const std::string& name) {
-  const size_t slash = name.find_last_of("/\\");
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string e = name.substr(dot + 1);
-  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
-
 }  // namespace
 
 int d64_sectors(int track) { return track <= 17 ? 21 : track <= 24 ? 19 : track <= 30 ? 18 : 17; }
@@ -223,7 +215,7 @@ int d64_track_offset(int track) {
   return 256 * sectors;
 }
 
-bool c1551_is_d64(const std::string& name) { return lower_extension(name) == "d64"; }
+bool c1551_is_d64(const std::string& name) { return image_extension(name) == "d64"; }
 
 std::string c1551_check_image(size_t size) {
   if (size == size_t(D64_SIZE) || size == size_t(D64_SIZE_WITH_ERRORS)) return "";

@@ -478,16 +478,6 @@ namespace {
 constexpr const char* kImageExtensions[] = {"rom", "prg", "bin", "lo", "hi"};
 constexpr int kSlot = 0x4000;
 
-// The extension after the last '.' of the file name's last part, in lower case.
-std::string extension_of(const char* file_name) {
-  const char* base = std::strrchr(file_name, '/');
-  base = base ? base + 1 : file_name;
-  const char* dot = std::strrchr(base, '.');
-  std::string e = dot ? dot + 1 : "";
-  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
-
 std::string text(const char* fmt, unsigned a, unsigned b) {
   char reason[160];
   std::snprintf(reason, sizeof reason, fmt, a, b);
@@ -502,7 +492,7 @@ int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
 // An image of one of the names it takes, or one with "CBM" at offset 7.
 bool image_fits(const char* file_name, const uint8_t* head, size_t got) {
   bool fits = got >= 10 && std::memcmp(head + 7, "CBM", 3) == 0;
-  const std::string e = extension_of(file_name);
+  const std::string e = image_extension(file_name);
   for (const char* known : kImageExtensions) fits |= e == known;
   return fits;
 }
@@ -515,7 +505,7 @@ constexpr const char* kPastTheEnd = "0x%X bytes at 0x%04X pass the end of the 64
 
 std::string c16_image_problem(const ImageStart& image) {
   if (!image_fits(image.name, image.bytes, image.count)) return kNotAnImage;
-  if (extension_of(image.name) != "prg") return "";
+  if (image_extension(image.name) != "prg") return "";
   if (image.length < 2 || image.count < 2) return text(kShortPrg, unsigned(image.length), 2);
   const unsigned address = image.bytes[0] | image.bytes[1] << 8;
   if (address && address + image.length - 2 > 0x10000) return text(kPastTheEnd, unsigned(image.length - 2), address);
@@ -555,7 +545,7 @@ int c16_load_images(bool store) {
     int size = osd_flength(f);
     if (size < 0) size = 0;
     bool program = false;
-    if (extension_of(name.c_str()) == "prg") {
+    if (image_extension(name.c_str()) == "prg") {
       uint8_t at[2];
       if (size < 2 || osd_fgetbytes(f, at, 2) != 2) {
         osd_frelease(f);

@@ -471,21 +471,11 @@ constexpr uint8_t kSignature[6] = {0x41, 0x30, 0x20, 0xc3, 0xc2, 0xcd};  // "A0 
 constexpr int kSignatureAt = 4;
 constexpr const char* kImageExtensions[] = {"a0", "20", "40", "60", "bin", "rom", "prg"};
 
-// The extension after the last '.' of the file name's last part, in lower case.
-std::string extension_of(const char* file_name) {
-  const char* base = std::strrchr(file_name, '/');
-  base = base ? base + 1 : file_name;
-  const char* dot = std::strrchr(base, '.');
-  std::string e = dot ? dot + 1 : "";
-  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
-
 // An image of one of the names it takes, or one with the signature.
 bool image_fits(const char* file_name, const uint8_t* head, size_t got) {
   bool fits = got >= kSignatureAt + sizeof kSignature &&
               std::memcmp(head + kSignatureAt, kSignature, sizeof kSignature) == 0;
-  const std::string e = extension_of(file_name);
+  const std::string e = image_extension(file_name);
   for (const char* known : kImageExtensions) fits |= e == known;
   return fits;
 }
@@ -509,7 +499,7 @@ int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
 
 std::string vc20_image_problem(const ImageStart& image) {
   if (!image_fits(image.name, image.bytes, image.count)) return kNotAnImage;
-  if (extension_of(image.name) != "prg") return "";
+  if (image_extension(image.name) != "prg") return "";
   if (image.length < 2 || image.count < 2) return text(kShortPrg, unsigned(image.length), 2);
   const unsigned address = image.bytes[0] | image.bytes[1] << 8;
   if (address + image.length - 2 > uint64_t(VC20_ADDRESS_SPACE))
@@ -536,7 +526,7 @@ int vc20_rom_id(const char* file_name, const char* system_name) {
 }
 
 int vc20_address_from_name(const char* file_name) {
-  const std::string e = extension_of(file_name);
+  const std::string e = image_extension(file_name);
   if (e.size() != 2 || e[1] != '0') return 0;
   switch (e[0]) {
     case '2': return 0x2000;
@@ -564,7 +554,7 @@ int vc20_load_images(bool store) {
     int size = osd_flength(f);
     if (size < 0) size = 0;
     if (const int a = vc20_address_from_name(name.c_str())) address = a;
-    if (extension_of(name.c_str()) == "prg") {
+    if (image_extension(name.c_str()) == "prg") {
       uint8_t at[2];
       if (size < 2 || osd_fgetbytes(f, at, 2) != 2) {
         osd_frelease(f);
