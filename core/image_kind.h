@@ -89,7 +89,9 @@ constexpr bool image_kinds_valid(const ImageKind (&rows)[N]) {
       return false;
     if (k.min_length < 1 || k.min_length > k.max_length || k.max_length > IMAGE_MAX_LENGTH) return false;
     if (!k.marks[0].length && k.marks[1].length) return false;
-    if (k.check && !k.head) return false;
+    // head first: under the sanitizers a function's address compared with
+    // null is no constant expression
+    if (!k.head && k.check) return false;
   }
   return true;
 }

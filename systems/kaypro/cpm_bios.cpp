@@ -204,8 +204,9 @@ const CpmDiskFormat* ready() {
 // before the BDOS's own "Bdos Err" and on the console, so that the user
 // learns which drive wants an image.
 void tell_empty(int d) {
+  if (!format_of(d)) return;  // no such drive (selecting one fails too)
   Drive& dr = drives[d];
-  if (dr.told_empty || dr.image || dr.host >= 0 || !format_of(d)) return;
+  if (dr.told_empty || dr.image || dr.host >= 0) return;
   dr.told_empty = true;
   char line[48];
   std::snprintf(line, sizeof line, "\r\nDrive %c: holds no disk\r\n", 'A' + d);

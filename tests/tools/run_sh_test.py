@@ -77,6 +77,9 @@ def main(argv):
         env = dict(os.environ, PATH=stubs + os.pathsep + os.environ["PATH"])
         if window:
             env.pop("SDL_VIDEODRIVER", None)
+            # The X and D-Bus libraries keep allocations until exit; they are
+            # not ours to free (a sanitizer build would count them as leaks).
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         else:
             env["SDL_VIDEODRIVER"] = "dummy"
 
