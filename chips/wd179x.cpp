@@ -528,7 +528,7 @@ OsdFile* wd179x_pick_drive(int drive, int head, Wd179xCallback callback, const c
     if (is_host(d)) osd_pcfloppy_motor_on(d.host_unit);
     return d.image;
   }
-  const int unit = name == "fd0.dsk" ? 0 : name == "fd1.dsk" ? 1 : -1;
+  const int unit = osd_pcfloppy_unit_named(name);
   if (unit >= 0 && osd_pcfloppy_unit_configured(unit)) {
     logerror("WD179X open [fd%d] #%d '%s'\n", unit, drive, name.c_str());
     d.host_unit = uint8_t(unit);

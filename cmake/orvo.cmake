@@ -55,6 +55,30 @@ function(orvo_test_dir dir)
   orvo_test_program(test_${tname} SOURCES ${srcs} ${helpers} LINK ${T_LINK})
 endfunction()
 
+# orvo_assemble(OUTPUT file SOURCE src [ASSEMBLER prog] [INCLUDE dir]
+#               [DEPENDS files...] COMMENT text): the rule that assembles SRC
+# into FILE, `prog [-I dir] -o FILE SRC` (z80asm unless ASSEMBLER names
+# another), making FILE's folder first. It is rebuilt when SRC or one of
+# DEPENDS (the files SRC includes) changes.
+function(orvo_assemble)
+  cmake_parse_arguments(A "" "OUTPUT;SOURCE;ASSEMBLER;INCLUDE;COMMENT" "DEPENDS" ${ARGN})
+  if(NOT A_ASSEMBLER)
+    find_program(Z80ASM z80asm REQUIRED)
+    set(A_ASSEMBLER "${Z80ASM}")
+  endif()
+  set(include "")
+  if(A_INCLUDE)
+    set(include -I "${A_INCLUDE}")
+  endif()
+  get_filename_component(dir "${A_OUTPUT}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${A_OUTPUT}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+    COMMAND ${A_ASSEMBLER} ${include} -o "${A_OUTPUT}" "${A_SOURCE}"
+    DEPENDS "${A_SOURCE}" ${A_DEPENDS}
+    COMMENT "${A_COMMENT}")
+endfunction()
+
 # A Z80 system's own test material (tests/systems/<name>/): <name>_rom.asm
 # and <name>_cmd.asm assembled with z80asm, and <name>_make_images.cpp, run
 # at build time, writing the ROM folder build/tests/<name>_roms from them.
@@ -62,16 +86,11 @@ endfunction()
 # <name>_test_images makes the folder (for the tests, sysrun, the benchmarks
 # and the cartridge fuzzer).
 function(orvo_z80_test_images name dir)
-  find_program(Z80ASM z80asm REQUIRED)
   string(TOUPPER "${name}" upper)
   set(bin "${CMAKE_BINARY_DIR}/tests/${name}")
   foreach(part rom cmd)
-    add_custom_command(
-      OUTPUT "${bin}/${name}_${part}.bin"
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${bin}"
-      COMMAND ${Z80ASM} -o "${bin}/${name}_${part}.bin" "${dir}/${name}_${part}.asm"
-      DEPENDS "${dir}/${name}_${part}.asm"
-      COMMENT "Assembling the ${name} test ${part}")
+    orvo_assemble(OUTPUT "${bin}/${name}_${part}.bin" SOURCE "${dir}/${name}_${part}.asm"
+                  COMMENT "Assembling the ${name} test ${part}")
   endforeach()
   add_executable(${name}_make_images "${dir}/${name}_make_images.cpp")
   target_include_directories(${name}_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")

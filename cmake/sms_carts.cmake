@@ -10,12 +10,9 @@ if(Z80ASM)
   set(sms_cart_src "${CMAKE_SOURCE_DIR}/tests/systems/sega/cart")
   set(sms_carts "")
   foreach(kind sms gg)
-    add_custom_command(
-      OUTPUT "${SMS_CART_DIR}/test.${kind}"
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${SMS_CART_DIR}"
-      COMMAND ${Z80ASM} -I "${sms_cart_src}" -o "${SMS_CART_DIR}/test.${kind}" "${sms_cart_src}/test_${kind}.asm"
-      DEPENDS "${sms_cart_src}/test_${kind}.asm" "${sms_cart_src}/cart.asm"
-      COMMENT "Assembling the ${kind} test cartridge")
+    orvo_assemble(OUTPUT "${SMS_CART_DIR}/test.${kind}" SOURCE "${sms_cart_src}/test_${kind}.asm"
+                  INCLUDE "${sms_cart_src}" DEPENDS "${sms_cart_src}/cart.asm"
+                  COMMENT "Assembling the ${kind} test cartridge")
     list(APPEND sms_carts "${SMS_CART_DIR}/test.${kind}")
   endforeach()
   add_custom_target(sms_test_carts DEPENDS ${sms_carts})

@@ -14,8 +14,10 @@
 // the fixed images copied beside it, and every directory a machine writes
 // (backup RAM, settings, snapshots, memory cards, states, recordings, the
 // artwork read) are there, and the ROM path starts with it, so that a new
-// image (a tape being saved) is made there too. The ROMs are the tests'
-// stand-ins in FUZZ_CART_DIR/roms.
+// image (a tape being saved) is made there too. The ROMs, in
+// FUZZ_CART_DIR/roms, are the tests' stand-ins and, when the shared test data
+// is there, the free ROMs it holds (OpenSE BASIC, GLaBIOS, CP/M's cpm62k.sys
+// and the CPC diagnostics ROM).
 // Run in .ci/run for a bounded time:
 //   build-fuzz/fuzz/fuzz_cart -max_total_time=60 CORPUS_DIR build-fuzz/fuzz/cart/seeds
 #include <unistd.h>
@@ -67,12 +69,6 @@ void write_file(const fs::path& path, const uint8_t* data, size_t size) {
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   if (std::fclose(f) != 0) std::abort();
-}
-
-const SystemDriver* driver_named(const char* name) {
-  for (int i = 0; drivers[i]; ++i)
-    if (std::strcmp(drivers[i]->name, name) == 0) return drivers[i];
-  return nullptr;
 }
 
 void run_way(const cart_ways::Way& way, const uint8_t* data, size_t size) {
@@ -145,11 +141,13 @@ void check_ways() {
       std::abort();
     }
   }
-  for (const cart_ways::Way& w : cart_ways::ways)
-    if (!driver_named(w.system)) {
+  for (const cart_ways::Way& w : cart_ways::ways) {
+    bool fuzzy = false;
+    if (frontend_find_system(w.system, &fuzzy) < 0 || fuzzy) {
       std::fprintf(stderr, "fuzz_cart: cart_ways.h names %s, which is not a system\n", w.system);
       std::abort();
     }
+  }
   decompose_rom_sample_path((cart_dir / "roms").c_str(), "");
   std::string lacking;
   for (int i = 0; drivers[i]; ++i)

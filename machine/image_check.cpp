@@ -1,7 +1,5 @@
 #include "machine/image_check.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -108,17 +106,15 @@ size_t head_wanted(const ImageKind& k) {
   return n;
 }
 
-// The host unit a floppy name stands for ("fd0.dsk", "fd1.dsk", in any case)
-// when the system reaches host units and the unit is configured; else -1.
+// The host unit a floppy name stands for (as the drives take "fd0.dsk" and
+// "fd1.dsk") when the system reaches host units and the unit is configured;
+// else -1.
 int host_unit_named(const SystemDriver* driver, const std::string& name) {
   int units = 0;
   for (const ImageKind* k = driver->image_kinds; k && !ends(*k); ++k)
     if (k->list == IMAGE_LIST_HOST_FLOPPY) units = std::max(units, k->count);
-  for (int unit = 0; unit < units && unit < PCFLOPPY_UNITS; ++unit) {
-    const char host_name[] = {'f', 'd', char('0' + unit), '.', 'd', 's', 'k', 0};
-    if (strcasecmp(name.c_str(), host_name) == 0 && osd_pcfloppy_unit_configured(unit)) return unit;
-  }
-  return -1;
+  const int unit = osd_pcfloppy_unit_named(name);
+  return unit >= 0 && unit < units && osd_pcfloppy_unit_configured(unit) ? unit : -1;
 }
 
 int refused(const std::string& file, const std::string& reason) {

@@ -94,17 +94,16 @@ bool header_line(std::string_view text) {
   return false;
 }
 
-struct LineCount {
+// Whether `bytes` stay within the bounds of a settings file, which a file is
+// read within and written within.
+bool within_bounds(std::string_view bytes) {
+  if (bytes.size() > CONFIG_MAX_BYTES) return false;
   size_t lines = 0, headers = 0;
-};
-
-LineCount line_count(std::string_view bytes) {
-  LineCount n;
   each_line(bytes, [&](std::string_view text, std::string_view) {
-    n.lines++;
-    n.headers += header_line(text);
+    lines++;
+    headers += header_line(text);
   });
-  return n;
+  return lines <= CONFIG_MAX_LINES && headers <= CONFIG_MAX_SECTIONS;
 }
 
 // Allegro puts a new key after the last line of its section's first run of
@@ -166,35 +165,32 @@ FileRead read_settings_file(const std::string& path, std::string* bytes, std::st
     }
   }
   ::close(fd);
-  if (result == FileRead::Read) {
-    const LineCount n = line_count(*bytes);
-    if (n.lines > CONFIG_MAX_LINES || n.headers > CONFIG_MAX_SECTIONS) result = FileRead::TooLarge;
-  }
+  if (result == FileRead::Read && !within_bounds(*bytes)) result = FileRead::TooLarge;
   if (result != FileRead::Read) bytes->clear();
   return result;
 }
 
-// Said on stderr and in the error log; the run goes on.
-void say_too_large(const std::string& path, const char* consequence) {
+// "8 MB, 250000 lines, 1000 sections"
+std::string bounds_text() {
+  char text[64];
+  std::snprintf(text, sizeof text, "%zu MB, %zu lines, %zu sections", CONFIG_MAX_BYTES >> 20, CONFIG_MAX_LINES,
+                CONFIG_MAX_SECTIONS);
+  return text;
+}
+
+// A line "path text", on stderr and in the error log; the run goes on.
+void say(const std::string& path, const std::string& text) {
   char line[512];
-  std::snprintf(line, sizeof line, "%.300s holds more than a settings file may (%zu MB, %zu lines, %zu sections); %s\n",
-                path.c_str(), CONFIG_MAX_BYTES >> 20, CONFIG_MAX_LINES, CONFIG_MAX_SECTIONS, consequence);
+  std::snprintf(line, sizeof line, "%.300s %s\n", path.c_str(), text.c_str());
   std::fputs(line, stderr);
   logerror("%s", line);
 }
 
-// ---- the working copy ----
-
-bool write_all(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
+void say_too_large(const std::string& path, const char* consequence) {
+  say(path, "holds more than a settings file may (" + bounds_text() + "); " + consequence);
 }
+
+// ---- the working copy ----
 
 // A memory file holding `bytes`, which Allegro opens by the returned name to
 // read it and to rewrite it; -1 (and `why`) when the kernel has no memory
@@ -212,7 +208,7 @@ int make_working_copy(std::string_view bytes, std::string* name, std::string* wh
     *why = *name + ": " + std::strerror(errno);
   } else if (fstat(fd, &a) != 0 || fstat(by_name, &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
     *why = *name + " opens another file";
-  } else if (!write_all(fd, bytes)) {
+  } else if (!safe_write_all(fd, bytes)) {
     *why = std::string("write: ") + std::strerror(errno ? errno : EIO);
   } else {
     ::close(by_name);
@@ -273,6 +269,12 @@ bool write_out() {
     return false;
   }
   if (bytes != working_bytes && !(target_exists && bytes == target_bytes)) {
+    // The empty lines put before headers, or the new keys, may take the
+    // settings past what the next run reads.
+    if (!within_bounds(bytes)) {
+      report("it would hold more than a settings file may: " + bounds_text());
+      return false;
+    }
     std::string why;
     if (!safe_replace_file(target_path, bytes, &why)) {
       report(why);
@@ -352,11 +354,7 @@ bool config_file_select(const char* path) {
   if (read == FileRead::Unreadable) {
     // The user's settings are there but out of reach: they are kept as they
     // are, never replaced by the defaults.
-    char line[512];
-    std::snprintf(line, sizeof line, "%.300s cannot be read (%s); it is not written, and the defaults are used\n",
-                  target_path.c_str(), unreadable.c_str());
-    std::fputs(line, stderr);
-    logerror("%s", line);
+    say(target_path, "cannot be read (" + unreadable + "); it is not written, and the defaults are used");
     return false;
   }
   working_bytes = with_empty_line_before_headers(target_bytes);

@@ -22,6 +22,11 @@ namespace {
 constexpr char kMagic[8] = {'O', 'R', 'V', 'O', 'V', 'F', 'D', '1'};
 constexpr int kHeaderSize = 16;
 constexpr int kSectorHeaderSize = 8;
+// What VFD_MAX_FILE_BYTES counts: the header, and every track (its 2-byte
+// header) full of the largest sectors with their headers.
+static_assert(VFD_MAX_FILE_BYTES ==
+              kHeaderSize + uint64_t(VFD_MAX_CYLINDERS) * VFD_MAX_HEADS *
+                                (2 + VFD_MAX_SECTORS * (kSectorHeaderSize + (128 << PCFLOPPY_MAX_SIZE_CODE))));
 
 struct Unit {
   std::string backend;  // "" none, else the virtual drive file
@@ -212,6 +217,12 @@ std::string osd_pcfloppy_problem(int unit) {
   if (unit < 0 || unit >= PCFLOPPY_UNITS || units[unit].backend.empty()) return "";
   VirtualFloppy disk;
   return vfd_read(units[unit].backend, &disk);
+}
+
+int osd_pcfloppy_unit_named(const std::string& name) {
+  for (int unit = 0; unit < PCFLOPPY_UNITS; ++unit)
+    if (name == "fd" + std::to_string(unit) + ".dsk") return unit;
+  return -1;
 }
 
 int osd_pcfloppy_unit_configured(int unit) {

@@ -245,38 +245,48 @@ std::string shown(double v, Number kind) {
   return text;
 }
 
-// A number or real option: the stored values, each checked, then the command
-// line's. An empty text stands for no value (the configuration routines read
-// it so); in [section] it is missing, as is the readers' missing mark
-// (`missing_mark`), and the default is written.
-template <typename Write>
-double read_numeric(const char* section, const char* key, const char* short_name, double def, Number kind,
-                    double missing_mark, Write write_default) {
-  const ValueRule* rule = rule_of(key);
-  double value = def;
+// An option's value: the values orvo.cfg holds for it, then the command
+// line's, each checked by `check(text, base)` (`base` as check_value takes
+// it). A number out of range is taken as limited, a text that is no value
+// not at all; each with its line, which names the value used (`value.text`
+// for one not taken). A key that [section] lacks, or holds as the readers'
+// missing mark (`missing_mark`), gets its default written.
+template <typename Check, typename Write>
+Checked read_checked(const char* section, const char* key, const char* short_name, const ValueRule* rule,
+                     Checked value, double missing_mark, Check check, Write write_default) {
   bool missing = false;
   for (const Stored& s : stored_texts(section, key, &missing)) {
-    const bool own = s.section == section;
-    if (s.text.empty()) {
-      missing = missing || own;
-      continue;
-    }
-    const Checked c = check_value(s.text.c_str(), kind, rule, 0);
-    if (!c.why && own && c.value == missing_mark) {
+    const Checked c = check(s.text.c_str(), 0);
+    if (!c.why && s.section == section && c.value == missing_mark) {
       missing = true;
       continue;
     }
-    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : shown(value, kind));
-    if (!c.why || c.limited) value = c.value;
+    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : value.text);
+    if (!c.why || c.limited) value = c;
   }
   if (missing) write_default();
   const char* typed = nullptr;
   if (const char* w = command_line_value(key, short_name, &typed)) {
-    const Checked c = check_value(w, kind, rule, 10);
-    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : shown(value, kind));
-    if (!c.why || c.limited) value = c.value;
+    const Checked c = check(w, 10);
+    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : value.text);
+    if (!c.why || c.limited) value = c;
   }
   return value;
+}
+
+// A number or real option; a value is told as its number is shown.
+template <typename Write>
+double read_numeric(const char* section, const char* key, const char* short_name, double def, Number kind,
+                    double missing_mark, Write write_default) {
+  const ValueRule* rule = rule_of(key);
+  auto check = [&](const char* text, int base) {
+    Checked c = check_value(text, kind, rule, base);
+    c.text = shown(c.value, kind);
+    return c;
+  };
+  return read_checked(section, key, short_name, rule, Checked{.value = def, .text = shown(def, kind)}, missing_mark,
+                      check, write_default)
+      .value;
 }
 
 // Decimal text as an int: values beyond the int range saturate instead of
@@ -297,15 +307,10 @@ const char* flag_text(int v) { return v == 0 ? "no" : v == 1 ? "yes" : v == -1 ?
 // The file's text for a key: section, then the system's section. A key the
 // section lacks gets its default written.
 std::string file_text(const char* section, const char* key, const char* def) {
-  if (config_ignore) return def;
-  static const char sentinel[] = "#";
-  const char* v = config_get_string(section, key, sentinel);
-  if (v == sentinel) {
-    config_set_string(section, key, def);
-    v = def;
-  }
-  std::string value = v;
-  if (system_section) value = config_get_string(system_section, key, value.c_str());
+  bool missing = false;
+  std::string value = def;
+  for (const Stored& s : stored_texts(section, key, &missing)) value = s.text;
+  if (missing) config_set_string(section, key, def);
   return value;
 }
 
@@ -450,22 +455,14 @@ float config_read_real(const char* section, const char* key, const char* short_n
 
 std::string config_read_text(const char* section, const char* key, const char* short_name, const char* def) {
   // A text option with a rule (depth, frameskip) is a number or its word.
+  // Texts have no missing mark (NAN equals no number).
   const ValueRule* rule = rule_of(key);
-  std::string value = def;
-  bool missing = false;
-  for (const Stored& s : stored_texts(section, key, &missing)) {
-    const Checked c = rule ? check_value(s.text.c_str(), Number::Whole, rule, 10) : Checked{.text = s.text};
-    if (c.why) warn_stored(s, key, c.why, rule, c.limited ? c.text : value);
-    if (!c.why || c.limited) value = c.text;
-  }
-  if (missing) config_set_string(section, key, def);
-  const char* typed = nullptr;
-  if (const char* w = command_line_value(key, short_name, &typed)) {
-    const Checked c = rule ? check_value(w, Number::Whole, rule, 10) : Checked{.text = w};
-    if (c.why) warn_typed(typed, w, c, rule, c.limited ? c.text : value);
-    if (!c.why || c.limited) value = c.text;
-  }
-  return value;
+  auto check = [&](const char* text, int) {
+    return rule ? check_value(text, Number::Whole, rule, 10) : Checked{.text = text};
+  };
+  return read_checked(section, key, short_name, rule, Checked{.text = def}, NAN, check,
+                      [&] { config_set_string(section, key, def); })
+      .text;
 }
 
 void config_set_search_paths(int argc, char** argv, int system_index) {
@@ -510,15 +507,12 @@ void config_apply_options_for(int argc, char** argv, const char* system) {
   o.translucency = config_read_flag("config", "translucency", nullptr, 1);
   p.vgafreq = config_read_number("config", "vgafreq", nullptr, -1);
   p.alwayssynced = config_read_flag("config", "alwayssynced", nullptr, 0);
-  int depth = decimal_int(config_read_text("config", "depth", nullptr, "auto").c_str());
-  o.color_depth = depth == 8 || depth == 16 ? depth : 0;
+  o.color_depth = decimal_int(config_read_text("config", "depth", nullptr, "auto").c_str());
   p.skiplines = config_read_number("config", "skiplines", nullptr, 0);
   p.skipcolumns = config_read_number("config", "skipcolumns", nullptr, 0);
-  float beam = std::clamp(config_read_real("config", "beam", nullptr, 1.0f), 1.0f, 16.0f);
-  o.beam = std::clamp(int(beam * 65536.0f), 0x10000, 0x100000);
-  float flicker = std::clamp(config_read_real("config", "flicker", nullptr, 0.0f), 0.0f, 100.0f);
-  o.flicker = std::clamp(int(flicker * 2.55f), 0, 255);
-  p.gamma = std::clamp(config_read_real("config", "gamma", nullptr, 1.0f), 0.5f, 2.0f);
+  o.beam = int(config_read_real("config", "beam", nullptr, 1.0f) * 65536.0f);
+  o.flicker = int(config_read_real("config", "flicker", nullptr, 0.0f) * 2.55f);
+  p.gamma = config_read_real("config", "gamma", nullptr, 1.0f);
   std::string frameskip = config_read_text("config", "frameskip", "fs", "auto");
   if (strcasecmp(frameskip.c_str(), "auto") == 0) {
     p.autoframeskip = 1;
@@ -534,10 +528,10 @@ void config_apply_options_for(int argc, char** argv, const char* system) {
   o.flipy = config_read_flag("config", "flipy", nullptr, 0);
   p.soundcard = config_read_number("config", "soundcard", nullptr, -1);
   o.use_emulated_ym3812 = !config_read_flag("config", "ym3812opl", nullptr, 0);
-  o.samplerate = std::clamp(config_read_number("config", "samplerate", "sr", 22050), 5000, 50000);
-  o.samplebits = config_read_number("config", "samplebits", "sb", 8) == 16 ? 16 : 8;
+  o.samplerate = config_read_number("config", "samplerate", "sr", 22050);
+  o.samplebits = config_read_number("config", "samplebits", "sb", 8);
   p.stereo = config_read_flag("config", "stereo", nullptr, 1);
-  p.volume = std::clamp(config_read_number("config", "volume", nullptr, 0), -32, 0);
+  p.volume = config_read_number("config", "volume", nullptr, 0);
   p.use_mouse = config_read_flag("config", "mouse", nullptr, 1);
   std::string joy = config_read_text("config", "joystick", "joy", "none");
   p.joystick = lookup(joystick_table, std::size(joystick_table), joy, 0, &found);

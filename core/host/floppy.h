@@ -27,6 +27,9 @@ inline constexpr int PCFLOPPY_MAX_SIZE_CODE = 3;
 int osd_pcfloppy_open();
 // Ends the access; everything written has reached the backend's file.
 void osd_pcfloppy_close();
+// The unit a drive's image name stands for: 0 for "fd0.dsk", 1 for
+// "fd1.dsk" (exactly so, in lower case), else -1; configured or not.
+int osd_pcfloppy_unit_named(const std::string& name);
 // 1 when an option configures `unit` (0 or 1) as a host drive, else 0.
 int osd_pcfloppy_unit_configured(int unit);
 // The file the options name for `unit`; "" when none.

@@ -72,11 +72,6 @@ bool exists_file(const std::string& path) {
 
 std::string join(const std::string& a, const std::string& b) { return a + "/" + b; }
 
-// Image names given by the user may be absolute paths: those stand alone.
-std::string join_image(const std::string& dir, const std::string& name) {
-  return !name.empty() && name[0] == '/' ? name : join(dir, name);
-}
-
 // The image names the user gave this run (fileio_note_user_image).
 std::set<std::string> user_images;
 
@@ -237,12 +232,17 @@ OsdFile* load_member(const std::string& zip, const std::string& member, bool wit
   std::vector<uint8_t> data;
   const uint64_t limit = member_limit ? member_limit : ZIP_MAX_MEMBER;
   if (load_zipped_file(zip.c_str(), member.c_str(), &data, limit) != 0) {
-    uint32_t length = 0;
-    if (probing && zip_member_checksum(zip.c_str(), member.c_str(), &length, nullptr) == 0 && length > limit)
-      refused_member_length = length;
+    if (probing) {
+      // Its size from the archive's directory, whatever it is: a member too
+      // large to be loaded at all is told by its length too.
+      uint64_t length = 0;
+      const auto archive = ZipArchive::open(zip);
+      if (archive && archive->directory_entry(archive->find(member), &length, nullptr) && length > limit)
+        refused_member_length = length;
+    }
     return nullptr;
   }
-  return new_memory(std::move(data), FILESTORE_ZIP_MEMBER, with_crc);
+  return new_memory(std::move(data), FILESTORE_ZIP_MEMBER, with_crc && !probing);
 }
 
 // The first of the three stream forms of the fixed-directory kinds:
@@ -325,7 +325,7 @@ std::string name_any_case(const std::string& dir, const std::string& name) {
 
 // An image in `dir`: by its own name, else by that name in another case.
 OsdFile* open_image_in(const std::string& dir, const std::string& f) {
-  if (OsdFile* h = new_stream(join_image(dir, f), "rb")) return h;
+  if (OsdFile* h = new_stream(join(dir, f), "rb")) return h;
   const std::string other = name_any_case(dir, f);
   return other.empty() || other == f ? nullptr : new_stream(join(dir, other), "rb");
 }
@@ -341,7 +341,7 @@ OsdFile* open_image_read(const std::string& s, const std::string& f) {
     std::string last = join(d, s);
     if (is_dir(d)) h = open_image_in(d, f);
     if (!h && is_dir(join(d, s))) {
-      last = join_image(join(d, s), f);
+      last = join(join(d, s), f);
       h = open_image_in(join(d, s), f);
     }
     if (!h) {
@@ -384,9 +384,9 @@ OsdFile* open_image_update(const std::string& s, const std::string& f, int write
       logerror("Trying %s\n", d.c_str());
       OsdFile* h = nullptr;
       std::string last = join(d, s);
-      if (is_dir(d)) h = new_stream(join_image(d, n), mode);
+      if (is_dir(d)) h = new_stream(join(d, n), mode);
       if (!h && is_dir(join(d, s))) {
-        last = join_image(join(d, s), n);
+        last = join(join(d, s), n);
         h = new_stream(last, mode);
       }
       if (!h && !write) {
@@ -482,27 +482,10 @@ int fileio_stat_cached(const char* path, struct stat* status) {
 }
 
 int fileio_load_whole(const char* path, std::vector<uint8_t>* data, uint32_t* length, uint32_t* crc) {
-  FILE* f = open_regular(path, "rb");
-  if (!f) return -1;
   std::vector<uint8_t> buf;
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size < 0 || uint64_t(size) > 0xffffffffu || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::fclose(f);
-    return -1;
-  }
-  try {
-    buf.resize(size_t(size));
-  } catch (const std::bad_alloc&) {
-    std::fclose(f);
-    return -1;
-  }
-  if (size > 0 && std::fread(buf.data(), 1, buf.size(), f) != buf.size()) {
-    std::fclose(f);
-    return -1;
-  }
-  std::fclose(f);
-  if (length) *length = uint32_t(size);
+  const std::string problem = fileio_read_file(path, 0xffffffffu, &buf);
+  if (!problem.empty() && problem != "empty") return -1;
+  if (length) *length = uint32_t(buf.size());
   if (crc) *crc = crc_of(buf.data(), buf.size());
   if (data) *data = std::move(buf);
   return 0;
@@ -700,8 +683,8 @@ std::string osd_image_problem(const char* system, const char* file, int write) {
     places.push_back(file);
   } else {
     for (const std::string& d : rom_path_list) {
-      places.push_back(join_image(d, file));
-      if (!s.empty()) places.push_back(join_image(join(d, s), file));
+      places.push_back(join(d, file));
+      if (!s.empty()) places.push_back(join(join(d, s), file));
     }
   }
   std::string broken;

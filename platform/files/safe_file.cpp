@@ -19,7 +19,11 @@ void split(const std::string& path, std::string* dir, std::string* name) {
   *name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool write_all(int fd, std::string_view bytes) {
+}  // namespace
+
+ssize_t (*safe_file_write)(int fd, const void* bytes, size_t count) = ::write;
+
+bool safe_write_all(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = safe_file_write(fd, bytes.data() + done, bytes.size() - done);
@@ -29,10 +33,6 @@ bool write_all(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
-
-ssize_t (*safe_file_write)(int fd, const void* bytes, size_t count) = ::write;
 
 int safe_temp_open(const std::string& target, std::string* temp) {
   *temp = target + ".tmp." + std::to_string(getpid()) + ".XXXXXX";
@@ -81,7 +81,7 @@ bool safe_replace_file(const std::string& target, std::string_view bytes, std::s
   int err = 0;
   const char* what = nullptr;
   if (fchmod(fd, mode) != 0) err = errno, what = "permissions";
-  else if (!write_all(fd, bytes)) err = errno ? errno : EIO, what = "write";
+  else if (!safe_write_all(fd, bytes)) err = errno ? errno : EIO, what = "write";
   else if (sync && fsync(fd) != 0) err = errno, what = "sync";
   if (::close(fd) != 0 && !what) err = errno, what = "close";
   if (!what && std::rename(temp.c_str(), target.c_str()) != 0) err = errno, what = "rename";

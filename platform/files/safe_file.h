@@ -23,6 +23,11 @@ void safe_temp_remove_stale(const std::string& target);
 bool safe_replace_file(const std::string& target, std::string_view bytes, std::string* why = nullptr,
                        bool sync = true);
 
-// The writes of safe_replace_file into its temporary file: ::write, unless a
-// test puts a full disk in its place.
+// Writes all of `bytes` to `fd` through safe_file_write, again after a short
+// or interrupted write; false when a write fails (errno set) or takes nothing.
+bool safe_write_all(int fd, std::string_view bytes);
+
+// The writes of safe_write_all (safe_replace_file's into its temporary file,
+// the settings' working copy): ::write, unless a test puts a full disk in
+// its place.
 extern ssize_t (*safe_file_write)(int fd, const void* bytes, size_t count);

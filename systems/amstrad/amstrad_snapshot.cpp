@@ -4,7 +4,7 @@
 // 128 KB of RAM) through the machine's own write operations at the first
 // instruction fetch, so the Z80 goes on at the snapshot's PC in the
 // restored banks. Nothing is written back.
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -61,9 +61,9 @@ const char* amstrad_sna_problem(const uint8_t* buffer, int length) {
 }
 
 std::string amstrad_snapshot_problem(const ImageStart& image) {
-  // Lengths past 2 GB hold every byte the restore reads.
-  const int length = int(std::min<uint64_t>(image.length, 0x7fffffff));
-  const char* problem = amstrad_sna_problem(image.bytes, length);
+  // The check sees no image longer than IMAGE_MAX_LENGTH.
+  static_assert(IMAGE_MAX_LENGTH <= INT32_MAX);
+  const char* problem = amstrad_sna_problem(image.bytes, int(image.length));
   return problem ? problem : "";
 }
 

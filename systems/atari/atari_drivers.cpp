@@ -302,28 +302,18 @@ constexpr MachineSetup a800xl_machine = atari_setup(a800xl_readmem, a800xl_write
 constexpr MachineSetup a5200_machine = atari_setup(a5200_readmem, a5200_writemem, a5200_scanline_interrupt,
                                                    a5200_init_machine, nullptr, false);
 
-std::string atr_problem(const ImageStart& image) { return atari_disk_problem("atr", image); }
-std::string xfd_problem(const ImageStart& image) { return atari_disk_problem("xfd", image); }
-std::string dsk_problem(const ImageStart& image) { return atari_disk_problem("dsk", image); }
-
 // The computers: cartridges (the 800's left and right slots) and disks in
 // the four SIO drives, each of the geometry its extension gives.
 constexpr ImageKind a800_images[] = {
     {.list = IMAGE_LIST_ROM, .count = 2, .what = "Atari cartridge", .head = 2, .check = atari_cartridge_problem},
-    {.list = IMAGE_LIST_FLOPPY, .extensions = "atr", .count = ATARI_DRIVES, .what = "Atari disk (.atr)", .update = true,
-     .max_length = ATARI_DISK_MAX, .head = ATARI_DISK_HEADER_MAX, .check = atr_problem},
-    {.list = IMAGE_LIST_FLOPPY, .extensions = "xfd", .count = ATARI_DRIVES, .what = "Atari disk (.xfd)", .update = true,
-     .max_length = ATARI_DISK_MAX, .head = ATARI_DISK_HEADER_MAX, .check = xfd_problem},
-    {.list = IMAGE_LIST_FLOPPY, .extensions = "dsk", .count = ATARI_DRIVES, .what = "Atari disk (.dsk)", .update = true,
-     .max_length = ATARI_DISK_MAX, .head = ATARI_DISK_HEADER_MAX, .check = dsk_problem},
+    {.list = IMAGE_LIST_FLOPPY, .extensions = "atr xfd dsk", .count = ATARI_DRIVES, .what = "Atari disk",
+     .update = true, .max_length = ATARI_DISK_MAX, .head = ATARI_DISK_HEADER_MAX, .check = atari_disk_problem},
     {},
 };
 static_assert(image_kinds_valid(a800_images));
 constexpr ImageKind a800xl_images[] = {
     {.list = IMAGE_LIST_ROM, .what = "Atari cartridge", .head = 2, .check = atari_cartridge_problem},
     a800_images[1],
-    a800_images[2],
-    a800_images[3],
     {},
 };
 static_assert(image_kinds_valid(a800xl_images));

@@ -3,7 +3,6 @@
 #include "systems/atari/atari_sio.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -86,15 +85,13 @@ bool locate(const AtariDriveState& d, int sector, long* offset, int* length) {
 
 const char* density_name(int density) { return density == ATARI_DD ? "DD" : density == ATARI_MD ? "MD" : "SD"; }
 
-// By the text after the last '.', its first three characters in any case.
+// By the name's extension, as the image check reads it; a name without one
+// is an XFD.
 int kind_of(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return ATARI_XFD;
-  std::string ext = name.substr(dot + 1, 3);
-  for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
-  if (ext == "XFD") return ATARI_XFD;
-  if (ext == "ATR") return ATARI_ATR;
-  if (ext == "DSK") return ATARI_DSK;
+  const std::string e = image_extension(name);
+  if (e.empty() || e == "xfd") return ATARI_XFD;
+  if (e == "atr") return ATARI_ATR;
+  if (e == "dsk") return ATARI_DSK;
   return -1;
 }
 
@@ -164,8 +161,8 @@ bool open_geometry(AtariDriveState& d, int kind) {
 
 }  // namespace
 
-std::string atari_disk_problem(const char* extension, const ImageStart& image) {
-  const int kind = kind_of(std::string(".") + extension);
+std::string atari_disk_problem(const ImageStart& image) {
+  const int kind = kind_of(image.name);
   uint8_t header[ATARI_DISK_HEADER_MAX] = {};
   std::memcpy(header, image.bytes, std::min(image.count, sizeof header));
   AtariDriveState d;
@@ -173,7 +170,6 @@ std::string atari_disk_problem(const char* extension, const ImageStart& image) {
   d.size = int32_t(std::min<uint64_t>(image.length, ATARI_DISK_MAX));
   const bool found = open_geometry(d, kind);
   const int read_as = d.kind;
-  d.image = nullptr;
   if (found) return "";
   if (kind == ATARI_ATR && read_as == ATARI_XFD)
     return "not an .atr disk (no 96 02 header, and " + image_bytes_text(image.length) + " is no .xfd disk's size)";

@@ -62,10 +62,10 @@ void atari_sio_command_line(int asserted);
 void atari_sio_command();
 void atari_sio_data_frame();
 void atari_disk_open(int drive);
-// What is wrong with a disk image named with `extension` ("atr", "xfd" or
-// "dsk") as its drive opens it: "" when it has a disk geometry.
+// What is wrong with a disk image (.atr, .xfd or .dsk by its name) as its
+// drive opens it: "" when it has a disk geometry.
 inline constexpr int ATARI_DISK_HEADER_MAX = 80;  // the header bytes it reads
-std::string atari_disk_problem(const char* extension, const ImageStart& image);
+std::string atari_disk_problem(const ImageStart& image);
 // Closes every drive and frees its image (machine reset and stop).
 void atari_disk_close_all();
 // The 8-bit sum with end-around carry of the frame checksums.

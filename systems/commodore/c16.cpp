@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "core/cpuintrf.h"
@@ -22,6 +20,7 @@
 #include "input/inptport.h"
 #include "input/input.h"
 #include "systems/commodore/c1551.h"
+#include "systems/commodore/cbm_image.h"
 #include "systems/commodore/ted7360.h"
 #include "systems/commodore/ted7360_sound.h"
 
@@ -475,56 +474,22 @@ void c16_irq_line(int level) {
 
 namespace {
 
-constexpr const char* kImageExtensions[] = {"rom", "prg", "bin", "lo", "hi"};
+constexpr const char* kImageExtensions[] = {"rom", "prg", "bin", "lo", "hi", nullptr};
 constexpr int kSlot = 0x4000;
 
-std::string text(const char* fmt, unsigned a, unsigned b) {
-  char reason[160];
-  std::snprintf(reason, sizeof reason, fmt, a, b);
-  return reason;
-}
-
-int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
-  image_problem_set(name, text(fmt, a, b));
-  return 1;
-}
-
-// An image of one of the names it takes, or one with "CBM" at offset 7.
-bool image_fits(const char* file_name, const uint8_t* head, size_t got) {
-  bool fits = got >= 10 && std::memcmp(head + 7, "CBM", 3) == 0;
-  const std::string e = image_extension(file_name);
-  for (const char* known : kImageExtensions) fits |= e == known;
-  return fits;
-}
-
-constexpr const char* kNotAnImage = "not a C16 image (.prg .rom .bin .lo .hi, or \"CBM\" at offset 7)";
-constexpr const char* kShortPrg = "%u bytes: shorter than a .prg's %u-byte load address";
-constexpr const char* kPastTheEnd = "0x%X bytes at 0x%04X pass the end of the 64 KB address space";
+// An image of one of the names it takes, or one with "CBM" at offset 7; a
+// .prg at address 0 goes to the cartridge slots.
+constexpr CbmImages kImages = {.extensions = kImageExtensions, .mark = {7, 3, "CBM"}, .prg_at_zero_placed = true,
+                               .not_an_image = "not a C16 image (.prg .rom .bin .lo .hi, or \"CBM\" at offset 7)"};
+static_assert(C16_IMAGE_HEAD == kImages.mark.offset + kImages.mark.length);
 
 }  // namespace
 
-std::string c16_image_problem(const ImageStart& image) {
-  if (!image_fits(image.name, image.bytes, image.count)) return kNotAnImage;
-  if (image_extension(image.name) != "prg") return "";
-  if (image.length < 2 || image.count < 2) return text(kShortPrg, unsigned(image.length), 2);
-  const unsigned address = image.bytes[0] | image.bytes[1] << 8;
-  if (address && address + image.length - 2 > 0x10000) return text(kPastTheEnd, unsigned(image.length - 2), address);
-  return "";
-}
+std::string c16_image_problem(const ImageStart& image) { return cbm_image_problem(kImages, image); }
 
 int c16_rom_id(const char* file_name, const char* system_name) {
   logerror("c16_rom_id %s\n", file_name);
-  OsdFile* f = osd_fopen(system_name, file_name, FILEKIND_IMAGE_READ, 0);
-  if (!f) {
-    logerror("rom %s not found\n", file_name);
-    return 0;
-  }
-  uint8_t head[10] = {};
-  const int got = osd_fgetbytes(f, head, int(sizeof head));
-  osd_frelease(f);
-  const bool fits = image_fits(file_name, head, size_t(std::max(got, 0)));
-  logerror(fits ? "rom %s recognized\n" : "rom %s not recognized\n", file_name);
-  return fits ? 1 : 0;
+  return cbm_rom_id(kImages, file_name, system_name);
 }
 
 // ROM images fill the cartridge slots from 0x20000 on, each within the
@@ -536,7 +501,7 @@ int c16_load_images(bool store) {
   for (const std::string& name : run_options.rom_names) {
     if (name.empty() || c1551_is_d64(name)) continue;
     if (!c16_rom_id(name.c_str(), system))
-      return image_refused(system, name, kNotAnImage);
+      return image_refused(system, name, kImages.not_an_image);
     OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
     if (!f) {
       logerror("%s file not found\n", name.c_str());
@@ -549,7 +514,7 @@ int c16_load_images(bool store) {
       uint8_t at[2];
       if (size < 2 || osd_fgetbytes(f, at, 2) != 2) {
         osd_frelease(f);
-        return refuse(name, kShortPrg, unsigned(size), 2);
+        return cbm_refuse(name, CBM_SHORT_PRG, unsigned(size), 2);
       }
       address = at[0] | at[1] << 8;
       logerror("rom prg %.4x\n", unsigned(address));
@@ -560,18 +525,18 @@ int c16_load_images(bool store) {
     logerror("loading rom %s at %.5x size:%.4x\n", name.c_str(), unsigned(address), unsigned(size));
     if (program && int64_t(address) + size > 0x10000) {
       osd_frelease(f);
-      return refuse(name, kPastTheEnd, unsigned(size), unsigned(address));
+      return cbm_refuse(name, CBM_PAST_THE_END, unsigned(size), unsigned(address));
     }
     if (!program && ((address % kSlot) + int64_t(size) > kSlot || int64_t(address) + size > C16_REGION_SIZE)) {
       osd_frelease(f);
-      return refuse(name, "0x%X bytes at 0x%05X pass the end of their 16 KB ROM slot", unsigned(size),
+      return cbm_refuse(name, "0x%X bytes at 0x%05X pass the end of their 16 KB ROM slot", unsigned(size),
                     unsigned(address));
     }
     if (store) {
       const int got = osd_fgetbytes(f, region0() + address, size);
       if (got != size) {
         osd_frelease(f);
-        return refuse(name, "only %u of its 0x%X bytes could be read", unsigned(got < 0 ? 0 : got), unsigned(size));
+        return cbm_refuse(name, "only %u of its 0x%X bytes could be read", unsigned(got < 0 ? 0 : got), unsigned(size));
       }
     }
     osd_frelease(f);

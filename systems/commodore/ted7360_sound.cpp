@@ -40,12 +40,9 @@ void recompute(int voice) {
   s.voice[voice].period = s.rate > 0 ? ted7360_period_of(setting(voice), s.rate, s.pal) : 1;
 }
 
-// One voice's sample from `table`, counting through its period. A period
-// shortened below the count (register 18 sets voice 1's high bits without
-// restarting it) ends the cycle: the count starts again at the table's start.
+// One voice's sample from `table`, counting through its period.
 int play(int voice, const int16_t* table) {
   Voice& v = s.voice[voice];
-  if (v.counter >= v.period) v.counter = 0;
   const int out = table[int64_t(v.counter) * s.length / v.period];
   if (++v.counter >= v.period) {
     v.counter = 0;
@@ -114,7 +111,13 @@ void ted7360_sound_register_w(int r, int data) {
     case 14: reg(14) = uint8_t(data); s.voice[0].counter = 0; recompute(0); break;
     case 15: case 16: reg(r) = uint8_t(data); s.voice[1].counter = 0; recompute(1); break;
     case 17: reg(17) = uint8_t(data); break;
-    case 18: reg(18) = uint8_t(data & 3); recompute(0); break;
+    case 18:
+      // Voice 1's high bits, without restarting its count: a period shortened
+      // below the count ends the cycle, the next starts at the table's start.
+      reg(18) = uint8_t(data & 3);
+      recompute(0);
+      if (s.voice[0].counter >= s.voice[0].period) s.voice[0].counter = 0;
+      break;
   }
 }
 

@@ -6,8 +6,6 @@
 #include "systems/commodore/vic20.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "chips/via6522.h"
@@ -22,6 +20,7 @@
 #include "core/romload.h"
 #include "input/inptport.h"
 #include "input/input.h"
+#include "systems/commodore/cbm_image.h"
 #include "systems/commodore/vic6560.h"
 #include "systems/commodore/vic6560_sound.h"
 
@@ -118,6 +117,13 @@ static_assert(rom_list_valid(vc20_roms));
 
 // The names vc20_rom_id accepts by extension.
 constexpr const char* vc20_extensions[] = {"a0", "20", "40", "60", "bin", "rom", "prg", nullptr};
+
+// An image of one of those names, or one with the signature "A0 CBM" at
+// offset 4.
+constexpr CbmImages kImages = {
+    .extensions = vc20_extensions, .mark = {4, 6, "A0 \xc3\xc2\xcd"}, .prg_at_zero_placed = false,
+    .not_an_image = "not a VIC-20 image (.a0 .20 .40 .60 .bin .rom .prg, or the A0CBM signature)"};
+static_assert(VC20_IMAGE_HEAD == kImages.mark.offset + kImages.mark.length);
 
 // --- input ports ---
 
@@ -465,64 +471,11 @@ void via1_irq(int level) {
 
 // --- images ---
 
-namespace {
-
-constexpr uint8_t kSignature[6] = {0x41, 0x30, 0x20, 0xc3, 0xc2, 0xcd};  // "A0 CBM" at offset 4
-constexpr int kSignatureAt = 4;
-constexpr const char* kImageExtensions[] = {"a0", "20", "40", "60", "bin", "rom", "prg"};
-
-// An image of one of the names it takes, or one with the signature.
-bool image_fits(const char* file_name, const uint8_t* head, size_t got) {
-  bool fits = got >= kSignatureAt + sizeof kSignature &&
-              std::memcmp(head + kSignatureAt, kSignature, sizeof kSignature) == 0;
-  const std::string e = image_extension(file_name);
-  for (const char* known : kImageExtensions) fits |= e == known;
-  return fits;
-}
-
-constexpr const char* kNotAnImage = "not a VIC-20 image (.a0 .20 .40 .60 .bin .rom .prg, or the A0CBM signature)";
-constexpr const char* kShortPrg = "%u bytes: shorter than a .prg's %u-byte load address";
-constexpr const char* kPastTheEnd = "0x%X bytes at 0x%04X pass the end of the 64 KB address space";
-
-std::string text(const char* fmt, unsigned a, unsigned b) {
-  char reason[160];
-  std::snprintf(reason, sizeof reason, fmt, a, b);
-  return reason;
-}
-
-int refuse(const std::string& name, const char* fmt, unsigned a, unsigned b) {
-  image_problem_set(name, text(fmt, a, b));
-  return 1;
-}
-
-}  // namespace
-
-std::string vc20_image_problem(const ImageStart& image) {
-  if (!image_fits(image.name, image.bytes, image.count)) return kNotAnImage;
-  if (image_extension(image.name) != "prg") return "";
-  if (image.length < 2 || image.count < 2) return text(kShortPrg, unsigned(image.length), 2);
-  const unsigned address = image.bytes[0] | image.bytes[1] << 8;
-  if (address + image.length - 2 > uint64_t(VC20_ADDRESS_SPACE))
-    return text(kPastTheEnd, unsigned(image.length - 2), address);
-  return "";
-}
+std::string vc20_image_problem(const ImageStart& image) { return cbm_image_problem(kImages, image); }
 
 int vc20_rom_id(const char* file_name, const char* system_name) {
   logerror("vc20_rom_id %s\n", file_name);
-  OsdFile* f = osd_fopen(system_name, file_name, FILEKIND_IMAGE_READ, 0);
-  if (!f) {
-    logerror("rom %s not found\n", file_name);
-    return 0;
-  }
-  uint8_t head[kSignatureAt + sizeof kSignature] = {};
-  const int got = osd_fgetbytes(f, head, int(sizeof head));
-  osd_frelease(f);
-  const bool fits = image_fits(file_name, head, size_t(std::max(got, 0)));
-  if (fits)
-    logerror("rom %s recognized\n", file_name);
-  else
-    logerror("rom %s not recognized\n", file_name);
-  return fits ? 1 : 0;
+  return cbm_rom_id(kImages, file_name, system_name);
 }
 
 int vc20_address_from_name(const char* file_name) {
@@ -545,7 +498,7 @@ int vc20_load_images(bool store) {
   for (const std::string& name : run_options.rom_names) {
     if (name.empty()) continue;
     if (!vc20_rom_id(name.c_str(), system))
-      return image_refused(system, name, kNotAnImage);
+      return image_refused(system, name, kImages.not_an_image);
     OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
     if (!f) {
       logerror("%s file not found\n", name.c_str());
@@ -558,7 +511,7 @@ int vc20_load_images(bool store) {
       uint8_t at[2];
       if (size < 2 || osd_fgetbytes(f, at, 2) != 2) {
         osd_frelease(f);
-        return refuse(name, kShortPrg, unsigned(size < 0 ? 0 : size), 2);
+        return cbm_refuse(name, CBM_SHORT_PRG, unsigned(size < 0 ? 0 : size), 2);
       }
       address = at[0] | at[1] << 8;
       logerror("rom prg %.4x\n", unsigned(address));
@@ -568,13 +521,13 @@ int vc20_load_images(bool store) {
     logerror("loading rom %s at %.4x size:%.4x\n", name.c_str(), unsigned(address), unsigned(size));
     if (int64_t(address) + size > VC20_ADDRESS_SPACE) {
       osd_frelease(f);
-      return refuse(name, kPastTheEnd, unsigned(size), unsigned(address));
+      return cbm_refuse(name, CBM_PAST_THE_END, unsigned(size), unsigned(address));
     }
     if (store) {
       const int got = osd_fgetbytes(f, region0() + address, size);
       if (got != size) {
         osd_frelease(f);
-        return refuse(name, "only %u of its 0x%X bytes could be read", unsigned(got < 0 ? 0 : got), unsigned(size));
+        return cbm_refuse(name, "only %u of its 0x%X bytes could be read", unsigned(got < 0 ? 0 : got), unsigned(size));
       }
     }
     osd_frelease(f);

@@ -1,10 +1,11 @@
 // The Color Computer floppy controller: drive latch, commands, the sector
 // transfer through the data register and the end-of-sector NMI.
 //
-// Images are untrusted: a sector outside 1-18 or a transfer that would pass
-// the end of the image answers "not ready" (0x80) instead of reading short or
-// growing the file, and an image that cannot be opened for writing can still
-// be read.
+// A written sector is kept here and goes to the file in one write after its
+// last byte. Images are untrusted: a sector outside 1-18 or a transfer that
+// would pass the end of the image answers "not ready" (0x80) instead of
+// reading short or growing the file, and an image that cannot be opened for
+// writing can still be read.
 #include "systems/dragon/coco_disk.h"
 
 #include "core/driver.h"
@@ -29,7 +30,15 @@ enum : int {
 };
 constexpr int accepted_commands[] = {0x23, 0x43, 0x53, 0xc0, 0xd0, 0xe4, 0xf4};
 
+// Puts the first `count` bytes of the sector being written in the file, in
+// one write at the sector's start.
+bool write_sector(int count) {
+  return osd_fseek(d.image, int(d.offset), 0) == 0 && osd_fputbytes(d.image, d.sector, count) == count;
+}
+
 void stop_transfer() {
+  // A write abandoned mid-sector leaves the bytes moved so far in the file.
+  if (d.writing && d.bytes_left > 0 && d.bytes_left < COCO_SECTOR) write_sector(COCO_SECTOR - d.bytes_left);
   if (d.image) osd_frelease(d.image);
   d.image = nullptr;
   d.reading = d.writing = false;
@@ -117,8 +126,8 @@ void data_w(int data) {
     d.data_latch = data;
     return;
   }
-  const uint8_t byte = uint8_t(data);
-  if (!d.image || osd_fputbytes(d.image, &byte, 1) != 1) {
+  d.sector[COCO_SECTOR - d.bytes_left] = uint8_t(data);
+  if (d.bytes_left == 1 && !write_sector(COCO_SECTOR)) {
     logerror("Couldn't write data to disk\n");
     d.status = COCO_DISK_NOT_READY;
     return;
@@ -158,6 +167,7 @@ int coco_disk_seek(int drive, int track, int sector, bool for_write) {
     return 1;
   }
   d.image = f;
+  d.offset = offset;
   d.bytes_left = COCO_SECTOR;
   return 0;
 }

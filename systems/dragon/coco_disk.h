@@ -4,8 +4,9 @@
 // enable) and the command/status, track, sector and data registers at
 // 0xFF48-0xFF4B. A read or write command opens the current drive's image at
 // the sector and moves one byte per data-register access; after the 256th
-// the transfer ends and, when enabled, the 6809's NMI is pulsed, which tells
-// the disk ROM that the sector is complete. No timing, no index pulse.
+// the transfer ends (a written sector is then in the file) and, when
+// enabled, the 6809's NMI is pulsed, which tells the disk ROM that the
+// sector is complete. No timing, no index pulse.
 //
 // Images: headerless, single-sided tracks of 18 sectors of 256 bytes; track
 // t, sector s (1-18) lies at t * 4608 + (s - 1) * 256. Drive n uses the n-th
@@ -39,6 +40,8 @@ struct CocoDisk {
   OsdFile* image = nullptr;
   bool reading = false, writing = false;
   int bytes_left = 0;
+  long offset = 0;                   // the sector's place in the image
+  uint8_t sector[COCO_SECTOR] = {};  // the bytes of a sector being written
 };
 extern CocoDisk coco_disk;
 

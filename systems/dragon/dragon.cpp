@@ -5,11 +5,8 @@
 // SAM's map type and the CoCo 3 memory mapper.
 #include "systems/dragon/dragon.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -434,10 +431,7 @@ const SystemDriver driver_coco3 = {
 
 // --- image loading ---
 
-bool dragon_is_pak_name(const char* name) {
-  const size_t n = std::strlen(name);
-  return n > 3 && strcasecmp(name + n - 4, ".pak") == 0;
-}
+bool dragon_is_pak_name(const char* name) { return image_extension(name) == "pak"; }
 
 void dragon_cassette_forget() {
   s.cassette.clear();
@@ -465,21 +459,31 @@ std::string pak_area_problem(int address, int length, int cart_room) {
   return reason;
 }
 
+constexpr const char* kShortHeader = "shorter than the 4-byte .PAK header";
+constexpr const char* kShortData = "shorter than its header's length";
+
+// A .PAK's header split: its bytes below 0x8000 go to RAM, the rest (the
+// cartridge part) to the cartridge area.
+struct PakParts {
+  int ram_address, ram_length, cart_address, cart_length;
+};
+PakParts pak_parts(const uint8_t* header) {
+  const int length = header[0] | header[1] << 8, address = header[2] | header[3] << 8;
+  const int ram = address < 0x8000 ? std::min(length, 0x8000 - address) : 0;
+  return {address, ram, address + ram, length - ram};
+}
+
 int load_pak(OsdFile* f, const std::string& name, uint8_t* ram, uint8_t* cart, int cart_room) {
   uint8_t header[4];
-  if (osd_fgetbytes(f, header, 4) != 4) return pak_refused(name, "shorter than the 4-byte .PAK header");
-  int length = header[0] | header[1] << 8;
-  int address = header[2] | header[3] << 8;
-  if (address < 0x8000) {
-    const int n = std::min(length, 0x8000 - address);
-    if (osd_fgetbytes(f, ram + address, n) != n) return pak_refused(name, "shorter than its header's length");
-    address += n, length -= n;
-  }
-  if (length == 0) return 0;
-  if (const std::string area = pak_area_problem(address, length, cart_room); !area.empty())
+  if (osd_fgetbytes(f, header, 4) != 4) return pak_refused(name, kShortHeader);
+  const PakParts p = pak_parts(header);
+  if (p.ram_length && osd_fgetbytes(f, ram + p.ram_address, p.ram_length) != p.ram_length)
+    return pak_refused(name, kShortData);
+  if (p.cart_length == 0) return 0;
+  if (const std::string area = pak_area_problem(p.cart_address, p.cart_length, cart_room); !area.empty())
     return pak_refused(name, area.c_str());
-  if (osd_fgetbytes(f, cart + (address - 0x8000), length) != length)
-    return pak_refused(name, "shorter than its header's length");
+  if (osd_fgetbytes(f, cart + (p.cart_address - 0x8000), p.cart_length) != p.cart_length)
+    return pak_refused(name, kShortData);
   s.cart_present = 1;
   return 0;
 }
@@ -487,15 +491,10 @@ int load_pak(OsdFile* f, const std::string& name, uint8_t* ram, uint8_t* cart, i
 }  // namespace
 
 std::string dragon_pak_problem(const ImageStart& image, int cart_room) {
-  if (image.count < 4) return "shorter than the 4-byte .PAK header";
-  const uint8_t* h = image.bytes;
-  int length = h[0] | h[1] << 8, address = h[2] | h[3] << 8;
-  if (image.length < 4 + uint64_t(length)) return "shorter than its header's length";
-  if (address < 0x8000) {
-    const int n = std::min(length, 0x8000 - address);
-    address += n, length -= n;
-  }
-  return length ? pak_area_problem(address, length, cart_room) : "";
+  if (image.count < 4) return kShortHeader;
+  const PakParts p = pak_parts(image.bytes);
+  if (image.length < 4 + uint64_t(p.ram_length + p.cart_length)) return kShortData;
+  return p.cart_length ? pak_area_problem(p.cart_address, p.cart_length, cart_room) : "";
 }
 
 int dragon_image_load(uint8_t* ram, uint8_t* cart, int cart_room) {

@@ -77,7 +77,7 @@ int dragon_image_load(uint8_t* ram, uint8_t* cart, int cart_room);
 // What the loader would refuse of a .PAK for a cartridge area of cart_room
 // bytes, from its header and length: "" or why.
 std::string dragon_pak_problem(const ImageStart& image, int cart_room);
-// A name of more than 3 characters ending in ".PAK" (any case).
+// A name whose extension is .PAK (any case).
 bool dragon_is_pak_name(const char* name);
 
 void dragon32_init_machine();

@@ -4,7 +4,6 @@
 // disk.
 #include "systems/kaypro/cpm_bios.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,7 +34,7 @@ struct Drive {
   int track = 0, sector = 0;
   // Host drives: the sector in the buffer.
   uint8_t buffer[4096] = {};
-  bool held = false, dirty = false;
+  bool held = false;
   int cylinder = 0, side = 0, head = 0, id = 0;
   bool told_empty = false;  // its missing disk was named
 };
@@ -137,8 +136,8 @@ void log_status(const char* what, int status, int attempt) {
            status & 0x20 ? "REC_TYPE" : "", status & 0x80 ? " NOT_READY" : "", attempt);
 }
 
+// Writes the sector in the buffer to the disk; the status.
 int flush(Drive& dr, int d) {
-  if (!dr.held || !dr.dirty) return 0;
   const CpmDiskFormat& f = cpm_formats[dr.format];
   position(dr, f);
   int status = 0;
@@ -149,7 +148,6 @@ int flush(Drive& dr, int d) {
   }
   logerror("DISK %d flush  CYL:%d SIDE:%d HEAD:%d SEC:%d -> 0x%02X\n", d, dr.cylinder, dr.side, dr.head, dr.id,
            status);
-  dr.dirty = false;
   return status;
 }
 
@@ -170,7 +168,6 @@ int access_sector(int d) {
   const int head = side ? f.head1 : f.head0;
   logerror("DISK #%d access CYL:%d SIDE:%d HEAD:%d SEC:%d RECOFS:0x%04x\n", d, cylinder, side, head, id, offset);
   if (dr.held && dr.cylinder == cylinder && dr.side == side && dr.head == head && dr.id == id) return offset;
-  if (flush(dr, d) & kRetryBits) return -1;
   dr.held = false;
   dr.cylinder = cylinder, dr.side = side, dr.head = head, dr.id = id;
   position(dr, f);
@@ -211,8 +208,11 @@ void tell_empty(int d) {
   char line[48];
   std::snprintf(line, sizeof line, "\r\nDrive %c: holds no disk\r\n", 'A' + d);
   console_puts(line);
-  std::printf("%s: drive %c: holds no disk (name its image: orvo %s a.dsk)\n", Machine->game->name, 'A' + d,
-              Machine->game->name);
+  // The names fill the drives in order: drive B's image is the second.
+  std::string names;
+  for (int i = 0; i <= d; ++i) names += std::string(" ") + char('a' + i) + ".dsk";
+  std::printf("%s: drive %c: holds no disk (name its image: orvo %s%s)\n", Machine->game->name, 'A' + d,
+              Machine->game->name, names.c_str());
   std::fflush(stdout);
 }
 
@@ -254,7 +254,6 @@ int bios_write() {
       const int at = access_sector(current);
       if ((ok = at >= 0) && std::memcmp(dr.buffer + at, record, kRecord) != 0) {
         std::memcpy(dr.buffer + at, record, kRecord);
-        dr.dirty = true;
         // The sector goes to the disk at once: CP/M counts the record as
         // written when the call returns, and a run that ends unexpectedly
         // must not take it along. A sector that could not be written is
@@ -299,22 +298,12 @@ void warm_boot(unsigned& bc) {
   bc = unsigned(current);
 }
 
-bool same_name(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(uint8_t(a[i])) != b[i]) return false;
-  return true;
-}
-
 void open_image(int d) {
   std::string& name = run_options.floppy_names[d];
   if (name.empty()) return;
-  for (int unit = 0; unit < PCFLOPPY_UNITS; ++unit) {
-    const char host_name[] = {'f', 'd', char('0' + unit), '.', 'd', 's', 'k', 0};
-    if (same_name(name, host_name) && osd_pcfloppy_unit_configured(unit)) {
-      drives[d].host = unit;
-      return;
-    }
+  if (const int unit = osd_pcfloppy_unit_named(name); unit >= 0 && osd_pcfloppy_unit_configured(unit)) {
+    drives[d].host = unit;
+    return;
   }
   const char* system = Machine->game->name;
   if ((drives[d].image = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_UPDATE, 1))) {
@@ -439,9 +428,7 @@ int cpm_setup(int count, const char* const* ids) {
 void cpm_shutdown() {
   if (list_file) osd_frelease(list_file);
   list_file = nullptr;
-  for (int d = 0; d < CPM_MAX_DRIVES; ++d) {
-    Drive& dr = drives[d];
-    if (dr.host >= 0 && dr.format >= 0) flush(dr, d);
+  for (Drive& dr : drives) {
     if (dr.image) osd_frelease(dr.image);
     dr = Drive{};
   }

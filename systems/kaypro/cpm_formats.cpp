@@ -9,6 +9,7 @@
 #include "systems/kaypro/cpm_formats.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const char* kBiosTable = "the Kaypro CP/M BIOS's own format list";
 }  // namespace
 
 // clang-format off
-const CpmDiskFormat cpm_formats[] = {
+constexpr CpmDiskFormat cpm_formats[] = {
     {.id = "ATHD", .description = "IBM AT DSHD 3.5\"", .alias = nullptr,
      .density = 3, .cylinders = 80, .sides = 2, .sectors = 18, .length = 512,
      .head0 = 0, .ids0 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
@@ -48,6 +49,18 @@ const CpmDiskFormat cpm_formats[] = {
     {},
 };
 // clang-format on
+
+namespace {
+
+// The bytes of the disk of the row `id`; 0 without such a row.
+constexpr long disk_bytes(std::string_view id) {
+  for (const CpmDiskFormat* f = cpm_formats; f->id; ++f)
+    if (f->id == id) return long(f->cylinders) * f->sides * f->sectors * f->length;
+  return 0;
+}
+static_assert(disk_bytes("KAY2") == CPM_KAY2_BYTES);
+
+}  // namespace
 
 int cpm_format_find(const char* id) {
   if (!id) return -1;

@@ -38,5 +38,8 @@ struct CpmDiskFormat {
 
 // The table, ended by a row whose id is null.
 extern const CpmDiskFormat cpm_formats[];
+// The bytes of a KAY2 disk (40 cylinders of two sides of ten 512-byte
+// sectors), the table's KAY2 row.
+inline constexpr uint32_t CPM_KAY2_BYTES = 40 * 2 * 10 * 512;
 // The row of `id` (case-insensitive), or -1.
 int cpm_format_find(const char* id);

@@ -21,6 +21,7 @@
 #include "input/inptport.h"
 #include "input/input.h"
 #include "systems/kaypro/cpm_bios.h"
+#include "systems/kaypro/cpm_formats.h"
 #include "systems/kaypro/kaypro_terminal.h"
 #include "video/palette.h"
 #include "video/tiles.h"
@@ -211,11 +212,10 @@ int frame_count = 0, blink_count = 0;
 // CP/M disk images for the four drives.
 constexpr const char* kaypro_extensions[] = {"dsk", nullptr};
 
-// KAY2 disks in the four drives (40 cylinders of two sides of ten 512-byte
-// sectors), and the host's floppy units.
-constexpr uint32_t kKay2Bytes = 40 * 2 * 10 * 512;
+// KAY2 disks in the four drives, and the host's floppy units.
 constexpr ImageKind kaypro_images[] = {
-    {.list = IMAGE_LIST_FLOPPY, .count = CPM_MAX_DRIVES, .what = "KAY2 disk", .update = true, .sizes = {kKay2Bytes}},
+    {.list = IMAGE_LIST_FLOPPY, .count = CPM_MAX_DRIVES, .what = "KAY2 disk", .update = true,
+     .sizes = {CPM_KAY2_BYTES}},
     {.list = IMAGE_LIST_HOST_FLOPPY, .count = 2, .what = "host floppy unit"},
     {},
 };

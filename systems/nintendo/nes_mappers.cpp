@@ -121,30 +121,19 @@ void mmc1_log_pages() {
 void mmc1_map_prg(bool log) {
   const int v = mmc1.prg;
   const long n = (v & 0x0f) & m16();
-  if (!mmc1.mode16) {
+  if (!mmc1.mode16 || mmc1.low_switch) {
+    // 0x8000 switched; 0xC000 the next 16 KB (32 KB mode) or the fixed bank.
     mmc1.page[0] = n * 0x4000;
     mmc1.page[1] = mmc1.page[0] + 0x2000;
     set_slot(1, mmc1.block - NES_PRG_BASE + mmc1.page[0]);
     set_slot(2, mmc1.block - NES_PRG_BASE + mmc1.page[1]);
     if (!MMC1_extended) {
-      mmc1.page[2] = mmc1.page[0] + 0x4000;
-      mmc1.page[3] = mmc1.page[0] + 0x6000;
+      mmc1.page[2] = mmc1.mode16 ? mmc1.fixed : mmc1.page[0] + 0x4000;
+      mmc1.page[3] = mmc1.page[2] + 0x2000;
       set_slot(3, mmc1.block - NES_PRG_BASE + mmc1.page[2]);
       set_slot(4, mmc1.block - NES_PRG_BASE + mmc1.page[3]);
     }
-    if (log) logerror("MMC1 32k bank select: %02x\n", v);
-  } else if (mmc1.low_switch) {
-    mmc1.page[0] = n * 0x4000;
-    mmc1.page[1] = mmc1.page[0] + 0x2000;
-    set_slot(1, mmc1.block - NES_PRG_BASE + mmc1.page[0]);
-    set_slot(2, mmc1.block - NES_PRG_BASE + mmc1.page[1]);
-    if (!MMC1_extended) {
-      mmc1.page[2] = mmc1.fixed;
-      mmc1.page[3] = mmc1.fixed + 0x2000;
-      set_slot(3, mmc1.block - NES_PRG_BASE + mmc1.page[2]);
-      set_slot(4, mmc1.block - NES_PRG_BASE + mmc1.page[3]);
-    }
-    if (log) logerror("MMC1 16k-low bank select: %02x\n", v);
+    if (log) logerror("MMC1 %s bank select: %02x\n", mmc1.mode16 ? "16k-low" : "32k", v);
   } else {
     if (!MMC1_extended) {
       mmc1.page[0] = 0;

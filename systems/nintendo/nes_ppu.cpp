@@ -212,26 +212,26 @@ void nes_ppu_vram_data_w(int data) {
   }
   if (nes_mapper == 9 && (data == 0xfd || data == 0xfe)) nes_mmc2_latch(data);
   if (nes_ppu_memory) {
-    // Name-table mirroring copies stay out of the palette, which has mirrors
-    // of its own.
-    const int mirror = nes_mirroring == NES_MIRROR_VERTICAL ? 0x800 : 0x400;
-    const bool mirrored = !nes_four_screen && (a ^ mirror) <= 0x3eff;
     if (a > 0x3eff) {
       nes_ppu_memory[palette_address(a)] = uint8_t(data);
-    } else if (experimental()) {
-      nes_vram_store_dirty(a, data);
-      if (mirrored) nes_vram_store_dirty(a ^ mirror, data);
-    } else {
-      if ((a & 0x2000) && mirrored) nes_ppu_memory[a ^ mirror] = uint8_t(data);
-      nes_ppu_memory[a] = uint8_t(data);
-      if (a >= 0x3000) nes_ppu_memory[a & 0x2fff] = uint8_t(data);
-    }
-    if (a > 0x3eff) {
       const int c = data & 0x3f;
       if (a & 3) set_entry_pen(a & 0x1f, c);
       if ((a & 0xf) == 0) {
         p.ppu_background_colour = c;
         for (int e = 0; e < 32; e += 4) set_entry_pen(e, c);
+      }
+    } else {
+      // Name-table mirroring copies stay out of the palette, which has mirrors
+      // of its own.
+      const int mirror = nes_mirroring == NES_MIRROR_VERTICAL ? 0x800 : 0x400;
+      const bool mirrored = !nes_four_screen && (a ^ mirror) <= 0x3eff;
+      if (experimental()) {
+        nes_vram_store_dirty(a, data);
+        if (mirrored) nes_vram_store_dirty(a ^ mirror, data);
+      } else {
+        if ((a & 0x2000) && mirrored) nes_ppu_memory[a ^ mirror] = uint8_t(data);
+        nes_ppu_memory[a] = uint8_t(data);
+        if (a >= 0x3000) nes_ppu_memory[a & 0x2fff] = uint8_t(data);
       }
     }
   }

@@ -77,6 +77,17 @@ uint8_t byte_at(OsdFile* f, int offset) {
   return b;
 }
 
+// The geometry of a floppy image of `size` bytes whose byte i is byte(i):
+// that of its size in the table (N 2), else its boot sector's N, sectors and
+// heads at bytes 12, 24 and 26 when usable; false for neither.
+template <typename Byte>
+bool floppy_geometry(int64_t size, Byte byte, int* n, int* sectors, int* heads) {
+  *n = 2;
+  if (pc_floppy_geometry_by_size(size, sectors, heads)) return true;
+  *n = byte(12), *sectors = byte(24), *heads = byte(26);
+  return pc_floppy_geometry_usable(*n, *sectors, *heads);
+}
+
 void open_floppy(int d, const std::string& name) {
   OsdFile* f = open_image(name);
   if (!f) {
@@ -85,14 +96,11 @@ void open_floppy(int d, const std::string& name) {
   }
   PcDrive& drive = fdc.drive[d];
   const int64_t size = std::max(osd_flength(f), 0);
-  int sectors = 0, heads = 0, n = 2;
-  if (!pc_floppy_geometry_by_size(size, &sectors, &heads)) {
-    n = byte_at(f, 12), sectors = byte_at(f, 24), heads = byte_at(f, 26);
-    if (!pc_floppy_geometry_usable(n, sectors, heads)) {
-      osd_frelease(f);
-      tell("%s: no floppy geometry of its size or boot sector, floppy drive %d left empty\n", name, d);
-      return;
-    }
+  int sectors = 0, heads = 0, n = 0;
+  if (!floppy_geometry(size, [f](int i) { return byte_at(f, i); }, &n, &sectors, &heads)) {
+    osd_frelease(f);
+    tell("%s: no floppy geometry of its size or boot sector, floppy drive %d left empty\n", name, d);
+    return;
   }
   drive.heads = heads, drive.sectors = sectors, drive.n = n;
   pc_disks.floppy[d] = f;
@@ -338,10 +346,9 @@ bool pc_floppy_geometry_usable(int n, int sectors, int heads) {
 }
 
 std::string pc_floppy_problem(const ImageStart& image) {
-  int sectors = 0, heads = 0;
-  if (pc_floppy_geometry_by_size(int64_t(image.length), &sectors, &heads)) return "";
-  const auto at = [&](size_t i) { return i < image.count ? int(image.bytes[i]) : 0; };
-  if (pc_floppy_geometry_usable(at(12), at(24), at(26))) return "";
+  int n = 0, sectors = 0, heads = 0;
+  const auto at = [&](int i) { return size_t(i) < image.count ? int(image.bytes[i]) : 0; };
+  if (floppy_geometry(int64_t(image.length), at, &n, &sectors, &heads)) return "";
   return "not a PC floppy (no floppy geometry of its size, " + image_bytes_text(image.length) +
          ", or of its boot sector)";
 }

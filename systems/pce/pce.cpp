@@ -183,18 +183,19 @@ int pce_load_rom() {
   OsdFile* f = osd_fopen(system, name.c_str(), FILEKIND_IMAGE_READ, 0);
   osd_set_member_limit(0);
   if (!f) return image_refused(system, name, "cannot be opened");
-  // Zero-filled, so that the space past the image reads 0.
-  uint8_t* block = region_allocate(PCE_BLOCK_SIZE);
+  region_free_all();
+  // Zero-filled, so that the space past the image reads 0. The region records
+  // the block's own size: the memory set-up checks it.
+  uint8_t* block = region_create(0, PCE_BLOCK_SIZE, 0);
   if (!block) {
     osd_frelease(f);
     image_problem_set(name, "no memory for the HuCard");
     return 1;
   }
-  std::memset(block, 0, PCE_BLOCK_SIZE);
   int size = osd_fgetbytes(f, block, PCE_BLOCK_SIZE);
   osd_frelease(f);
   if (size <= 0) {
-    region_release(block);
+    region_free(0);
     return image_refused(system, name, "empty");
   }
   if (size & PCE_HEADER) {
@@ -203,14 +204,10 @@ int pce_load_rom() {
     std::memmove(block, block + PCE_HEADER, size_t(size));
     std::memset(block + size, 0, PCE_HEADER);
     if (size == 0) {
-      region_release(block);
+      region_free(0);
       return image_refused(system, name, "only a 512-byte header, no HuCard data");
     }
   }
-  region_free_all();
-  // The region records the block's own size: the memory set-up checks it.
-  Machine->region_base[0] = block;
-  Machine->region_size[0] = PCE_BLOCK_SIZE;
   mem_current_base = block;
   return 0;
 }

@@ -2,6 +2,7 @@
 // region, run a counting loop and take one interrupt per frame.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "core/cpuintrf.h"
@@ -14,6 +15,31 @@ namespace {
 
 constexpr MemReadRange ram_read[] = {{0x0000, 0xffff, MAP_RAM}, {}};
 constexpr MemWriteRange ram_write[] = {{0x0000, 0xffff, MAP_RAM}, {}};
+
+// Runs ten frames of the machine `setup`, region i holding ram[i]; *frames
+// (when asked) gets the frames the loop drew.
+void run_machine(const MachineSetup& setup, std::span<std::vector<uint8_t>> ram, int* frames = nullptr) {
+  MachineInstance saved = *Machine;
+  SystemDriver game;
+  Machine->game = &game;
+  Machine->setup = &setup;
+  Machine->audio_rate = 44100;
+  for (size_t i = 0; i < ram.size(); ++i) {
+    Machine->region_base[i] = ram[i].data();
+    Machine->region_size[i] = 0x10000;
+  }
+  services::clear();
+  services::quit_after = 10;
+  cpu_set_core_table(cpu_cores);
+  cpu_setup_all();
+  ASSERT_TRUE(mem_setup_cpus());
+  cpu_main_loop();
+  mem_release();
+  reset_cpu_interface();
+  if (frames) *frames = services::frames;
+  services::restore();
+  *Machine = saved;
+}
 
 // Runs ten frames of a machine of two CPUs of `type` (clocks `clocks`), CPU i
 // in region i holding ram[i], with `frame_interrupt` once per frame.
@@ -31,25 +57,7 @@ void run_two_cpus(int type, const int (&clocks)[2], InterruptRoutine frame_inter
   }
   setup.frame_rate = 60;
   setup.bitmap_height = 262;
-  MachineInstance saved = *Machine;
-  SystemDriver game;
-  Machine->game = &game;
-  Machine->setup = &setup;
-  Machine->audio_rate = 44100;
-  for (int i = 0; i < 2; ++i) {
-    Machine->region_base[i] = ram[i].data();
-    Machine->region_size[i] = 0x10000;
-  }
-  services::clear();
-  services::quit_after = 10;
-  cpu_set_core_table(cpu_cores);
-  cpu_setup_all();
-  ASSERT_TRUE(mem_setup_cpus());
-  cpu_main_loop();
-  mem_release();
-  reset_cpu_interface();
-  services::restore();
-  *Machine = saved;
+  run_machine(setup, ram);
 }
 
 TEST(MachineLoop, TwoSixFiveOhTwosShareTheirCoreAndKeepTheirOwnState) {
@@ -121,25 +129,9 @@ TEST(MachineLoop, SliceCutByTheBasesSelectionStillRuns) {
   setup.cpus[0] = {.type = CPU_M6502, .clock = 1000000, .read_map = status_read, .write_map = ram_write};
   setup.frame_rate = 60;
   setup.bitmap_height = 262;
-  MachineInstance saved = *Machine;
-  SystemDriver game;
-  Machine->game = &game;
-  Machine->setup = &setup;
-  Machine->audio_rate = 44100;
-  Machine->region_base[0] = ram.data();
-  Machine->region_size[0] = 0x10000;
-  services::clear();
-  services::quit_after = 10;
   status_reads = 0;
-  cpu_set_core_table(cpu_cores);
-  cpu_setup_all();
-  ASSERT_TRUE(mem_setup_cpus());
-  cpu_main_loop();
-  mem_release();
-  reset_cpu_interface();
-  const int frames = services::frames;
-  services::restore();
-  *Machine = saved;
+  int frames = 0;
+  ASSERT_NO_FATAL_FAILURE(run_machine(setup, {&ram, 1}, &frames));
   EXPECT_EQ(frames, 10);
   EXPECT_LE(status_reads, 1000000) << "time stood still";
 }

@@ -377,11 +377,14 @@ TEST(HostFloppyFile, IsRefusedAtOnceWithTheFileAndTheReason) {
 // The names of the command line: an image named by a path, or found as
 // given, is that file whatever the ROM path holds; a name more than its
 // list holds ends the run; a missing image is told before the system's own
-// ROMs are looked up. The spectrum's ROM is never there: a run whose image
-// passes ends at the ROM loader instead.
+// ROMs are looked up; "fd0.dsk" with host unit A configured is that unit,
+// and the name in another case a file as the drives take it. The
+// spectrum's ROM and the trs80's are never there: a run whose image passes
+// ends at the ROM loader instead.
 TEST(ImageNames, PathsNamesAndTheirOrder) {
   TempDir elsewhere;
   elsewhere.write("abs.sna", zeros(49179));
+  ASSERT_TRUE(vfd_save(elsewhere / "unit.vfd", vfd_blank(40, 1, 10, 0, 1, 2)));
   const struct {
     const char* what;
     const char* system;
@@ -397,6 +400,11 @@ TEST(ImageNames, PathsNamesAndTheirOrder) {
       {"four ROM names", "coleco", {"a", "b", "c", "d"}, nullptr, "Too many ROM image names specified!\n", "loading"},
       {"a missing image and a missing BIOS", "coleco", {"game.rom"}, nullptr,
        "Image load failed.\ngame.rom: no such file\n", "coleco.rom"},
+      {"the host unit's name", "trs80", {"fd0.dsk", "-hostfloppya", elsewhere / "unit.vfd"}, nullptr,
+       "NOT FOUND", "Image load failed."},
+      {"the host unit's name in upper case, a missing file", "trs80",
+       {"FD0.DSK", "-hostfloppya", elsewhere / "unit.vfd"}, nullptr, "Image load failed.\nFD0.DSK: no such file\n",
+       "NOT FOUND"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

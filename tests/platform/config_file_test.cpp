@@ -149,6 +149,25 @@ TEST_F(ConfigFile, ThereButUnreadableIsNeverReplaced) {
   }
 }
 
+// The settings are written only within the bounds they are read within: a
+// file at the bounds that the empty line put before a header and a new key
+// take past them fails the flush with a message, and stays as it was.
+TEST_F(ConfigFile, SettingsPastTheBoundsAreNotWritten) {
+  const std::string head = "[config]\n#", tail = "\n[s]\nk = 1\n";
+  const std::string text = head + std::string(CONFIG_MAX_BYTES - head.size() - tail.size(), 'x') + tail;
+  dir.write("orvo.cfg", text);
+  ASSERT_TRUE(config_file_select(cfg.c_str()));
+  config_set_string("config", "samplerate", "8000");
+  StderrPipe err;
+  EXPECT_FALSE(config_file_release());
+  EXPECT_NE(err.text().find("orvo.cfg could not be written (it would hold more than a settings file may: 8 MB, "
+                            "250000 lines, 1000 sections); the previous file is kept"),
+            std::string::npos)
+      << err.text();
+  EXPECT_TRUE(machine_save_failed());
+  EXPECT_EQ(dir.read("orvo.cfg"), text);
+}
+
 // A section the file lacks answers its defaults, and holds what is set in it
 // at once.
 TEST_F(ConfigFile, EverySectionAnswersWhatItHolds) {

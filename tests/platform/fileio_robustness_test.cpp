@@ -316,6 +316,13 @@ TEST_F(FileIoRobustness, ImageProbeTellsWhatIsInTheWay) {
   dir.write("inside/ROMS/sys/huge.img", std::string());
   ASSERT_EQ(truncate(inside("ROMS/sys/huge.img").c_str(), off_t(3) << 30), 0);
   ASSERT_TRUE(dir.zip("inside/ROMS/sys.zip", {{"big.img", std::string(0x3000, 'x')}}));
+  // A member whose directory entries (local header, central directory)
+  // claim 300 MB, more than any member is ever loaded with.
+  ASSERT_TRUE(dir.zip("inside/ROMS/sys/vast.zip", {{"vast.img", std::string(1000, '\0')}}));
+  std::string vast = dir.read("inside/ROMS/sys/vast.zip");
+  for (const auto& [signature, at] : {std::pair{"PK\x03\x04", 22}, std::pair{"PK\x01\x02", 24}})
+    for (int k = 0; k < 4; k++) vast[vast.find(signature) + size_t(at + k)] = char((300u << 20) >> (8 * k));
+  dir.write("inside/ROMS/sys/vast.zip", vast);
   const struct {
     const char* file;
     const char* problem;
@@ -332,6 +339,7 @@ TEST_F(FileIoRobustness, ImageProbeTellsWhatIsInTheWay) {
       {"good.img", "", 10, "GOOD"},
       {"huge.img", "", uint64_t(3) << 30, std::string(4, '\0')},
       {"big.img", "", 0x3000, ""},  // refused by its bound: its declared length
+      {"vast.img", "", uint64_t(300) << 20, ""},
   };
   image_crc_info = ImageCrcInfo{.crc = 7, .length = 7, .description = "kept"};
   for (const auto& c : cases) {

@@ -1,5 +1,5 @@
 // A full disk for the length of a scope: the writes of files replaced whole
-// (safe_replace_file) take `room` bytes in all, then fail with ENOSPC.
+// (safe_write_all) take `room` bytes in all, then fail with ENOSPC.
 #pragma once
 #include <cerrno>
 #include <cstddef>

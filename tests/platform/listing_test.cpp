@@ -1,8 +1,6 @@
 // The front end's listing, verification and identification commands on a
 // fixture driver list.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include "core/host/files.h"
 #include "platform/frontend.h"
 #include "platform/frontend_fixture.h"
+#include "stderr_pipe.h"
 #include "temp_dir.h"
 
 using fixture::run_command;
@@ -454,53 +453,6 @@ TEST(Identify, ZipMembersAndVerifiedArchives) {
   fileio_reset();
 }
 
-namespace {
-
-// Points standard output or standard error at a pseudo terminal or at a
-// pipe while it lives; text() reads what reached it.
-class Redirect {
- public:
-  Redirect(int fd, bool terminal) : fd_(fd) {
-    int target = -1;
-    if (terminal) {
-      reader_ = posix_openpt(O_RDWR | O_NOCTTY);
-      if (reader_ < 0 || grantpt(reader_) != 0 || unlockpt(reader_) != 0) return;
-      target = open(ptsname(reader_), O_RDWR | O_NOCTTY);
-      termios raw{};
-      tcgetattr(target, &raw);
-      cfmakeraw(&raw);  // no "\n" to "\r\n"
-      tcsetattr(target, TCSANOW, &raw);
-    } else {
-      int ends[2];
-      if (pipe(ends) != 0) return;
-      reader_ = ends[0], target = ends[1];
-    }
-    fcntl(reader_, F_SETFL, O_NONBLOCK);
-    std::fflush(nullptr);
-    saved_ = dup(fd);
-    dup2(target, fd);
-    close(target);
-  }
-  ~Redirect() {
-    std::fflush(nullptr);
-    if (saved_ >= 0) dup2(saved_, fd_), close(saved_);
-    if (reader_ >= 0) close(reader_);
-  }
-  bool ok() const { return saved_ >= 0; }
-  std::string text() {
-    std::fflush(nullptr);
-    std::string got;
-    char buf[256];
-    for (ssize_t n; (n = read(reader_, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
-    return got;
-  }
-
- private:
-  int fd_, reader_ = -1, saved_ = -1;
-};
-
-}  // namespace
-
 // The lines that rewrite themselves in place (the loader's "loading NAME",
 // the verify commands' percentage) reach a terminal only; in a log or a pipe
 // they would run into the lines that follow.
@@ -530,7 +482,7 @@ TEST(ProgressLines, OnlyATerminalGetsThem) {
   for (const auto& c : cases)
     for (const bool terminal : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (terminal ? " on a terminal" : " into a pipe"));
-      Redirect to(c.fd, terminal);
+      FdCapture to(c.fd, terminal);
       ASSERT_TRUE(to.ok());
       c.show(roms.path());
       EXPECT_EQ(to.text(), terminal ? c.on_terminal : "");

@@ -16,6 +16,7 @@
 
 #include "core/driver.h"
 #include "core/romload.h"
+#include "platform/frontend.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ std::vector<Row> system_rows() {
 }
 
 const SystemDriver* driver_named(const std::string& name) {
-  for (int i = 0; drivers[i]; i++)
-    if (name == drivers[i]->name) return drivers[i];
-  return nullptr;
+  bool fuzzy = false;
+  const int i = frontend_find_system(name.c_str(), &fuzzy);
+  return i >= 0 && !fuzzy ? drivers[i] : nullptr;
 }
 
 TEST(ReadmeSystems, OneRowForEverySystemOfTheList) {

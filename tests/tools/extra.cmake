@@ -15,10 +15,12 @@ set_tests_properties(test_summary_lists_what_did_not_run PROPERTIES TIMEOUT 60)
 # ./run.sh with no arguments in a checkout of its own (its apt and configure
 # steps left out): the own cartridge runs with no question on the terminal,
 # SIGTERM ends it with status 0 and git status stays clean; headless, and in a
-# window under Xvfb when there is one.
+# window under Xvfb when there is one. Both build the real build tree first,
+# so they take turns.
 set(run_sh_test ${CMAKE_CURRENT_LIST_DIR}/run_sh_test.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 add_test(NAME run_sh_own_cartridge COMMAND python3 ${run_sh_test})
 add_test(NAME run_sh_own_cartridge_xvfb
          COMMAND sh -c "command -v xvfb-run >/dev/null && xvfb-run -a true >/dev/null 2>&1 || { echo 'no xvfb-run or no X server: skipped'; exit 77; }; exec xvfb-run -a -s '-screen 0 1024x768x24' \"$@\""
                  sh python3 ${run_sh_test} --window)
-set_tests_properties(run_sh_own_cartridge run_sh_own_cartridge_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+set_tests_properties(run_sh_own_cartridge run_sh_own_cartridge_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                     RESOURCE_LOCK build_tree)

@@ -2,15 +2,10 @@
 # ROM files (the free diagnostics ROM read in place, padded) and the
 # snapshots around it at run time, and a small program writes the same into
 # build/tests/cpc_roms for sysrun, the benchmark and the cartridge fuzzer.
-find_program(Z80ASM z80asm REQUIRED)
 set(cpc_program "${CMAKE_BINARY_DIR}/tests/cpc/cpc_program.bin")
 set(cpc_diag_rom "${ORVO_TESTDATA}/roms/cpc-amstrad-diagnostics/AmstradDiag.rom")
-add_custom_command(
-  OUTPUT "${cpc_program}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/tests/cpc"
-  COMMAND ${Z80ASM} -o "${cpc_program}" "${CMAKE_CURRENT_LIST_DIR}/cpc_program.asm"
-  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/cpc_program.asm"
-  COMMENT "Assembling the CPC test snapshots' program")
+orvo_assemble(OUTPUT "${cpc_program}" SOURCE "${CMAKE_CURRENT_LIST_DIR}/cpc_program.asm"
+              COMMENT "Assembling the CPC test snapshots' program")
 
 add_executable(cpc_make_images "${CMAKE_CURRENT_LIST_DIR}/cpc_make_images.cpp")
 target_include_directories(cpc_make_images PRIVATE "${CMAKE_SOURCE_DIR}/tests")

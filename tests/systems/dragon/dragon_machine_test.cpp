@@ -151,6 +151,8 @@ TEST_F(DragonMachine, PakNamesAndCassettes) {
   EXPECT_TRUE(dragon_is_pak_name("A.PAK"));
   EXPECT_FALSE(dragon_is_pak_name("PAK"));
   EXPECT_FALSE(dragon_is_pak_name(".PA"));
+  EXPECT_FALSE(dragon_is_pak_name(".pak"));  // no extension, as the image check reads it: a cassette
+  EXPECT_FALSE(dragon_is_pak_name("paks/.PAK"));
   EXPECT_FALSE(dragon_is_pak_name("game.cas"));
   use(driver_coco, 0x17f00);
   image("PAK", {0x01, 0x80});
@@ -454,6 +456,18 @@ TEST_F(CocoDiskTest, WritesStayInsideTheImage) {
   ASSERT_EQ(after.size(), before.size());
   for (int k = 0; k < 256; ++k) ASSERT_EQ(uint8_t(after[size_t(4608 + 17 * 256 + k)]), k ^ 0xff) << k;
   EXPECT_EQ(after.substr(0, 4608 + 17 * 256), before.substr(0, 4608 + 17 * 256));
+}
+
+TEST_F(CocoDiskTest, AWriteAbandonedByADriveChangeLeavesTheBytesMoved) {
+  const std::string before = disk();
+  w(0, 0x09);
+  w(10, 2), w(8, 0xa0);
+  for (int k = 0; k < 100; ++k) w(11, k ^ 0xff);
+  w(0, 0x01);  // drive 0 off: the sector is abandoned
+  const std::string after = disk();
+  for (int k = 0; k < 100; ++k) ASSERT_EQ(uint8_t(after[size_t(256 + k)]), k ^ 0xff) << k;
+  EXPECT_EQ(after.substr(356), before.substr(356));
+  EXPECT_EQ(after.substr(0, 256), before.substr(0, 256));
 }
 
 TEST_F(CocoDiskTest, ReadOnlyImageIsStillRead) {

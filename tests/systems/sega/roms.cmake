@@ -1,20 +1,16 @@
 # The Master System and Game Gear test cartridges (test.sms, test.gg) are
 # assembled by cmake/sms_carts.cmake into SMS_CART_DIR, for ./run.sh too; the
 # cartridge-RAM test cartridge, cartram.sms, lies beside them.
-find_program(Z80ASM z80asm REQUIRED)
 set(sms_cart_src "${CMAKE_CURRENT_LIST_DIR}/cart")
-add_custom_command(
-  OUTPUT "${SMS_CART_DIR}/cartram.sms"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${SMS_CART_DIR}"
-  COMMAND ${Z80ASM} -o "${SMS_CART_DIR}/cartram.sms" "${sms_cart_src}/test_cartram.asm"
-  DEPENDS "${sms_cart_src}/test_cartram.asm"
-  COMMENT "Assembling the cartridge-RAM test cartridge")
+orvo_assemble(OUTPUT "${SMS_CART_DIR}/cartram.sms" SOURCE "${sms_cart_src}/test_cartram.asm"
+              COMMENT "Assembling the cartridge-RAM test cartridge")
 add_custom_target(sms_cartram_cart DEPENDS "${SMS_CART_DIR}/cartram.sms")
 list(APPEND ORVO_TEST_ROM_TARGETS sms_test_carts sms_cartram_cart)
 
 # The Genesis test cartridge: the Z80 sound program (z80asm) included by the
 # 68000 program (GNU as for the 68000, binutils-m68k-linux-gnu), linked at 0
 # into a flat image: test.bin in <build>/tests/genesis_carts (GENESIS_CART_DIR).
+find_program(Z80ASM z80asm REQUIRED)
 find_program(M68K_AS m68k-linux-gnu-as REQUIRED)
 find_program(M68K_LD m68k-linux-gnu-ld REQUIRED)
 find_program(M68K_OBJCOPY m68k-linux-gnu-objcopy REQUIRED)

@@ -8,14 +8,6 @@
 ;   $0408 $AA when done                  $6000 $5A (cartridge RAM)
 .include "nes.inc"
 
-.macro mmc1_write address, value
-  lda #value
-  .repeat 5
-  sta address
-  lsr a
-  .endrepeat
-.endmacro
-
 .segment "HEADER"
   .byte "NES", $1A, 4, 2, $10, $00, 0, 0, 0, 0, 0, 0, 0, 0
 

@@ -16,13 +16,6 @@
 ;   $6000        $5A once all was done (written last)
 .include "nes.inc"
 
-.macro mmc1_write address
-  .repeat 5
-  sta address
-  lsr a
-  .endrepeat
-.endmacro
-
 ; The routine at the start of every bank, its bank number in its 11th byte:
 ; it reads that byte as seen at $8000, so it runs at $8000 from every bank,
 ; the last included.
